@@ -1,0 +1,13 @@
+# tlvn_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable; its cases are listed to CTest one by one.
+include(GoogleTest)
+function(tlvn_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tlvn_warnings GTest::gtest GTest::gtest_main)
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+  endif()
+endfunction()
