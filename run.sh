@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# One entry point for building, testing and trying the project.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+cd "$ROOT"
+
+LINUX_PACKAGES=(cmake ninja-build g++ pkg-config libboost1.81-dev libspdlog-dev libfmt-dev zlib1g-dev
+    libgtest-dev googletest libgmock-dev libbenchmark-dev nlohmann-json3-dev libx11-dev)
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    libz-mingw-w64-dev wine64)
+
+log() { printf '\n==> %s\n' "$*"; }
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the Debian packages that are not there yet; nothing when all are.
+APT_UPDATED=0
+ensure_packages() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    log "installing ${missing[*]}"
+    if [ "$APT_UPDATED" -eq 0 ]; then
+        as_root apt-get update -qq
+        APT_UPDATED=1
+    fi
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+}
+
+ensure_node_modules() {
+    if [ ! -d node_modules/ws ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+        log "npm ci"
+        npm ci --no-audit --no-fund --loglevel=error
+    fi
+}
+
+configure_and_build() {
+    local preset="$1"
+    log "configure $preset"
+    cmake --preset "$preset" >/dev/null
+    log "build $preset"
+    cmake --build --preset "$preset" -j "$(nproc)"
+}
+
+linux_build() {
+    ensure_packages "${LINUX_PACKAGES[@]}"
+    configure_and_build linux-debug
+}
+
+windows_build() {
+    ensure_packages "${WINDOWS_PACKAGES[@]}"
+    configure_and_build windows-release
+}
+
+run_ctest() {
+    local preset="$1"
+    log "ctest $preset"
+    ctest --preset "$preset" -j "$(nproc)" --timeout 300
+}
+
+cmd_build() { linux_build; }
+
+cmd_windows() {
+    linux_build
+    windows_build
+    scripts/windows-checks.sh build/windows-release build/linux-debug
+}
+
+cmd_test() {
+    local failed=0
+    ensure_node_modules_for_test
+    linux_build
+    run_ctest linux-debug || failed=1
+    windows_build
+    scripts/windows-checks.sh build/windows-release build/linux-debug || failed=1
+    if [ "$failed" -ne 0 ]; then
+        log "FAILED"
+        return 1
+    fi
+    log "all tests passed"
+}
+
+ensure_node_modules_for_test() {
+    # Node may come from outside Debian's archive; only fetch it when absent.
+    command -v node >/dev/null && command -v npm >/dev/null || ensure_packages nodejs npm
+    ensure_node_modules
+}
+
+cmd_sanitizer() {
+    local preset="$1"
+    ensure_packages "${LINUX_PACKAGES[@]}"
+    configure_and_build "$preset"
+    run_ctest "$preset"
+}
+
+cmd_bench() {
+    ensure_packages "${LINUX_PACKAGES[@]}"
+    configure_and_build linux-release
+    local found=0 b
+    for b in build/linux-release/bench/*_bench; do
+        [ -x "$b" ] || continue
+        found=1
+        log "$b"
+        "$b"
+    done
+    [ "$found" -eq 1 ] || echo "no benchmarks built"
+}
+
+cmd_demo() {
+    linux_build
+    local standin=build/linux-debug/sim-standin/sim-standin
+    local out
+    out="$(mktemp -d)"
+    "$standin" --port 0 --airports sim-standin/airports >"$out/standin.log" 2>&1 &
+    local pid=$!
+    trap 'kill "$pid" 2>/dev/null || true; rm -rf "$out"' EXIT
+    local address=""
+    for _ in $(seq 100); do
+        address="$(sed -n 's/^sim-standin listening on //p' "$out/standin.log")"
+        [ -n "$address" ] && break
+        sleep 0.1
+    done
+    [ -n "$address" ] || { cat "$out/standin.log"; echo "the simulator stand-in did not start" >&2; return 1; }
+    log "simulator stand-in listening on $address with the airports of sim-standin/airports"
+    SIMCONNECT_STANDIN="$address" build/linux-debug/tools/simconnect_probe/simconnect_probe
+    if [ -t 0 ]; then
+        echo "Point SIMCONNECT_STANDIN=$address at it; press Enter to stop."
+        read -r _
+    fi
+}
+
+usage() {
+    cat <<'USAGE'
+usage: ./run.sh <command>
+
+  demo      build, start the simulator stand-in with the bundled airports and talk to it
+  test      build and run every test: Linux unit and end-to-end tests, then the
+            Windows cross build and its checks under wine
+  build     build the Linux debug preset
+  windows   cross-build the Windows deliverables and run the Windows checks
+  asan      build and test under AddressSanitizer + UndefinedBehaviorSanitizer
+  tsan      build and test under ThreadSanitizer
+  bench     build the release preset and run the benchmarks
+  help      this text
+
+Every command first installs what is missing (Debian packages, npm ci).
+USAGE
+}
+
+case "${1:-help}" in
+    demo) cmd_demo ;;
+    test) cmd_test ;;
+    build) cmd_build ;;
+    windows) cmd_windows ;;
+    asan) cmd_sanitizer linux-asan ;;
+    tsan) cmd_sanitizer linux-tsan ;;
+    bench) cmd_bench ;;
+    help | -h | --help) usage ;;
+    *) usage >&2; exit 2 ;;
+esac
