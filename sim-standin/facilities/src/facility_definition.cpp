@@ -1,25 +1,56 @@
-// Placeholder until the facility interpreter lands.
-#include "sim_standin/facilities.hpp"
+// The OPEN/CLOSE/field grammar of facility definitions.
+#include <string_view>
+
+#include "definition_tree.hpp"
 
 namespace sim_standin {
+namespace {
 
-struct FacilityDefinition::Impl {};
+constexpr std::string_view kOpen = "OPEN ";
+constexpr std::string_view kClose = "CLOSE ";
+
+bool strip_prefix(std::string_view& text, std::string_view prefix) {
+    if (!text.starts_with(prefix)) return false;
+    text.remove_prefix(prefix.size());
+    return true;
+}
+
+bool open(FacilityDefinition::Impl& def, std::string_view name) {
+    DefinitionBlock& parent = def.open_block();
+    const std::string_view parent_name = parent.spec ? parent.spec->name : std::string_view{};
+    const auto* placement = facility_tables::find_child(parent_name, name);
+    if (!placement) return false;
+    parent.children.push_back({facility_tables::find_block(name), placement, {}, {}});
+    def.open_path.push_back(parent.children.size() - 1);
+    return true;
+}
+
+bool close(FacilityDefinition::Impl& def, std::string_view name) {
+    if (def.open_path.empty() || def.open_block().spec->name != name) return false;
+    def.open_path.pop_back();
+    return true;
+}
+
+bool add_field(FacilityDefinition::Impl& def, std::string_view name) {
+    DefinitionBlock& block = def.open_block();
+    if (!block.spec) return false;
+    const auto* field = facility_tables::find_field(block.spec->group, name);
+    if (!field) return false;
+    block.fields.push_back(field);
+    return true;
+}
+
+}  // namespace
+
 FacilityDefinition::FacilityDefinition() : impl_(std::make_unique<Impl>()) {}
 FacilityDefinition::~FacilityDefinition() = default;
 FacilityDefinition::FacilityDefinition(FacilityDefinition&&) noexcept = default;
 FacilityDefinition& FacilityDefinition::operator=(FacilityDefinition&&) noexcept = default;
-bool FacilityDefinition::add(std::string_view) { return true; }
 
-void AirportLibrary::add(nlohmann::json) {}
-void AirportLibrary::load_directory(const std::filesystem::path&) {}
-const nlohmann::json* AirportLibrary::find(std::string_view) const { return nullptr; }
-std::vector<std::string> AirportLibrary::icao_codes() const { return {}; }
-
-std::vector<MessageBytes> facility_messages(const FacilityDefinition&, const nlohmann::json&, std::uint32_t,
-                                            std::uint32_t&) {
-    return {};
+bool FacilityDefinition::add(std::string_view text) {
+    if (strip_prefix(text, kOpen)) return open(*impl_, text);
+    if (strip_prefix(text, kClose)) return close(*impl_, text);
+    return add_field(*impl_, text);
 }
-MessageBytes facility_end_message(std::uint32_t) { return {}; }
-nlohmann::json generate_airport(std::size_t, const std::string&, std::uint32_t) { return {}; }
 
 }  // namespace sim_standin

@@ -1,0 +1,35 @@
+// Appends little-endian values to a message buffer.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "sim_standin/facilities.hpp"
+
+namespace sim_standin::wire {
+
+inline void put_u32(MessageBytes& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+inline void put_u64(MessageBytes& out, std::uint64_t value) {
+    for (int shift = 0; shift < 64; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+inline void put_f32(MessageBytes& out, float value) { put_u32(out, std::bit_cast<std::uint32_t>(value)); }
+inline void put_f64(MessageBytes& out, double value) { put_u64(out, std::bit_cast<std::uint64_t>(value)); }
+
+// Exactly `width` bytes, zero-padded; a full array has no terminator.
+inline void put_text(MessageBytes& out, std::string_view text, std::size_t width) {
+    const std::size_t used = text.size() < width ? text.size() : width;
+    out.insert(out.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(used));
+    out.insert(out.end(), width - used, 0);
+}
+
+inline void patch_u32(MessageBytes& out, std::size_t offset, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+}  // namespace sim_standin::wire
