@@ -21,11 +21,27 @@ endif()
 find_package(Threads REQUIRED)
 
 if(WIN32)
-  # Cross build: header-only libraries come from a folder of links to the
-  # Debian headers (see cmake/mingw-w64.cmake); the runtime is linked in
-  # statically so that the binaries need no mingw DLLs beside them.
+  # Cross build: the header-only libraries come from a folder that holds only
+  # links to the Debian headers, so that no other host header leaks in; the
+  # runtime is linked in statically so that the binaries need no mingw DLLs.
   set(TLVN_WINDOWS_HEADERS "${CMAKE_BINARY_DIR}/windows-headers")
+  file(MAKE_DIRECTORY "${TLVN_WINDOWS_HEADERS}")
+  foreach(dir boost spdlog fmt nlohmann)
+    if(NOT EXISTS "/usr/include/${dir}")
+      message(FATAL_ERROR "/usr/include/${dir} is missing; install its Debian package")
+    endif()
+    file(CREATE_LINK "/usr/include/${dir}" "${TLVN_WINDOWS_HEADERS}/${dir}" SYMBOLIC)
+  endforeach()
+
+  add_library(tlvn_windows_headers INTERFACE)
+  target_include_directories(tlvn_windows_headers SYSTEM INTERFACE "${TLVN_WINDOWS_HEADERS}")
+  target_compile_definitions(tlvn_windows_headers INTERFACE
+    SPDLOG_HEADER_ONLY FMT_HEADER_ONLY _WIN32_WINNT=0x0A00 WIN32_LEAN_AND_MEAN NOMINMAX)
+  target_link_libraries(tlvn_windows_headers INTERFACE ws2_32 mswsock)
+
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Executables and DLLs side by side, so that the programs find SimConnect.dll.
+  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 else()
   find_package(Boost 1.81 REQUIRED)
 endif()
