@@ -1,0 +1,349 @@
+#include "simulator.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "SimConnect.h"
+#include "call_shapes.hpp"
+#include "messages.hpp"
+
+namespace sim_standin {
+
+namespace protocol = simconnect_standin::protocol;
+using protocol::Function;
+using protocol::Value;
+
+// Typed access to arguments that already matched their call's shape.
+class Simulator::Args {
+public:
+    explicit Args(const std::vector<Value>& values) : values_(values) {}
+    std::uint32_t u32(std::size_t i) const { return std::get<std::uint32_t>(values_[i]); }
+    const protocol::Bytes& bytes(std::size_t i) const { return std::get<protocol::Bytes>(values_[i]); }
+    const std::string* text(std::size_t i) const { return std::get_if<std::string>(&values_[i]); }
+    std::string text_or_empty(std::size_t i) const {
+        const auto* t = text(i);
+        return t != nullptr ? *t : std::string();
+    }
+
+private:
+    const std::vector<Value>& values_;
+};
+
+namespace {
+
+struct HandlerEntry {
+    Function function;
+    Simulator::Handler handler;
+};
+
+SimObject ai_object_defaults() {
+    SimObject o;
+    o.values = {{"WING SPAN", 35.8}, {"STATIC CG TO GROUND", 9.5}, {"STATIC PITCH", 1.2}, {"SIM ON GROUND", 1.0}};
+    return o;
+}
+
+SimObject ai_object(const Simulator::Args& args, std::size_t title, std::optional<std::size_t> tail) {
+    SimObject o = ai_object_defaults();
+    o.texts["TITLE"] = args.text_or_empty(title);
+    if (tail) o.texts["ATC ID"] = args.text_or_empty(*tail);
+    return o;
+}
+
+}  // namespace
+
+const Simulator::Handler* Simulator::handler_for(Function function) {
+    static const HandlerEntry handlers[] = {
+        {Function::Open, &Simulator::open},
+        {Function::Close, &Simulator::close},
+        {Function::GetNextDispatch, &Simulator::get_next_dispatch},
+        {Function::AddToDataDefinition, &Simulator::add_to_data_definition},
+        {Function::RequestDataOnSimObject, &Simulator::request_data_on_sim_object},
+        {Function::SetDataOnSimObject, &Simulator::set_data_on_sim_object},
+        {Function::TransmitClientEvent, &Simulator::accept},
+        {Function::MapClientEventToSimEvent, &Simulator::accept},
+        {Function::AddToFacilityDefinition, &Simulator::add_to_facility_definition},
+        {Function::RequestFacilityData, &Simulator::request_facility_data},
+        {Function::AICreateNonATCAircraft, &Simulator::create_non_atc_aircraft},
+        {Function::AICreateParkedATCAircraft, &Simulator::create_parked_atc_aircraft},
+        {Function::AICreateSimulatedObject, &Simulator::create_simulated_object},
+        {Function::AIReleaseControl, &Simulator::accept},
+        {Function::AIRemoveObject, &Simulator::remove_object},
+    };
+    for (const auto& entry : handlers)
+        if (entry.function == function) return &entry.handler;
+    return nullptr;
+}
+
+Simulator::Simulator() : user_(default_user_aircraft()) {}
+
+std::uint64_t Simulator::connect() {
+    std::lock_guard lock(mutex_);
+    const auto id = next_connection_++;
+    connections_.emplace(id, Connection{});
+    return id;
+}
+
+void Simulator::disconnect(std::uint64_t connection) {
+    std::lock_guard lock(mutex_);
+    connections_.erase(connection);
+}
+
+void Simulator::disconnect_all() {
+    std::lock_guard lock(mutex_);
+    connections_.clear();
+}
+
+std::optional<std::vector<std::uint8_t>> Simulator::handle(std::uint64_t connection, const std::uint8_t* data,
+                                                           std::size_t size) {
+    protocol::Reader reader(data, size);
+    const auto code = reader.u8();
+    const auto function = code ? protocol::function_from_code(*code) : std::nullopt;
+    if (!function) return std::nullopt;
+    auto args = reader.values();
+    if (!args || !matches_shape(*function, *args)) return std::nullopt;
+    const Handler* handler = handler_for(*function);
+    if (handler == nullptr) return std::nullopt;
+
+    std::lock_guard lock(mutex_);
+    auto it = connections_.find(connection);
+    if (it == connections_.end()) return std::nullopt;
+    Connection& c = it->second;
+    ++c.send_count;
+    const std::string name = protocol::function_name(*function);
+    calls_.push_back(CallRecord{connection, name, *args});
+
+    Result result;
+    if (auto fault = injected_fault(name)) result.hresult = *fault;
+    else result = (this->**handler)(c, Args(*args));
+
+    protocol::Writer reply;
+    reply.raw32(static_cast<std::uint32_t>(result.hresult));
+    if (result.value) reply.value(*result.value);
+    return reply.take();
+}
+
+std::optional<std::int32_t> Simulator::injected_fault(const std::string& function) {
+    const unsigned count = ++call_counts_[function];
+    auto it = std::find_if(faults_.begin(), faults_.end(),
+                           [&](const Fault& f) { return f.function == function && f.at_count == count; });
+    if (it == faults_.end()) return std::nullopt;
+    const auto hresult = it->hresult;
+    faults_.erase(it);
+    return hresult;
+}
+
+SimObject* Simulator::find_object(std::uint32_t object_id) {
+    if (object_id == SIMCONNECT_OBJECT_ID_USER) return &user_;
+    auto it = ai_.find(object_id);
+    return it == ai_.end() ? nullptr : &it->second;
+}
+
+void Simulator::push(Connection& c, MessageBytes message) {
+    if (!c.closed) c.queue.push_back(std::move(message));
+}
+
+void Simulator::raise(Connection& c, std::uint32_t code) { push(c, exception_message(code, c.send_count, 0)); }
+
+bool Simulator::send_object_data(Connection& c, const PeriodicRequest& r) {
+    const SimObject* object = find_object(r.object_id);
+    auto definition = c.data_definitions.find(r.define_id);
+    if (object == nullptr || definition == c.data_definitions.end()) return false;
+    const ObjectDataHeader header{r.request_id, r.object_id, r.define_id,
+                                  static_cast<std::uint32_t>(definition->second.size())};
+    push(c, object_data_message(header, pack_block(definition->second, *object)));
+    return true;
+}
+
+std::uint32_t Simulator::create_ai(Connection& c, SimObject object, std::uint32_t request_id) {
+    const auto id = next_ai_id_++;
+    ai_.emplace(id, std::move(object));
+    push(c, assigned_object_id_message(request_id, id));
+    return id;
+}
+
+Simulator::Result Simulator::open(Connection& c, const Args&) {
+    c.closed = false;
+    push(c, open_message());
+    return {};
+}
+
+Simulator::Result Simulator::close(Connection& c, const Args&) {
+    c.closed = true;
+    c.periodic.clear();
+    return {};
+}
+
+Simulator::Result Simulator::get_next_dispatch(Connection& c, const Args&) {
+    if (c.queue.empty()) return {SIMCONNECT_E_FAIL, std::nullopt};
+    Result r{0, Value{std::move(c.queue.front())}};
+    c.queue.pop_front();
+    return r;
+}
+
+Simulator::Result Simulator::add_to_data_definition(Connection& c, const Args& a) {
+    const auto type = a.u32(3);
+    if (!entry_width(type)) {
+        raise(c, exception_error);
+        return {};
+    }
+    c.data_definitions[a.u32(0)].push_back(DataEntry{a.text_or_empty(1), a.text_or_empty(2), type});
+    return {};
+}
+
+Simulator::Result Simulator::request_data_on_sim_object(Connection& c, const Args& a) {
+    const PeriodicRequest request{a.u32(0), a.u32(1), a.u32(2)};
+    const auto period = a.u32(3);
+    // A new request under the same id replaces the old one.
+    c.periodic.erase(request.request_id);
+    if (period == SIMCONNECT_PERIOD_NEVER) return {};
+    if (period > SIMCONNECT_PERIOD_SECOND) {
+        raise(c, exception_error);
+        return {};
+    }
+    if (!send_object_data(c, request)) {
+        raise(c, exception_unrecognized_id);
+        return {};
+    }
+    if (period != SIMCONNECT_PERIOD_ONCE) c.periodic.emplace(request.request_id, request);
+    return {};
+}
+
+Simulator::Result Simulator::set_data_on_sim_object(Connection& c, const Args& a) {
+    SimObject* object = find_object(a.u32(1));
+    auto definition = c.data_definitions.find(a.u32(0));
+    if (object == nullptr || definition == c.data_definitions.end()) {
+        raise(c, exception_unrecognized_id);
+        return {};
+    }
+    const auto& block = a.bytes(5);
+    if (!unpack_block(definition->second, block.data(), block.size(), *object)) raise(c, exception_size_mismatch);
+    return {};
+}
+
+Simulator::Result Simulator::accept(Connection&, const Args&) { return {}; }
+
+Simulator::Result Simulator::add_to_facility_definition(Connection& c, const Args& a) {
+    const auto* field = a.text(1);
+    if (field == nullptr || !c.facility_definitions[a.u32(0)].add(*field)) raise(c, exception_error);
+    return {};
+}
+
+Simulator::Result Simulator::request_facility_data(Connection& c, const Args& a) {
+    auto definition = c.facility_definitions.find(a.u32(0));
+    if (definition == c.facility_definitions.end()) {
+        raise(c, exception_unrecognized_id);
+        return {};
+    }
+    const auto request_id = a.u32(1);
+    const auto* icao = a.text(2);
+    if (const auto* airport = icao != nullptr ? airports_.find(*icao) : nullptr)
+        for (auto& message : facility_messages(definition->second, *airport, request_id, c.next_unique_id))
+            push(c, std::move(message));
+    push(c, facility_end_message(request_id));
+    return {};
+}
+
+Simulator::Result Simulator::create_non_atc_aircraft(Connection& c, const Args& a) {
+    SimObject o = ai_object(a, 0, 1);
+    apply_init_position(a.bytes(2).data(), o);
+    create_ai(c, std::move(o), a.u32(3));
+    return {};
+}
+
+Simulator::Result Simulator::create_parked_atc_aircraft(Connection& c, const Args& a) {
+    SimObject o = ai_object(a, 0, 1);
+    o.texts["ATC AIRPORT"] = a.text_or_empty(2);
+    create_ai(c, std::move(o), a.u32(3));
+    return {};
+}
+
+Simulator::Result Simulator::create_simulated_object(Connection& c, const Args& a) {
+    SimObject o = ai_object(a, 0, std::nullopt);
+    apply_init_position(a.bytes(1).data(), o);
+    create_ai(c, std::move(o), a.u32(2));
+    return {};
+}
+
+Simulator::Result Simulator::remove_object(Connection& c, const Args& a) {
+    if (ai_.erase(a.u32(0)) == 0) raise(c, exception_unrecognized_id);
+    return {};
+}
+
+void Simulator::tick() {
+    std::lock_guard lock(mutex_);
+    for (auto& [id, c] : connections_) {
+        for (auto it = c.periodic.begin(); it != c.periodic.end();) {
+            // A request whose object has gone ends quietly.
+            if (send_object_data(c, it->second)) ++it;
+            else it = c.periodic.erase(it);
+        }
+    }
+}
+
+std::vector<CallRecord> Simulator::calls(std::optional<std::string_view> function) const {
+    std::lock_guard lock(mutex_);
+    std::vector<CallRecord> out;
+    for (const auto& call : calls_)
+        if (!function || call.function == *function) out.push_back(call);
+    return out;
+}
+
+void Simulator::clear_calls() {
+    std::lock_guard lock(mutex_);
+    calls_.clear();
+}
+
+void Simulator::fail_call(std::string function, unsigned nth, std::int32_t hresult) {
+    if (nth == 0) return;
+    std::lock_guard lock(mutex_);
+    const unsigned at = call_counts_[function] + nth;
+    faults_.push_back(Fault{std::move(function), at, hresult});
+}
+
+void Simulator::queue_message(MessageBytes raw) {
+    std::lock_guard lock(mutex_);
+    for (auto& [id, c] : connections_) push(c, raw);
+}
+
+void Simulator::send_quit() { queue_message(quit_message()); }
+
+void Simulator::set_user_value(std::string simvar, double value) {
+    std::lock_guard lock(mutex_);
+    user_.values[std::move(simvar)] = value;
+}
+
+void Simulator::set_user_text(std::string simvar, std::string text) {
+    std::lock_guard lock(mutex_);
+    user_.texts[std::move(simvar)] = std::move(text);
+}
+
+std::uint32_t Simulator::add_ai_object(SimObject object) {
+    std::lock_guard lock(mutex_);
+    const auto id = next_ai_id_++;
+    ai_.emplace(id, std::move(object));
+    return id;
+}
+
+std::vector<std::uint32_t> Simulator::ai_objects() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::uint32_t> out;
+    for (const auto& [id, o] : ai_) out.push_back(id);
+    return out;
+}
+
+std::size_t Simulator::open_connections() const {
+    std::lock_guard lock(mutex_);
+    return connections_.size();
+}
+
+void Simulator::set_periodic_interval(std::chrono::milliseconds interval) {
+    std::lock_guard lock(mutex_);
+    periodic_interval_ = std::max(interval, std::chrono::milliseconds(1));
+}
+
+std::chrono::milliseconds Simulator::periodic_interval() const {
+    std::lock_guard lock(mutex_);
+    return periodic_interval_;
+}
+
+}  // namespace sim_standin
