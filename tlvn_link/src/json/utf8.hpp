@@ -1,0 +1,31 @@
+#pragma once
+// UTF-8 well-formedness (no overlong forms, no surrogates, nothing above U+10FFFF).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tlvn_link::json {
+
+// Length (1..4) of the well-formed UTF-8 sequence that starts at text[pos],
+// or 0 when the bytes there are not one.
+[[nodiscard]] std::size_t utf8_sequence_length(std::string_view text, std::size_t pos) noexcept;
+
+// Byte offset of the first byte that is not part of well-formed UTF-8, or
+// text.size() when the whole text is well formed.
+[[nodiscard]] std::size_t utf8_valid_prefix(std::string_view text) noexcept;
+
+[[nodiscard]] inline bool is_valid_utf8(std::string_view text) noexcept {
+    return utf8_valid_prefix(text) == text.size();
+}
+
+// The UTF-8 byte-order mark EF BB BF at the start; the reader itself treats
+// it as a character that cannot start a value.
+[[nodiscard]] inline bool starts_with_byte_order_mark(std::string_view text) noexcept {
+    return text.starts_with("\xEF\xBB\xBF");
+}
+
+// Appends code point cp (at most U+10FFFF, not a surrogate) as UTF-8.
+void append_utf8(std::string& out, char32_t cp);
+
+}  // namespace tlvn_link::json

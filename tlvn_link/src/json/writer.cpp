@@ -1,0 +1,92 @@
+#include "json/writer.hpp"
+
+#include <charconv>
+
+#include "json/float_format.hpp"
+#include "json/string_escape.hpp"
+
+namespace tlvn_link::json {
+
+namespace {
+template <class I>
+void append_integer(std::string& out, I value) {
+    char digits[24];
+    const auto res = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, res.ptr);
+}
+}  // namespace
+
+void Writer::separate() {
+    if (after_key_) {
+        after_key_ = false;
+    } else if (!first_) {
+        out_ += ',';
+    }
+    first_ = false;
+}
+
+void Writer::begin_object() {
+    separate();
+    out_ += '{';
+    first_ = true;
+}
+
+void Writer::end_object() {
+    out_ += '}';
+    first_ = false;
+}
+
+void Writer::key(std::string_view name) {
+    separate();
+    append_json_string(out_, name);
+    out_ += ':';
+    after_key_ = true;
+}
+
+void Writer::begin_array() {
+    separate();
+    out_ += '[';
+    first_ = true;
+}
+
+void Writer::end_array() {
+    out_ += ']';
+    first_ = false;
+}
+
+void Writer::null() {
+    separate();
+    out_ += "null";
+}
+
+void Writer::boolean(bool value) {
+    separate();
+    out_ += value ? "true" : "false";
+}
+
+void Writer::f64(double value) {
+    separate();
+    append_f64(out_, value);
+}
+
+void Writer::f32(float value) {
+    separate();
+    append_f32(out_, value);
+}
+
+void Writer::i64(std::int64_t value) {
+    separate();
+    append_integer(out_, value);
+}
+
+void Writer::u64(std::uint64_t value) {
+    separate();
+    append_integer(out_, value);
+}
+
+void Writer::string(std::string_view text) {
+    separate();
+    append_json_string(out_, text);
+}
+
+}  // namespace tlvn_link::json
