@@ -48,6 +48,7 @@ FacilityDefinition::FacilityDefinition(FacilityDefinition&&) noexcept = default;
 FacilityDefinition& FacilityDefinition::operator=(FacilityDefinition&&) noexcept = default;
 
 bool FacilityDefinition::add(std::string_view text) {
+    if (!impl_) impl_ = std::make_unique<Impl>();  // moved from
     if (strip_prefix(text, kOpen)) return open(*impl_, text);
     if (strip_prefix(text, kClose)) return close(*impl_, text);
     return add_field(*impl_, text);

@@ -1,0 +1,75 @@
+// Shared helpers of the facility tests: expected blocks built byte by byte,
+// message header access, and the fixture airports.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "definition_texts.hpp"
+#include "sim_standin/facilities.hpp"
+
+namespace facility_test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Little-endian block builder.
+struct Block {
+    Bytes bytes;
+    Block& u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        return *this;
+    }
+    Block& i32(std::int32_t v) { return u32(static_cast<std::uint32_t>(v)); }
+    Block& f32(float v) { return u32(std::bit_cast<std::uint32_t>(v)); }
+    Block& f64(double v) {
+        const auto bits = std::bit_cast<std::uint64_t>(v);
+        return u32(static_cast<std::uint32_t>(bits)).u32(static_cast<std::uint32_t>(bits >> 32));
+    }
+    Block& text(std::string_view s, std::size_t width) {
+        bytes.insert(bytes.end(), s.begin(), s.end());
+        bytes.resize(bytes.size() + width - s.size(), 0);
+        return *this;
+    }
+    Block& leg(std::int32_t type, std::string_view fix, std::string_view region, std::int32_t fix_type,
+               std::int32_t alt_desc, float alt1, float alt2, float speed, double lat, double lon,
+               std::array<std::int32_t, 4> flags) {
+        i32(type).text(fix, 8).text(region, 8).i32(fix_type).i32(alt_desc).f32(alt1).f32(alt2).f32(speed);
+        f64(lat).f64(lon);
+        for (const auto flag : flags) i32(flag);
+        return *this;
+    }
+};
+
+// Header fields of a facility-data message, by offset.
+inline std::uint32_t word(const Bytes& message, std::size_t offset) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | message.at(offset + static_cast<std::size_t>(i));
+    return v;
+}
+enum Offset : std::size_t {
+    Size = 0, Version = 4, Id = 8, UserRequest = 12, Unique = 16, Parent = 20, Type = 24, IsListItem = 28,
+    ItemIndex = 32, ListSize = 36, Data = 40,
+};
+inline Bytes data_of(const Bytes& message) { return {message.begin() + Data, message.end()}; }
+
+inline nlohmann::json fixture(const std::string& icao) {
+    std::ifstream in(std::string(TLVN_AIRPORTS_DIR) + "/" + icao + ".json");
+    return nlohmann::json::parse(in);
+}
+
+inline sim_standin::FacilityDefinition definition(const Texts& texts) {
+    sim_standin::FacilityDefinition def;
+    for (const auto& text : texts)
+        if (!def.add(text)) throw std::runtime_error("definition rejected " + text);
+    return def;
+}
+
+}  // namespace facility_test
