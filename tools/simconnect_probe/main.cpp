@@ -22,7 +22,8 @@ bool wait_for_open(HANDLE handle) {
     while (std::chrono::steady_clock::now() < deadline) {
         SIMCONNECT_RECV* message = nullptr;
         DWORD size = 0;
-        if (is_open_message(SimConnect_GetNextDispatch(handle, &message, &size), message, size)) {
+        const HRESULT result = SimConnect_GetNextDispatch(handle, &message, &size);
+        if (is_open_message(result, message, size)) {
             return true;
         }
         std::this_thread::sleep_for(poll_interval);

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Checks of the Windows cross build: the export table of the stand-in
+# SimConnect.dll, and a SimConnect connection from a Windows program under
+# wine to the Linux simulator stand-in.
+#
+# usage: scripts/windows-checks.sh <windows build folder> <linux build folder>
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 <windows build folder> <linux build folder>" >&2
+    exit 2
+fi
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+WINDOWS_BUILD="$(cd "$1" && pwd)"
+LINUX_BUILD="$(cd "$2" && pwd)"
+BIN="$WINDOWS_BUILD/bin"
+HEADER="$ROOT/platform/simconnect/SimConnect.h"
+STANDIN="$LINUX_BUILD/sim-standin/sim-standin"
+PROBE="$BIN/simconnect_probe.exe"
+WINE_TIMEOUT=300
+
+failures=0
+pass() { printf 'PASS: %s\n' "$*"; }
+fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
+
+# Every SimConnect_* function the header declares must be exported by name.
+check_exports() {
+    local dll="$BIN/SimConnect.dll"
+    if [ ! -f "$dll" ]; then
+        fail "$dll is missing"
+        return
+    fi
+    local dump table expected missing=() name
+    dump="$(x86_64-w64-mingw32-objdump -p "$dll")"
+    table="$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump")"
+    echo "export table of $dll:"
+    echo "$table"
+    mapfile -t expected < <(sed -n 's/^SIMCONNECTAPI \(SimConnect_[A-Za-z0-9_]*\)(.*/\1/p' "$HEADER" | sort -u)
+    if [ ${#expected[@]} -eq 0 ]; then
+        fail "no SimConnect_* functions found in $HEADER"
+        return
+    fi
+    for name in "${expected[@]}"; do
+        grep -Eq "^[[:space:]]*\[[[:space:]]*[0-9]+\] $name\$" <<<"$table" || missing+=("$name")
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        pass "SimConnect.dll exports all ${#expected[@]} functions of SimConnect.h"
+    else
+        fail "SimConnect.dll does not export: ${missing[*]}"
+    fi
+}
+
+# Sets WINE: wine64 on PATH, Debian's loader, or the wine wrapper (which
+# picks wine64).
+WINE=""
+find_wine() {
+    if command -v wine64 >/dev/null; then
+        WINE="$(command -v wine64)"
+    elif [ -x /usr/lib/wine/wine64 ]; then
+        WINE=/usr/lib/wine/wine64
+        export WINELOADER="$WINE"
+    elif command -v wine >/dev/null; then
+        WINE="$(command -v wine)"
+    else
+        return 1
+    fi
+}
+
+find_wineserver() {
+    if command -v wineserver >/dev/null; then
+        command -v wineserver
+    elif [ -x /usr/lib/wine/wineserver64 ]; then
+        echo /usr/lib/wine/wineserver64
+    fi
+}
+
+WORK=""
+STANDIN_PID=""
+WINESERVER=""
+cleanup() {
+    if [ -n "$STANDIN_PID" ]; then
+        kill "$STANDIN_PID" 2>/dev/null || true
+        wait "$STANDIN_PID" 2>/dev/null || true
+    fi
+    if [ -n "$WORK" ]; then
+        # Only the wineserver of our own throwaway prefix is stopped.
+        if [ -n "$WINESERVER" ] && [ -d "$WORK/prefix" ]; then
+            WINEPREFIX="$WORK/prefix" "$WINESERVER" -k 2>/dev/null || true
+        fi
+        rm -rf "$WORK"
+    fi
+}
+trap cleanup EXIT
+
+# Starts the stand-in on a free port and sets STANDIN_ADDRESS to its host:port.
+STANDIN_ADDRESS=""
+start_standin() {
+    "$STANDIN" --port 0 >"$WORK/standin.log" 2>&1 &
+    STANDIN_PID=$!
+    local _
+    for _ in $(seq 100); do
+        STANDIN_ADDRESS="$(sed -n 's/^sim-standin listening on //p' "$WORK/standin.log")"
+        [ -n "$STANDIN_ADDRESS" ] && return 0
+        kill -0 "$STANDIN_PID" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+check_probe_under_wine() {
+    local output status
+    if [ ! -x "$STANDIN" ]; then
+        fail "the simulator stand-in $STANDIN is missing"
+        return
+    fi
+    if [ ! -f "$PROBE" ]; then
+        fail "$PROBE is missing"
+        return
+    fi
+    if ! find_wine; then
+        fail "wine is not installed"
+        return
+    fi
+    WINESERVER="$(find_wineserver)"
+
+    WORK="$(mktemp -d)"
+    if ! start_standin; then
+        cat "$WORK/standin.log"
+        fail "the simulator stand-in did not start"
+        return
+    fi
+    echo "simulator stand-in listening on $STANDIN_ADDRESS"
+
+    mkdir "$WORK/prefix"
+    export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    echo "preparing a wine prefix (this can take a while)"
+    if ! timeout "$WINE_TIMEOUT" "$WINE" wineboot --init >"$WORK/wineboot.log" 2>&1; then
+        cat "$WORK/wineboot.log"
+        fail "wineboot --init did not finish"
+        return
+    fi
+
+    status=0
+    output="$(SIMCONNECT_STANDIN="$STANDIN_ADDRESS" timeout "$WINE_TIMEOUT" "$WINE" "$PROBE" 2>&1)" || status=$?
+    echo "$output"
+    if [ "$status" -eq 0 ] && grep -q "received open message" <<<"$output"; then
+        pass "simconnect_probe.exe under wine received the open message from the stand-in"
+    else
+        echo "stand-in log:"
+        cat "$WORK/standin.log"
+        fail "simconnect_probe.exe under wine (exit status $status)"
+    fi
+}
+
+check_exports
+check_probe_under_wine
+
+if [ "$failures" -ne 0 ]; then
+    echo "FAIL: $failures Windows check(s) failed"
+    exit 1
+fi
+echo "PASS: all Windows checks"
