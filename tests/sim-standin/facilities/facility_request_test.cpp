@@ -1,0 +1,91 @@
+// A facility request through the public SimConnect functions, served by a
+// stand-in in this process.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "SimConnect.h"
+#include "fixture_outline.hpp"
+#include "sim_standin/server.hpp"
+#include "standin_protocol.hpp"
+#include "test_support.hpp"
+
+namespace facility_test {
+namespace {
+
+constexpr SIMCONNECT_DATA_DEFINITION_ID kFullDefinition = 444;
+
+class FacilityRequest : public testing::Test {
+protected:
+    void SetUp() override {
+        server_.start();
+        server_.airports().add(fixture("ZZTS"));
+        setenv(simconnect_standin::protocol::address_variable, server_.address().c_str(), 1);
+        ASSERT_EQ(SimConnect_Open(&handle_, "facility test", nullptr, 0, nullptr, 0), SIMCONNECT_S_OK);
+        ASSERT_EQ(receive_until(SIMCONNECT_RECV_ID_OPEN).back().size(), sizeof(SIMCONNECT_RECV_OPEN));
+        for (const auto& text : definition_texts(true))
+            ASSERT_EQ(SimConnect_AddToFacilityDefinition(handle_, kFullDefinition, text.c_str()), SIMCONNECT_S_OK)
+                << text;
+    }
+    void TearDown() override {
+        if (handle_) SimConnect_Close(handle_);
+    }
+
+    // Messages up to and including the first of the given id; the deadline
+    // only ends a broken run.
+    std::vector<Bytes> receive_until(std::uint32_t id) {
+        std::vector<Bytes> out;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            SIMCONNECT_RECV* data = nullptr;
+            DWORD size = 0;
+            if (SimConnect_GetNextDispatch(handle_, &data, &size) != SIMCONNECT_S_OK || data == nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            const auto* p = reinterpret_cast<const std::uint8_t*>(data);
+            out.emplace_back(p, p + size);
+            if (data->dwID == id) return out;
+        }
+        ADD_FAILURE() << "no message " << id;
+        return out;
+    }
+
+    sim_standin::Server server_;
+    HANDLE handle_ = nullptr;
+};
+
+TEST_F(FacilityRequest, KnownAirportAnswersEveryBlockThenTheEnd) {
+    ASSERT_EQ(SimConnect_RequestFacilityData(handle_, kFullDefinition, 9, "ZZTS", ""), SIMCONNECT_S_OK);
+    auto messages = receive_until(SIMCONNECT_RECV_ID_FACILITY_DATA_END);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), (Block{}.u32(16).u32(6).u32(29).u32(9).bytes));
+    messages.pop_back();
+
+    std::vector<std::uint32_t> types;
+    for (const auto& m : messages) {
+        ASSERT_EQ(word(m, Id), 28u);
+        EXPECT_EQ(word(m, UserRequest), 9u);
+        types.push_back(word(m, Type));
+    }
+    EXPECT_EQ(types, outline_types(true));
+
+    // The second runway, by hand from the fixture.
+    const Bytes runway = Block{}.f64(51.4352).f64(-1.315).f64(103.25).f32(142.0f).f32(1250.5f).f32(30.0f)
+                             .f32(250.0f).i32(2).i32(14).i32(1).i32(32).i32(2).text("", 8).bytes;
+    ASSERT_GT(messages.size(), 8u);
+    EXPECT_EQ(word(messages[8], Type), 1u);
+    EXPECT_EQ(data_of(messages[8]), runway);
+    EXPECT_EQ(word(messages[8], ItemIndex), 1u);
+}
+
+TEST_F(FacilityRequest, UnknownAirportAnswersOnlyTheEnd) {
+    ASSERT_EQ(SimConnect_RequestFacilityData(handle_, kFullDefinition, 10, "ZZXX", ""), SIMCONNECT_S_OK);
+    EXPECT_EQ(receive_until(SIMCONNECT_RECV_ID_FACILITY_DATA_END),
+              std::vector<Bytes>{Block{}.u32(16).u32(6).u32(29).u32(10).bytes});
+}
+
+}  // namespace
+}  // namespace facility_test
