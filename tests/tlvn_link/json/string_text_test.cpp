@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "json/reader.hpp"
+#include "json/string_escape.hpp"
+#include "json/utf8.hpp"
+
+namespace {
+
+using namespace tlvn_link::json;
+using namespace std::string_literals;
+
+struct TextCase {
+    std::string text;
+    std::string json;
+};
+
+TEST(StringText, WrittenEscapes) {
+    const TextCase cases[] = {
+        {"plain", R"("plain")"},
+        {"a\tb\"c", R"("a\tb\"c")"},
+        {"back\\slash", R"("back\\slash")"},
+        {"\b\f\n\r", R"("\b\f\n\r")"},
+        {"\x01", R"("\u0001")"},
+        {"\x1b", R"("\u001b")"},
+        {"\x1f", R"("\u001f")"},
+        {"a\0b"s, R"("a\u0000b")"},
+        {"\x7f", "\"\x7f\""},
+        {"/", R"("/")"},
+        {"\xC3\xA9", "\"\xC3\xA9\""},
+        {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
+        // Bytes that are not UTF-8 would make the output unreadable.
+        {"a\xFF" "b", "\"a\xEF\xBF\xBD" "b\""},
+        {"\xC3", "\"\xEF\xBF\xBD\""},
+        {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        append_json_string(out, c.text);
+        EXPECT_EQ(out, c.json) << c.json;
+    }
+}
+
+TEST(StringText, ReadEscapesDecodeToUtf8) {
+    const TextCase cases[] = {
+        {"plain", R"("plain")"},
+        {"a\tb\"c", R"("a\tb\"c")"},
+        {"/", R"("\/")"},
+        {"\b\f\n\r\\", R"("\b\f\n\r\\")"},
+        {"\0"s, R"("\u0000")"},
+        {"\xC3\xA9", R"("\u00e9")"},
+        {"\xC3\xA9", R"("\u00E9")"},
+        {"\xE2\x82\xAC", R"("\u20ac")"},
+        {"\xF0\x9F\x98\x80", R"("\ud83d\ude00")"},
+        {"x\xC3\xA9y\nz", "\"x\xC3\xA9y\\nz\""},
+        {"\xC3\xA9\xC3\xA9", "\"\xC3\xA9\\u00e9\""},
+    };
+    for (const auto& c : cases) {
+        Reader r(c.json);
+        std::string out = "old";
+        const Status s = r.read_string(out);
+        ASSERT_TRUE(s.ok()) << c.json << ": " << s.error().message();
+        EXPECT_EQ(out, c.text) << c.json;
+    }
+}
+
+TEST(StringText, Utf8Checks) {
+    struct Case {
+        std::string text;
+        std::size_t valid_prefix;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"ascii", 5},
+        {"\xC3\xA9", 2},
+        {"\xF4\x8F\xBF\xBF", 4},
+        {"ab\xFF", 2},
+        {"\xC0\xAF", 0},          // overlong
+        {"\xE0\x80\xAF", 0},      // overlong
+        {"\xED\xA0\x80", 0},      // surrogate
+        {"\xF4\x90\x80\x80", 0},  // above U+10FFFF
+        {"a\xE2\x82", 1},         // cut short
+        {"\x80", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(utf8_valid_prefix(c.text), c.valid_prefix) << c.text;
+    EXPECT_TRUE(starts_with_byte_order_mark("\xEF\xBB\xBF{}"));
+    EXPECT_FALSE(starts_with_byte_order_mark("{}"));
+}
+
+}  // namespace
