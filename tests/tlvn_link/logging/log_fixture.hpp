@@ -1,0 +1,43 @@
+// Sets the facility up against a fresh temporary folder and undoes it after.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/logging/testing.hpp"
+
+namespace tlvn_link::logging::test {
+
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class LogFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::reset();
+        std::random_device random;
+        folder_ = std::filesystem::temp_directory_path() / ("tlvn_logging_" + std::to_string(random()));
+        std::filesystem::remove_all(folder_);
+    }
+    void TearDown() override {
+        testing::reset();
+        std::filesystem::remove_all(folder_);
+    }
+    std::filesystem::path log_path() const { return folder_ / "talverin.log"; }
+    void set_up_facility(std::uint64_t roll_size = default_roll_size) {
+        auto error = logging::set_up(log_path(), roll_size);
+        ASSERT_FALSE(error.has_value()) << *error;
+    }
+
+    std::filesystem::path folder_;
+};
+
+}  // namespace tlvn_link::logging::test

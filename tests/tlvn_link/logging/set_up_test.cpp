@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "log_fixture.hpp"
+
+namespace tlvn_link::logging::test {
+namespace {
+
+using LoggingSetUp = LogFolder;
+
+TEST_F(LoggingSetUp, CreatesEveryMissingParentFolder) {
+    const auto deep = folder_ / "a" / "b" / "c" / "talverin.log";
+    ASSERT_FALSE(logging::set_up(deep).has_value());
+    TLVN_WARN("tlvn_link", "here");
+    EXPECT_NE(read_file(deep).find(">:here\r\n"), std::string::npos);
+}
+
+TEST_F(LoggingSetUp, SecondSetUpFails) {
+    set_up_facility();
+    const auto second = logging::set_up(folder_ / "other.log");
+    ASSERT_TRUE(second.has_value());
+    EXPECT_FALSE(second->empty());
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "other.log"));
+    EXPECT_EQ(max_level(), Level::Warn);
+}
+
+TEST_F(LoggingSetUp, FailsWhenTheFolderCannotBeCreated) {
+    std::filesystem::create_directories(folder_);
+    { std::ofstream(folder_ / "plain_file") << "x"; }
+    const auto error = logging::set_up(folder_ / "plain_file" / "talverin.log");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(max_level(), Level::Off);
+}
+
+// Standard output is closed or leads nowhere, as for a program started
+// without a console; each case runs in a child process.
+enum class Stdout { Closed, DevNull };
+
+class WithoutStdout : public LogFolder, public ::testing::WithParamInterface<Stdout> {};
+
+TEST_P(WithoutStdout, FileLoggingWorksUnchanged) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (GetParam() == Stdout::Closed) {
+            close(STDOUT_FILENO);
+        } else {
+            const int null = ::open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+        }
+        if (logging::set_up(log_path())) _exit(2);
+        TLVN_WARN("tlvn_link", "one");
+        TLVN_ERROR("tlvn_link", "two");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const auto file = read_file(log_path());
+    EXPECT_NE(file.find("[WARN ] <tlvn_link:"), std::string::npos) << file;
+    EXPECT_NE(file.find(">:one\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find(">:two\r\n"), std::string::npos) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WithoutStdout, ::testing::Values(Stdout::Closed, Stdout::DevNull));
+
+}  // namespace
+}  // namespace tlvn_link::logging::test

@@ -1,0 +1,95 @@
+// The process-wide state: the maximum level and the installed logger.
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+#include "record_pattern.hpp"
+#include "rolling_gzip_sink.hpp"
+#include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/logging/testing.hpp"
+
+namespace tlvn_link::logging {
+namespace {
+
+struct Facility {
+    std::atomic<Level> max_level{Level::Off};
+    std::mutex set_up_mutex;
+    std::shared_ptr<spdlog::logger> logger;
+};
+
+Facility& facility() {
+    static Facility instance;
+    return instance;
+}
+
+spdlog::level::level_enum to_spdlog(Level level) {
+    switch (level) {
+    case Level::Error: return spdlog::level::err;
+    case Level::Warn: return spdlog::level::warn;
+    case Level::Info: return spdlog::level::info;
+    case Level::Debug: return spdlog::level::debug;
+    case Level::Trace: return spdlog::level::trace;
+    case Level::Off: break;
+    }
+    return spdlog::level::off;
+}
+
+constexpr Level configured_level = Level::Warn;
+
+}  // namespace
+
+Level max_level() noexcept { return facility().max_level.load(std::memory_order_acquire); }
+
+std::string_view level_name(Level level) noexcept {
+    switch (level) {
+    case Level::Error: return "error";
+    case Level::Warn: return "warn";
+    case Level::Info: return "info";
+    case Level::Debug: return "debug";
+    case Level::Trace: return "trace";
+    case Level::Off: break;
+    }
+    return "off";
+}
+
+std::optional<std::string> set_up(const std::filesystem::path& log_path, std::uint64_t roll_size) {
+    auto& state = facility();
+    std::lock_guard lock(state.set_up_mutex);
+    if (state.logger) return std::string("the logging facility is already set up");
+    auto created = RollingGzipSink::create(log_path, roll_size);
+    if (auto* error = std::get_if<std::string>(&created)) return *error;
+    try {
+        auto file = std::get<std::shared_ptr<RollingGzipSink>>(std::move(created));
+        auto console = std::make_shared<spdlog::sinks::stdout_color_sink_mt>(spdlog::color_mode::automatic);
+        auto logger = std::make_shared<spdlog::logger>("tlvn_link", spdlog::sinks_init_list{file, console});
+        logger->set_formatter(make_record_formatter());
+        logger->set_level(to_spdlog(configured_level));
+        logger->flush_on(spdlog::level::trace);
+        state.logger = std::move(logger);
+    } catch (const std::exception& e) {
+        return std::string("cannot set up logging: ") + e.what();
+    }
+    state.max_level.store(configured_level, std::memory_order_release);
+    return std::nullopt;
+}
+
+void write_formatted(Level level, const char* target, int line, std::string_view message) {
+    auto& state = facility();
+    if (!enabled(level) || !state.logger) return;
+    state.logger->log(spdlog::source_loc{target, line, ""}, to_spdlog(level), message);
+}
+
+namespace testing {
+
+void reset() {
+    auto& state = facility();
+    std::lock_guard lock(state.set_up_mutex);
+    state.max_level.store(Level::Off, std::memory_order_release);
+    state.logger.reset();
+}
+
+}  // namespace testing
+}  // namespace tlvn_link::logging

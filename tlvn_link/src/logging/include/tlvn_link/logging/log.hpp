@@ -1,0 +1,51 @@
+// The process-wide logging facility: a rolling gzip log file, then standard
+// output. Records below the maximum level are dropped before any formatting.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "tlvn_link/logging/level.hpp"
+
+namespace tlvn_link::logging {
+
+// The size the program rolls the log file at: 100 MiB.
+inline constexpr std::uint64_t default_roll_size = 100u * 1024u * 1024u;
+
+// Sets up the facility once per process: creates the log file's folder with
+// every missing parent, appends to the file, level warn. Returns the error
+// text on failure (also when already set up), nothing on success.
+[[nodiscard]] std::optional<std::string> set_up(const std::filesystem::path& log_path,
+                                                std::uint64_t roll_size = default_roll_size);
+
+// Writes one already formatted record; callers go through the macros, which
+// test the level first.
+void write_formatted(Level level, const char* target, int line, std::string_view message);
+
+template <typename... Args>
+void write(Level level, const char* target, int line, fmt::format_string<Args...> format, Args&&... args) {
+    fmt::memory_buffer buffer;
+    fmt::format_to(fmt::appender(buffer), format, std::forward<Args>(args)...);
+    write_formatted(level, target, line, std::string_view(buffer.data(), buffer.size()));
+}
+
+}  // namespace tlvn_link::logging
+
+// The arguments are neither evaluated nor formatted when the level is off.
+#define TLVN_LOG(level, target, ...)                                              \
+    do {                                                                          \
+        if (::tlvn_link::logging::enabled(level))                                 \
+            ::tlvn_link::logging::write((level), (target), __LINE__, __VA_ARGS__); \
+    } while (0)
+
+#define TLVN_ERROR(target, ...) TLVN_LOG(::tlvn_link::logging::Level::Error, target, __VA_ARGS__)
+#define TLVN_WARN(target, ...) TLVN_LOG(::tlvn_link::logging::Level::Warn, target, __VA_ARGS__)
+#define TLVN_INFO(target, ...) TLVN_LOG(::tlvn_link::logging::Level::Info, target, __VA_ARGS__)
+#define TLVN_DEBUG(target, ...) TLVN_LOG(::tlvn_link::logging::Level::Debug, target, __VA_ARGS__)
+#define TLVN_TRACE(target, ...) TLVN_LOG(::tlvn_link::logging::Level::Trace, target, __VA_ARGS__)
