@@ -1,0 +1,27 @@
+// The one-line debug texts of the binding's values, as they appear in log
+// records and fatal-error texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <SimConnect.h>
+
+#include "flightwire_sdk/simconnect/error.hpp"
+#include "flightwire_sdk/simconnect/notification.hpp"
+
+namespace flightwire_sdk::simconnect {
+
+std::string debug_text(const SimConnectError& error);
+std::string debug_text(const DataObject& payload);
+std::string debug_text(const UserCraftObject& payload);
+std::string debug_text(const AiCraftObject& payload);
+std::string debug_text(const SIMCONNECT_RECV& header);
+std::string debug_text(const SIMCONNECT_RECV_EXCEPTION& exception);
+
+// A text in double quotes with backslash escapes.
+std::string debug_quoted(std::string_view text);
+// "0x" and lower-case hexadecimal digits.
+std::string debug_address(const void* address);
+
+}  // namespace flightwire_sdk::simconnect

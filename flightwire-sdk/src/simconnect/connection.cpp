@@ -1,0 +1,42 @@
+// Opening and closing the connection.
+#include <utility>
+
+#include "c_string.hpp"
+#include "flightwire_sdk/simconnect/base.hpp"
+#include "log_target.hpp"
+#include "tlvn_link/logging/log.hpp"
+
+namespace flightwire_sdk::simconnect {
+
+Result<SimConnect> SimConnect::open(std::string_view name) {
+    TLVN_DEBUG(log_target, "SimConnect::new name={}", debug_quoted(name));
+    const auto c_name = to_c_string(name);
+    if (!c_name) return c_string_error();
+    HANDLE handle = nullptr;
+    const HRESULT result = SimConnect_Open(&handle, c_name->c_str(), nullptr, 0, nullptr, 0);
+    if (result != 0) return SimConnectError{simconnect_error::SimConnectError{result}};
+    if (handle == nullptr) return SimConnectError{simconnect_error::UnexpectedError{open_returned_null}};
+    return SimConnect(handle);
+}
+
+SimConnect::SimConnect(SimConnect&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+
+SimConnect& SimConnect::operator=(SimConnect&& other) noexcept {
+    if (this != &other) {
+        close();
+        handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+}
+
+SimConnect::~SimConnect() { close(); }
+
+void SimConnect::close() noexcept {
+    if (handle_ == nullptr) return;
+    TLVN_DEBUG(log_target, "SimConnect::drop");
+    // Closing cannot fail from the caller's view; the result is ignored.
+    (void)SimConnect_Close(handle_);
+    handle_ = nullptr;
+}
+
+}  // namespace flightwire_sdk::simconnect

@@ -1,0 +1,132 @@
+// Turning one received message into a notification.
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "flightwire_sdk/simconnect/base.hpp"
+#include "log_target.hpp"
+#include "message.hpp"
+#include "tlvn_link/logging/log.hpp"
+
+namespace flightwire_sdk::simconnect {
+namespace {
+
+constexpr std::uint32_t ai_aircraft_definition_id = 500;
+
+// Where the fields of the messages read here lie.
+constexpr std::size_t header_size = sizeof(SIMCONNECT_RECV);
+constexpr std::size_t id_offset = 8;
+constexpr std::size_t object_request_id_offset = 12;
+constexpr std::size_t object_define_id_offset = 20;
+constexpr std::size_t facility_type_offset = 24;
+constexpr std::size_t data_offset = 40;
+
+struct FacilityTypeRow {
+    std::uint32_t type;
+    RecordKind kind;
+};
+
+constexpr std::array<FacilityTypeRow, 18> facility_types{{
+    {0, RecordKind::FacilityData},
+    {1, RecordKind::RunwayData},
+    {2, RecordKind::StartData},
+    {3, RecordKind::FrequencyData},
+    {5, RecordKind::ApproachData},
+    {6, RecordKind::ApproachTransitionData},
+    {7, RecordKind::ApproachLegData},
+    {8, RecordKind::FinalApproachLegData},
+    {9, RecordKind::MissedApproachLegData},
+    {10, RecordKind::SidData},
+    {11, RecordKind::StarData},
+    {12, RecordKind::RunwayTransitionData},
+    {13, RecordKind::EnrouteTransitionData},
+    {14, RecordKind::PointData},
+    {15, RecordKind::GateData},
+    {16, RecordKind::PathData},
+    {17, RecordKind::NameData},
+    {23, RecordKind::PavementData},
+}};
+
+using DispatchResult = Result<std::optional<Notification>>;
+
+SimConnectError too_short() { return simconnect_error::UnexpectedError{message_too_short}; }
+
+DispatchResult exception(const Message& message) {
+    SIMCONNECT_RECV_EXCEPTION record;
+    if (!message.holds(sizeof record)) return too_short();
+    std::memcpy(&record, message.at(0), sizeof record);
+    TLVN_WARN(log_target, "Received {}", debug_text(record));
+    return SimConnectError{simconnect_error::SimConnectException{record.dwException}};
+}
+
+DispatchResult object_data(const Message& message) {
+    TLVN_TRACE(log_target, "Received SIMCONNECT_RECV_SIMOBJECT_DATA");
+    if (!message.holds(data_offset)) return too_short();
+    const auto request_id = *message.u32(object_request_id_offset);
+    const auto define_id = *message.u32(object_define_id_offset);
+    const auto* data = message.at(data_offset);
+    const auto size = message.size_from(data_offset);
+    if (define_id == ai_aircraft_definition_id)
+        return std::optional<Notification>{AiCraftObject{request_id - ai_aircraft_definition_id,
+                                                         std::string(record_kind_info(RecordKind::AiCraftData).name),
+                                                         data, size}};
+    return std::optional<Notification>{
+        UserCraftObject{std::string(record_kind_info(RecordKind::AirplaneData).name), data, size}};
+}
+
+DispatchResult facility_data(const Message& message) {
+    if (!message.holds(data_offset)) return too_short();
+    const auto type = *message.u32(facility_type_offset);
+    const auto kind = facility_record_kind(type);
+    if (!kind) {
+        const auto line = fmt::format("Unable to convert recv id facility data_type: {} into Facility or Runway\n", type);
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fflush(stdout);
+        return std::optional<Notification>{};
+    }
+    return std::optional<Notification>{
+        DataObject{std::string(record_kind_info(*kind).name), message.at(data_offset), message.size_from(data_offset)}};
+}
+
+}  // namespace
+
+std::optional<RecordKind> facility_record_kind(std::uint32_t facility_data_type) {
+    for (const auto& row : facility_types)
+        if (row.type == facility_data_type) return row.kind;
+    return std::nullopt;
+}
+
+Result<std::optional<Notification>> SimConnect::get_next_dispatch() {
+    SIMCONNECT_RECV* data = nullptr;
+    DWORD size = 0;
+    // A failing call is what SimConnect returns when nothing is waiting.
+    if (SimConnect_GetNextDispatch(handle_, &data, &size) != 0 || data == nullptr)
+        return std::optional<Notification>{};
+    const Message message(reinterpret_cast<const std::byte*>(data), size);
+    if (!message.holds(header_size)) return too_short();
+    const auto id = *message.u32(id_offset);
+    switch (id) {
+    case SIMCONNECT_RECV_ID_NULL: return std::optional<Notification>{};
+    case SIMCONNECT_RECV_ID_EXCEPTION: return exception(message);
+    case SIMCONNECT_RECV_ID_OPEN:
+        TLVN_TRACE(log_target, "Received SIMCONNECT_RECV_OPEN");
+        return std::optional<Notification>{notification::Open{}};
+    case SIMCONNECT_RECV_ID_QUIT:
+        TLVN_TRACE(log_target, "Received SIMCONNECT_RECV_QUIT");
+        return std::optional<Notification>{notification::Quit{}};
+    case SIMCONNECT_RECV_ID_SIMOBJECT_DATA: return object_data(message);
+    case SIMCONNECT_RECV_ID_SIMOBJECT_DATA_BYTYPE:
+        TLVN_TRACE(log_target, "Received SIMCONNECT_RECV_SIMOBJECT_DATA_BYTYPE");
+        return std::optional<Notification>{};
+    case SIMCONNECT_RECV_ID_FACILITY_DATA: return facility_data(message);
+    case SIMCONNECT_RECV_ID_FACILITY_DATA_END: return std::optional<Notification>{notification::FacilityDataEnd{}};
+    default: break;
+    }
+    const auto signed_id = static_cast<std::int32_t>(id);
+    TLVN_WARN(log_target, "Received unhandled notification ID: {}", signed_id);
+    return SimConnectError{simconnect_error::UnimplementedMessageType{signed_id}};
+}
+
+}  // namespace flightwire_sdk::simconnect

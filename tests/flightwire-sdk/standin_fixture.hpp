@@ -1,0 +1,98 @@
+// A simulator stand-in in the test process, the logging facility writing to
+// a temporary folder, and raw messages built byte by byte.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <sim_standin/server.hpp>
+
+#include "flightwire_sdk/simconnect/base.hpp"
+#include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/logging/testing.hpp"
+
+namespace flightwire_sdk::simconnect::test {
+
+using Bytes = std::vector<std::uint8_t>;
+using simconnect_standin::protocol::Value;
+
+inline void put_u32(Bytes& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// Header (dwSize, dwVersion 6, dwID), then the given fields, then data.
+inline Bytes message(std::uint32_t id, std::initializer_list<std::uint32_t> fields, const Bytes& data = {}) {
+    Bytes out;
+    put_u32(out, static_cast<std::uint32_t>(12 + 4 * fields.size() + data.size()));
+    put_u32(out, 6);
+    put_u32(out, id);
+    for (auto field : fields) put_u32(out, field);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+// Object data: request id, object id, definition id, flags, entry, out of,
+// definition count, then the data block at offset 40.
+inline Bytes object_data(std::uint32_t request_id, std::uint32_t define_id, const Bytes& data, std::uint32_t id = 8) {
+    return message(id, {request_id, 1, define_id, 0, 1, 1, 1}, data);
+}
+
+// Facility data: user request id, unique id, parent id, type, is-list-item,
+// item index, list size, then the data block at offset 40.
+inline Bytes facility_data(std::uint32_t type, const Bytes& data) {
+    return message(28, {1, 2, 0, type, 0, 0, 1}, data);
+}
+
+inline Bytes patterned(std::size_t size) {
+    Bytes data(size);
+    for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<std::uint8_t>(i * 5 + 1);
+    return data;
+}
+
+class StandIn : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_.start();
+        ::setenv("SIMCONNECT_STANDIN", server_.address().c_str(), 1);
+        tlvn_link::logging::testing::reset();
+        std::random_device random;
+        folder_ = std::filesystem::temp_directory_path() / ("flightwire_sdk_" + std::to_string(random()));
+        auto error = tlvn_link::logging::set_up(log_path());
+        ASSERT_FALSE(error.has_value()) << *error;
+    }
+    void TearDown() override {
+        tlvn_link::logging::testing::reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::filesystem::path log_path() const { return folder_ / "talverin.log"; }
+    std::string log_text() const {
+        std::ifstream in(log_path(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Opens and takes the open notification.
+    SimConnect open_connection() {
+        auto opened = SimConnect::open("Talverin");
+        EXPECT_TRUE(opened.has_value());
+        auto connection = std::move(opened).value();
+        auto first = connection.get_next_dispatch();
+        EXPECT_TRUE(first.has_value() && first->has_value() &&
+                    std::holds_alternative<notification::Open>(**first));
+        return connection;
+    }
+
+    sim_standin::Server server_;
+    std::filesystem::path folder_;
+};
+
+}  // namespace flightwire_sdk::simconnect::test
