@@ -39,9 +39,11 @@ extern "C" int openSimConnect(void) {
 
 extern "C" int closeSimConnect(void) {
     if (hSimConnect == nullptr) return -1;
-    if (failed(SimConnect_Close(hSimConnect))) return -1;
+    // A handle given to SimConnect_Close may be freed even when it fails, so
+    // it is never used again.
+    const HRESULT hr = SimConnect_Close(hSimConnect);
     hSimConnect = nullptr;
-    return 0;
+    return failed(hr) ? -1 : 0;
 }
 
 extern "C" int registerDataDefinition(void) {
