@@ -80,11 +80,14 @@ protected:
     }
     void TearDown() override { closeSimConnect(); }
 
-    // Pumps until the queue is empty; object data and "empty" both give -1,
-    // so count on the queued messages instead of the result.
+    // Takes that many messages; object data and "empty" both give -1, so
+    // the count comes from what the test queued.
     void pump(int messages = 1) {
         for (int i = 0; i < messages; ++i) getNextDispatch();
     }
+    // Takes the stand-in's own answers to read-back requests (data or an
+    // exception for an unknown object), which it queues within the call.
+    void drain() { pump(8); }
 
     std::vector<sim_standin::CallRecord> calls() const { return server.calls(); }
     std::vector<sim_standin::CallRecord> calls(const char* function) const { return server.calls(function); }
