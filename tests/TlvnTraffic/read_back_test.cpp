@@ -12,6 +12,8 @@ struct AltitudeCase {
     std::uint32_t definition;
 };
 
+void PrintTo(const AltitudeCase& c, std::ostream* os) { *os << c.name; }
+
 const AltitudeCase altitude_cases[] = {
     {"getGroundAlt", getGroundAlt, 1006, 17},
     {"getPlaneAlt", getPlaneAlt, 1007, 18},
