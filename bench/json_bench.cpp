@@ -1,0 +1,88 @@
+// Write and read back a large document of path-like records, in MB/s.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "json/json.hpp"
+
+namespace {
+
+namespace json = tlvn_link::json;
+
+struct PathRecord {
+    std::uint32_t path_type = 0;
+    std::int32_t runway_number = 0;
+    std::int32_t runway_designator = 0;
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    std::uint32_t name_index = 0;
+    float path_width = 0;
+
+    static constexpr std::string_view json_name = "PathRecord";
+    static constexpr auto json_fields = std::tuple{
+        json::field("path_type", &PathRecord::path_type),
+        json::field("runway_number", &PathRecord::runway_number),
+        json::field("runway_designator", &PathRecord::runway_designator),
+        json::field("start", &PathRecord::start),
+        json::field("end", &PathRecord::end),
+        json::field("name_index", &PathRecord::name_index),
+        json::field("path_width", &PathRecord::path_width),
+    };
+};
+
+std::vector<PathRecord> make_paths(std::size_t count) {
+    std::vector<PathRecord> paths;
+    paths.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto n = static_cast<std::uint32_t>(i);
+        paths.push_back(PathRecord{n % 5, static_cast<std::int32_t>(n % 36), -1, n, n + 1, n % 200,
+                                   12.5f + static_cast<float>(n % 97) * 0.37f});
+    }
+    return paths;
+}
+
+constexpr std::size_t record_count = 20'000;
+
+void BM_WritePaths(benchmark::State& state) {
+    const auto paths = make_paths(record_count);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = json::write(paths);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_WritePaths);
+
+// The same into a buffer kept from the previous run: no growth, no page faults.
+void BM_WritePathsReusedBuffer(benchmark::State& state) {
+    const auto paths = make_paths(record_count);
+    std::string buffer;
+    for (auto _ : state) {
+        buffer.clear();
+        json::Writer w(std::move(buffer));
+        json::write_value(w, paths);
+        buffer = std::move(w).take();
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * buffer.size()));
+}
+BENCHMARK(BM_WritePathsReusedBuffer);
+
+void BM_ReadPaths(benchmark::State& state) {
+    const std::string text = json::write(make_paths(record_count));
+    for (auto _ : state) {
+        auto paths = json::read<std::vector<PathRecord>>(text);
+        if (!paths) state.SkipWithError(paths.error().message().c_str());
+        benchmark::DoNotOptimize(paths);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadPaths);
+
+}  // namespace
