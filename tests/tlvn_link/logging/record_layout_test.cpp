@@ -33,9 +33,9 @@ TEST_F(RecordLayout, WarnAndErrorRecordsHaveTheExactLayout) {
 
 TEST_F(RecordLayout, MessageWithLineBreakContinuesWithoutPrefix) {
     set_up_facility();
-    TLVN_WARN("tlvn_link::ws", "first\nsecond");
+    TLVN_WARN("tlvn_link::ws", "first\nsecond {}", "{} %v");
     const auto file = read_file(log_path());
-    const std::regex expected(time_part + R"( \[WARN \] <tlvn_link::ws:\d+>:first\nsecond\r\n)");
+    const std::regex expected(time_part + R"( \[WARN \] <tlvn_link::ws:\d+>:first\nsecond \{\} %v\r\n)");
     EXPECT_TRUE(std::regex_match(file, expected)) << file;
 }
 

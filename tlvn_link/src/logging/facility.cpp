@@ -79,7 +79,9 @@ std::optional<std::string> set_up(const std::filesystem::path& log_path, std::ui
 void write_formatted(Level level, const char* target, int line, std::string_view message) {
     auto& state = facility();
     if (!enabled(level) || !state.logger) return;
-    state.logger->log(spdlog::source_loc{target, line, ""}, to_spdlog(level), message);
+    // Already formatted: the string_view_t overload writes it as it is.
+    state.logger->log(spdlog::source_loc{target, line, ""}, to_spdlog(level),
+                      spdlog::string_view_t(message.data(), message.size()));
 }
 
 namespace testing {

@@ -40,7 +40,9 @@ RollingGzipSink::RollingGzipSink(std::filesystem::path path, std::uint64_t roll_
 
 std::filesystem::path RollingGzipSink::rolled_path(const std::filesystem::path& path, int index) {
     auto rolled = path;
-    rolled += "." + std::to_string(index) + ".gz";
+    rolled += ".";
+    rolled += std::to_string(index);
+    rolled += ".gz";
     return rolled;
 }
 
