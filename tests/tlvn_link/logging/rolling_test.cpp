@@ -85,5 +85,21 @@ TEST_F(Rolling, AppendsToAnExistingFileAndCountsItsLength) {
     EXPECT_NE(rolled->find(">:one more\r\n"), std::string::npos);
 }
 
+// Both rolled names taken by non-empty folders: the rename and the
+// compression fail; the failure is reported, nothing is lost and logging
+// goes on.
+TEST_F(Rolling, FailedRollKeepsTheFileAndLoggingGoesOn) {
+    for (const char* name : {"talverin.log.0.gz", "talverin.log.1.gz"})
+        std::filesystem::create_directories(folder_ / name / "taken");
+    set_up_facility(roll_size);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 20; ++i) TLVN_WARN("tlvn_link::ws", "record number {}", i);
+    const auto reports = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(reports.find("cannot roll"), std::string::npos) << reports;
+    const auto file = read_file(log_path());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NE(file.find(">:record number " + std::to_string(i) + "\r\n"), std::string::npos) << i;
+}
+
 }  // namespace
 }  // namespace tlvn_link::logging::test
