@@ -1,6 +1,7 @@
 // getNextDispatch and getRegisteredObjectId.
 #include <TlvnTraffic.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "connection.hpp"
