@@ -335,3 +335,29 @@ TEST(RecordRead, StreamingReadOfRecordsInsideCustomCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordWrite, StreamingWriterPlacesCommas) {
+    json::Writer w;
+    w.begin_object();
+    w.key("a");
+    w.begin_array();
+    w.i64(-1);
+    w.begin_object();
+    w.end_object();
+    w.begin_array();
+    w.end_array();
+    w.u64(2);
+    w.end_array();
+    w.key("b");
+    w.null();
+    w.key("c");
+    json::write_value(w, NameData{"n"});
+    w.key("d");
+    w.f32(0.1f);
+    w.end_object();
+    EXPECT_EQ(w.buffer(), R"({"a":[-1,{},[],2],"b":null,"c":{"name":"n"},"d":0.1})");
+}
+
+}  // namespace
