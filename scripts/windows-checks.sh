@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks of the Windows cross build: the export table of the stand-in
-# SimConnect.dll, and a SimConnect connection from a Windows program under
+# Checks of the Windows cross build: the export tables of the stand-in
+# SimConnect.dll and of TlvnTraffic.dll, and a SimConnect connection from a Windows program under
 # wine to the Linux simulator stand-in.
 #
 # usage: scripts/windows-checks.sh <windows build folder> <linux build folder>
@@ -153,7 +153,18 @@ check_probe_under_wine() {
     fi
 }
 
+# TlvnTraffic.dll must carry exactly its 56 names, decorated ones included.
+check_traffic_exports() {
+    local dll="$BIN/TlvnTraffic.dll"
+    if "$ROOT/TlvnTraffic/check-exports.sh" "$dll" "$ROOT/tests/TlvnTraffic/exports.txt"; then
+        pass "TlvnTraffic.dll exports exactly the names of tests/TlvnTraffic/exports.txt"
+    else
+        fail "TlvnTraffic.dll export table"
+    fi
+}
+
 check_exports
+check_traffic_exports
 check_probe_under_wine
 
 if [ "$failures" -ne 0 ]; then
