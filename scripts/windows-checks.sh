@@ -18,6 +18,7 @@ BIN="$WINDOWS_BUILD/bin"
 HEADER="$ROOT/platform/simconnect/SimConnect.h"
 STANDIN="$LINUX_BUILD/sim-standin/sim-standin"
 PROBE="$BIN/simconnect_probe.exe"
+TRAFFIC_HOST="$BIN/traffic_host.exe"
 WINE_TIMEOUT=300
 
 failures=0
@@ -108,19 +109,19 @@ start_standin() {
     return 1
 }
 
-check_probe_under_wine() {
-    local output status
+# Starts the stand-in and prepares a throwaway wine prefix, once for all wine
+# checks; returns 1 (after one FAIL line) when either is not possible.
+WINE_READY=""
+prepare_wine() {
+    [ -n "$WINE_READY" ] && { [ "$WINE_READY" = yes ]; return; }
+    WINE_READY=no
     if [ ! -x "$STANDIN" ]; then
         fail "the simulator stand-in $STANDIN is missing"
-        return
-    fi
-    if [ ! -f "$PROBE" ]; then
-        fail "$PROBE is missing"
-        return
+        return 1
     fi
     if ! find_wine; then
         fail "wine is not installed"
-        return
+        return 1
     fi
     WINESERVER="$(find_wineserver)"
 
@@ -128,7 +129,7 @@ check_probe_under_wine() {
     if ! start_standin; then
         cat "$WORK/standin.log"
         fail "the simulator stand-in did not start"
-        return
+        return 1
     fi
     echo "simulator stand-in listening on $STANDIN_ADDRESS"
 
@@ -138,8 +139,18 @@ check_probe_under_wine() {
     if ! timeout "$WINE_TIMEOUT" "$WINE" wineboot --init >"$WORK/wineboot.log" 2>&1; then
         cat "$WORK/wineboot.log"
         fail "wineboot --init did not finish"
+        return 1
+    fi
+    WINE_READY=yes
+}
+
+check_probe_under_wine() {
+    local output status
+    if [ ! -f "$PROBE" ]; then
+        fail "$PROBE is missing"
         return
     fi
+    prepare_wine || return 0
 
     status=0
     output="$(SIMCONNECT_STANDIN="$STANDIN_ADDRESS" timeout "$WINE_TIMEOUT" "$WINE" "$PROBE" 2>&1)" || status=$?
@@ -150,6 +161,29 @@ check_probe_under_wine() {
         echo "stand-in log:"
         cat "$WORK/standin.log"
         fail "simconnect_probe.exe under wine (exit status $status)"
+    fi
+}
+
+# A C program loads TlvnTraffic.dll by name, resolves all 56 exports and drives
+# a connection to the stand-in through them.
+check_traffic_host_under_wine() {
+    local output status
+    if [ ! -f "$TRAFFIC_HOST" ]; then
+        fail "$TRAFFIC_HOST is missing"
+        return
+    fi
+    prepare_wine || return 0
+
+    status=0
+    output="$(cd "$BIN" && SIMCONNECT_STANDIN="$STANDIN_ADDRESS" timeout "$WINE_TIMEOUT" "$WINE" "$TRAFFIC_HOST" 2>&1)" ||
+        status=$?
+    echo "$output"
+    if [ "$status" -eq 0 ] && grep -q "traffic host: all 56 exports resolved and called" <<<"$output"; then
+        pass "traffic_host.exe under wine resolved all 56 TlvnTraffic.dll exports and connected to the stand-in"
+    else
+        echo "stand-in log:"
+        cat "$WORK/standin.log"
+        fail "traffic_host.exe under wine (exit status $status)"
     fi
 }
 
@@ -166,6 +200,7 @@ check_traffic_exports() {
 check_exports
 check_traffic_exports
 check_probe_under_wine
+check_traffic_host_under_wine
 
 if [ "$failures" -ne 0 ]; then
     echo "FAIL: $failures Windows check(s) failed"
