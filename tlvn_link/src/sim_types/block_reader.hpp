@@ -1,0 +1,18 @@
+#pragma once
+// The one path from a received data block to a record: the binding checks
+// the kind and copies the bytes, the record's from_wire does the rest.
+
+#include "flightwire_sdk/simconnect/notification.hpp"
+
+namespace tlvn_link::sim_types {
+
+namespace sc = flightwire_sdk::simconnect;
+
+template <class Record, sc::WireRecord Wire>
+[[nodiscard]] sc::Result<Record> read_block(const sc::DataObject& object) {
+    auto wire = object.try_into_record<Wire>();
+    if (!wire) return wire.error();
+    return Record::from_wire(*wire);
+}
+
+}  // namespace tlvn_link::sim_types

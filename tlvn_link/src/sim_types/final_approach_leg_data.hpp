@@ -1,0 +1,26 @@
+#pragma once
+// A final-approach leg (block FINAL_APPROACH_LEG): the fields and block of every leg.
+
+#include <string_view>
+
+#include "json/json.hpp"
+#include "sim_types/approach_leg_data.hpp"
+#include "sim_types/block_reader.hpp"
+
+namespace tlvn_link::sim_types {
+
+using FinalApproachLegDataWire = LegDataWire<sc::RecordKind::FinalApproachLegData>;
+static_assert(sizeof(FinalApproachLegDataWire) == 72);
+
+struct FinalApproachLegData : LegFields {
+    bool operator==(const FinalApproachLegData&) const = default;
+
+    static constexpr std::string_view json_name = "FinalApproachLegData";
+    void serialize(json::Writer& w) const { json::write_value(w, *this); }
+    static json::Result<FinalApproachLegData> deserialize(json::Reader& r) { return json::read_value<FinalApproachLegData>(r); }
+
+    [[nodiscard]] static FinalApproachLegData from_wire(const FinalApproachLegDataWire& wire);
+    [[nodiscard]] static sc::Result<FinalApproachLegData> from_data_object(const sc::DataObject& object);
+};
+
+}  // namespace tlvn_link::sim_types

@@ -1,0 +1,25 @@
+#pragma once
+// An arrival (block ARRIVAL): the fields and block of a departure.
+
+#include <string_view>
+
+#include "json/json.hpp"
+#include "sim_types/block_reader.hpp"
+#include "sim_types/sid_data.hpp"
+
+namespace tlvn_link::sim_types {
+
+using StarDataWire = ProcedureDataWire<sc::RecordKind::StarData>;
+static_assert(sizeof(StarDataWire) == 20);
+
+struct StarData : ProcedureFields {
+    bool operator==(const StarData&) const = default;
+
+    static constexpr std::string_view json_name = "StarData";
+    void serialize(json::Writer& w) const { json::write_value(w, *this); }
+    static json::Result<StarData> deserialize(json::Reader& r) { return json::read_value<StarData>(r); }
+
+    [[nodiscard]] static StarData from_wire(const StarDataWire& wire);
+};
+
+}  // namespace tlvn_link::sim_types
