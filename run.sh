@@ -114,11 +114,11 @@ cmd_bench() {
 cmd_demo() {
     linux_build
     local standin=build/linux-debug/sim-standin/sim-standin
-    local out
-    out="$(mktemp -d)"
+    DEMO_DIR="$(mktemp -d)"
+    local out="$DEMO_DIR"
     "$standin" --port 0 --airports sim-standin/airports >"$out/standin.log" 2>&1 &
-    local pid=$!
-    trap 'kill "$pid" 2>/dev/null || true; rm -rf "$out"' EXIT
+    DEMO_PID=$!
+    trap 'kill "$DEMO_PID" 2>/dev/null || true; rm -rf "$DEMO_DIR"' EXIT
     local address=""
     for _ in $(seq 100); do
         address="$(sed -n 's/^sim-standin listening on //p' "$out/standin.log")"
