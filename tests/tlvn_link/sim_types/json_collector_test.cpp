@@ -47,7 +47,7 @@ std::string object_without(const std::string& left_out) {
                             "frequencies", "taxi_points", "starts"}) {
         if (key == left_out) continue;
         if (text.size() > 1) text += ",";
-        text += "\"" + std::string(key) + "\":[]";
+        text.append("\"").append(key).append("\":[]");
     }
     return text + "}";
 }
