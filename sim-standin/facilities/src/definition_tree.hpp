@@ -11,9 +11,9 @@
 namespace sim_standin {
 
 struct DefinitionBlock {
-    const facility_tables::BlockSpec* spec = nullptr;  // null for the root
-    const facility_tables::ChildSpec* placement = nullptr;
-    std::vector<const facility_tables::FieldSpec*> fields;
+    const facility_tables::BlockInfo* info = nullptr;  // null for the root
+    const facility_tables::ChildPlacement* placement = nullptr;
+    std::vector<const facility_tables::FieldInfo*> fields;
     std::vector<DefinitionBlock> children;
 };
 

@@ -17,7 +17,7 @@ bool strip_prefix(std::string_view& text, std::string_view prefix) {
 
 bool open(FacilityDefinition::Impl& def, std::string_view name) {
     DefinitionBlock& parent = def.open_block();
-    const std::string_view parent_name = parent.spec ? parent.spec->name : std::string_view{};
+    const std::string_view parent_name = parent.info ? parent.info->name : std::string_view{};
     const auto* placement = facility_tables::find_child(parent_name, name);
     if (!placement) return false;
     parent.children.push_back({facility_tables::find_block(name), placement, {}, {}});
@@ -26,15 +26,15 @@ bool open(FacilityDefinition::Impl& def, std::string_view name) {
 }
 
 bool close(FacilityDefinition::Impl& def, std::string_view name) {
-    if (def.open_path.empty() || def.open_block().spec->name != name) return false;
+    if (def.open_path.empty() || def.open_block().info->name != name) return false;
     def.open_path.pop_back();
     return true;
 }
 
 bool add_field(FacilityDefinition::Impl& def, std::string_view name) {
     DefinitionBlock& block = def.open_block();
-    if (!block.spec) return false;
-    const auto* field = facility_tables::find_field(block.spec->group, name);
+    if (!block.info) return false;
+    const auto* field = facility_tables::find_field(block.info->group, name);
     if (!field) return false;
     block.fields.push_back(field);
     return true;

@@ -30,7 +30,7 @@ enum class FieldGroup : std::uint8_t {
     Leg,
 };
 
-struct BlockSpec {
+struct BlockInfo {
     std::string_view name;
     FieldGroup group;
     std::uint32_t facility_type;
@@ -45,14 +45,14 @@ enum class ItemSource : std::uint8_t {
     Inline,  // the parent item itself, one item
 };
 
-struct ChildSpec {
+struct ChildPlacement {
     std::string_view parent;  // empty for the top level
     std::string_view child;
     ItemSource source;
     std::string_view key;
 };
 
-struct FieldSpec {
+struct FieldInfo {
     FieldGroup group;
     std::string_view name;
     WireType type;
@@ -60,8 +60,8 @@ struct FieldSpec {
     std::string_view key;
 };
 
-const BlockSpec* find_block(std::string_view name);
-const ChildSpec* find_child(std::string_view parent, std::string_view child);
-const FieldSpec* find_field(FieldGroup group, std::string_view name);
+const BlockInfo* find_block(std::string_view name);
+const ChildPlacement* find_child(std::string_view parent, std::string_view child);
+const FieldInfo* find_field(FieldGroup group, std::string_view name);
 
 }  // namespace sim_standin::facility_tables

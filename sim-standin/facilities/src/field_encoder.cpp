@@ -62,7 +62,7 @@ std::string_view fit_utf8(std::string_view text, std::size_t width) {
 
 }  // namespace
 
-void encode_field(MessageBytes& out, const facility_tables::FieldSpec& field, const json& item,
+void encode_field(MessageBytes& out, const facility_tables::FieldInfo& field, const json& item,
                   std::string_view key_prefix) {
     std::string key{key_prefix};
     key += field.key;
