@@ -4,41 +4,31 @@
 #include <initializer_list>
 
 #include "SimConnect.h"
+#include "sim_standin/wire_writer.hpp"
 
 namespace sim_standin {
 
 namespace {
 
-void put32(MessageBytes& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
 // Header and the given fields, then the tail; dwSize covers all of it.
 MessageBytes record(std::uint32_t id, std::initializer_list<std::uint32_t> fields, const std::uint8_t* tail = nullptr,
                     std::size_t tail_size = 0) {
-    MessageBytes out;
-    out.reserve(12 + 4 * fields.size() + tail_size);
-    const auto size = static_cast<std::uint32_t>(12 + 4 * fields.size() + tail_size);
-    put32(out, size);
-    put32(out, message_version);
-    put32(out, id);
-    for (auto f : fields) put32(out, f);
+    MessageBytes out = wire::begin_record(id, 4 * fields.size() + tail_size);
+    for (auto f : fields) wire::put_u32(out, f);
     if (tail_size > 0) out.insert(out.end(), tail, tail + tail_size);
-    return out;
+    return wire::end_record(std::move(out));
 }
 
 }  // namespace
 
 MessageBytes open_message() {
     static constexpr char application[] = "Stand-in Simulator";
-    std::uint8_t name[256] = {};
-    std::memcpy(name, application, sizeof application);
-    MessageBytes tail(name, name + sizeof name);
+    MessageBytes tail;
+    wire::put_text(tail, application, sizeof(SIMCONNECT_RECV_OPEN::szApplicationName));
     // Application version and build, SimConnect version and build, two reserved.
-    for (std::uint32_t v : {1u, 0u, 0u, 0u, 11u, 0u, 0u, 0u, 0u, 0u}) put32(tail, v);
+    for (std::uint32_t v : {1u, 0u, 0u, 0u, 11u, 0u, 0u, 0u, 0u, 0u}) wire::put_u32(tail, v);
     return record(SIMCONNECT_RECV_ID_OPEN, {}, tail.data(), tail.size());
 }
-
 MessageBytes quit_message() { return record(SIMCONNECT_RECV_ID_QUIT, {}); }
 
 MessageBytes exception_message(std::uint32_t code, std::uint32_t send_id, std::uint32_t index) {

@@ -1,5 +1,5 @@
 // The SimConnect messages the stand-in sends, laid out as the client reads
-// them: packed, little-endian, dwVersion 6.
+// them: packed, little-endian.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,6 @@
 #include "sim_standin/facilities.hpp"
 
 namespace sim_standin {
-
-inline constexpr std::uint32_t message_version = 6;
 
 // Exception codes we raise.
 inline constexpr std::uint32_t exception_error = 1;

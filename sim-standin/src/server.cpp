@@ -17,11 +17,6 @@ namespace {
 
 constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
-std::uint32_t little_endian32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
 // One request, one reply, until the peer leaves or breaks the protocol.
 asio::awaitable<void> serve(tcp::socket socket, Simulator& simulator) {
     const auto connection = simulator.connect();
@@ -36,7 +31,7 @@ asio::awaitable<void> serve(tcp::socket socket, Simulator& simulator) {
         std::uint8_t length_bytes[4];
         auto [read_error, n] = co_await asio::async_read(socket, asio::buffer(length_bytes), use_tuple);
         if (read_error) co_return;
-        const auto length = little_endian32(length_bytes);
+        const auto length = *protocol::Reader(length_bytes, sizeof length_bytes).raw32();
         if (length == 0 || length > protocol::max_frame_size) co_return;
         payload.resize(length);
         auto [body_error, m] = co_await asio::async_read(socket, asio::buffer(payload), use_tuple);

@@ -7,15 +7,13 @@
 
 #include "definition_tree.hpp"
 #include "field_encoder.hpp"
-#include "wire_writer.hpp"
+#include "sim_standin/wire_writer.hpp"
 
 namespace sim_standin {
 namespace {
 
 using facility_tables::ItemSource;
 using nlohmann::json;
-
-constexpr std::uint32_t kVersion = 6;
 
 struct ItemPlace {
     std::uint32_t is_list_item;
@@ -72,11 +70,8 @@ private:
 
     std::uint32_t emit(const DefinitionBlock& block, const json& item, std::uint32_t parent_id, ItemPlace place) {
         const std::uint32_t id = next_unique_id_++;
-        MessageBytes out;
-        out.reserve(sizeof(SIMCONNECT_RECV_FACILITY_DATA) + 128);
-        wire::put_u32(out, 0);  // size, patched below
-        wire::put_u32(out, kVersion);
-        wire::put_u32(out, SIMCONNECT_RECV_ID_FACILITY_DATA);
+        MessageBytes out =
+            wire::begin_record(SIMCONNECT_RECV_ID_FACILITY_DATA, sizeof(SIMCONNECT_RECV_FACILITY_DATA) + 128);
         wire::put_u32(out, request_id_);
         wire::put_u32(out, id);
         wire::put_u32(out, parent_id);
@@ -88,8 +83,7 @@ private:
         // A block without fields still fills the record's Data member, so
         // reading the record never runs past the message.
         if (out.size() < sizeof(SIMCONNECT_RECV_FACILITY_DATA)) out.resize(sizeof(SIMCONNECT_RECV_FACILITY_DATA), 0);
-        wire::patch_u32(out, 0, static_cast<std::uint32_t>(out.size()));
-        messages_.push_back(std::move(out));
+        messages_.push_back(wire::end_record(std::move(out)));
         return id;
     }
 
@@ -112,12 +106,9 @@ std::vector<MessageBytes> facility_messages(const FacilityDefinition& definition
 }
 
 MessageBytes facility_end_message(std::uint32_t request_id) {
-    MessageBytes out;
-    wire::put_u32(out, sizeof(SIMCONNECT_RECV_FACILITY_DATA_END));
-    wire::put_u32(out, kVersion);
-    wire::put_u32(out, SIMCONNECT_RECV_ID_FACILITY_DATA_END);
+    MessageBytes out = wire::begin_record(SIMCONNECT_RECV_ID_FACILITY_DATA_END, 4);
     wire::put_u32(out, request_id);
-    return out;
+    return wire::end_record(std::move(out));
 }
 
 }  // namespace sim_standin

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "wire_writer.hpp"
+#include "sim_standin/wire_writer.hpp"
 
 namespace sim_standin {
 namespace {

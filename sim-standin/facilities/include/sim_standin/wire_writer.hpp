@@ -1,4 +1,6 @@
-// Appends little-endian values to a message buffer.
+// Appends little-endian values to a message buffer, and frames the SimConnect
+// records the stand-in sends: header first, dwSize patched once the record is
+// complete.
 #pragma once
 
 #include <bit>
@@ -9,6 +11,9 @@
 #include "sim_standin/facilities.hpp"
 
 namespace sim_standin::wire {
+
+// dwVersion of every record the stand-in sends.
+inline constexpr std::uint32_t message_version = 6;
 
 inline void put_u32(MessageBytes& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -30,6 +35,21 @@ inline void put_text(MessageBytes& out, std::string_view text, std::size_t width
 
 inline void patch_u32(MessageBytes& out, std::size_t offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) out[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// A record header with dwSize still 0; end_record fills it in.
+inline MessageBytes begin_record(std::uint32_t id, std::size_t reserve = 0) {
+    MessageBytes out;
+    out.reserve(12 + reserve);
+    put_u32(out, 0);
+    put_u32(out, message_version);
+    put_u32(out, id);
+    return out;
+}
+
+inline MessageBytes end_record(MessageBytes out) {
+    patch_u32(out, 0, static_cast<std::uint32_t>(out.size()));
+    return out;
 }
 
 }  // namespace sim_standin::wire
