@@ -12,22 +12,6 @@
 namespace tlvn_link::sim_types {
 namespace {
 
-template <class R>
-json::Result<R> read_text(const std::string& text) {
-    json::Reader r(text);
-    auto value = R::deserialize(r);
-    if (!value) return value;
-    if (json::Status s = r.finish(); !s) return std::move(s).error();
-    return value;
-}
-
-template <class R>
-std::string write_text(const R& record) {
-    json::Writer w;
-    record.serialize(w);
-    return std::move(w).take();
-}
-
 std::string fixture() {
     std::ifstream in(std::string(TLVN_AIRPORTS_DIR) + "/ZZTS.json");
     std::stringstream text;
@@ -61,7 +45,7 @@ struct ErrorCase {
 class CollectorErrorTest : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(CollectorErrorTest, Fails) {
-    auto result = read_text<JSONCollector>(GetParam().text);
+    auto result = json::read<JSONCollector>(GetParam().text);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().description, GetParam().description);
 }
@@ -83,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JSONCollectorTest, ThirdArrayValueIsGates) {
     const std::string gate =
         R"({"gate_type":1,"name":2,"suffix":0,"number":7,"orientation":0,"heading":0.0,"radius":0.0,"bias_x":0.0,"bias_z":0.0})";
-    auto c = read_text<JSONCollector>("[" + airport + ",[],[" + gate + "],[],[],[],[],[],[],[],[]]");
+    auto c = json::read<JSONCollector>("[" + airport + ",[],[" + gate + "],[],[],[],[],[],[],[],[]]");
     ASSERT_TRUE(c) << c.error().message();
     ASSERT_EQ(c->gates.size(), 1u);
     EXPECT_EQ(c->gates[0].number, 7);
@@ -92,7 +76,7 @@ TEST(JSONCollectorTest, ThirdArrayValueIsGates) {
 TEST(JSONCollectorTest, PavementStateAndUnknownKeysSkipped) {
     std::string text = object_without("");
     text.insert(1, R"("pavment_state":"PrimaryOverrun","extra":[{"a":[1,{}]}],)");
-    auto c = read_text<JSONCollector>(text);
+    auto c = json::read<JSONCollector>(text);
     ASSERT_TRUE(c) << c.error().message();
     EXPECT_EQ(c->pavment_state, PavementState::PrimaryBlastPad);
     EXPECT_EQ(c->airport->num_taxi_paths, 30);
@@ -101,22 +85,22 @@ TEST(JSONCollectorTest, PavementStateAndUnknownKeysSkipped) {
 TEST(JSONCollectorTest, WritesDumpKeyOrder) {
     JSONCollector c;
     c.pavment_state = PavementState::SecondaryThreshold;
-    EXPECT_EQ(write_text(c),
+    EXPECT_EQ(json::write(c),
               R"({"airport":null,"runways":[],"approaches":[],"sids":[],"stars":[],"gates":[],"taxi_paths":[],)"
               R"("taxi_names":[],"frequencies":[],"taxi_points":[],"starts":[],"pavment_state":"SecondaryThreshold"})");
 }
 
 TEST(JSONCollectorTest, FixtureRoundTrip) {
     const std::string text = fixture();
-    auto c = read_text<JSONCollector>(text);
+    auto c = json::read<JSONCollector>(text);
     ASSERT_TRUE(c) << c.error().message();
     EXPECT_EQ(c->runways.size(), 2u);
     EXPECT_EQ(c->taxi_points.size(), 5u);
-    const std::string written = write_text(*c);
+    const std::string written = json::write(*c);
     auto original = nlohmann::json::parse(text);
     original["pavment_state"] = "PrimaryBlastPad";
     EXPECT_EQ(nlohmann::json::parse(written), original);
-    auto again = read_text<JSONCollector>(written);
+    auto again = json::read<JSONCollector>(written);
     ASSERT_TRUE(again) << again.error().message();
     EXPECT_EQ(*again, *c);
 }
@@ -145,7 +129,7 @@ TEST(JSONCollectorAITest, FromCollectorWithoutHeader) {
 }
 
 TEST(JSONCollectorAITest, FromFixtureDropsTaxiCounts) {
-    auto c = read_text<JSONCollector>(fixture());
+    auto c = json::read<JSONCollector>(fixture());
     ASSERT_TRUE(c) << c.error().message();
     const JSONCollector copy = *c;
     auto ai = JSONCollectorAI::from_collector(std::move(*c));
@@ -159,18 +143,18 @@ TEST(JSONCollectorAITest, FromFixtureDropsTaxiCounts) {
     EXPECT_EQ(ai.stars, copy.stars);
     EXPECT_EQ(ai.frequencies, copy.frequencies);
     EXPECT_EQ(ai.starts, copy.starts);
-    const std::string dump = write_text(ai);
+    const std::string dump = json::write(ai);
     EXPECT_EQ(dump.rfind(R"({"airport":{"latitude":)", 0), 0u);
-    auto back = read_text<JSONCollectorAI>(dump);
+    auto back = json::read<JSONCollectorAI>(dump);
     ASSERT_TRUE(back) << back.error().message();
     EXPECT_EQ(*back, ai);
 }
 
 TEST(JSONCollectorAITest, ErrorsNameTheTrafficStruct) {
-    auto empty = read_text<JSONCollectorAI>("[]");
+    auto empty = json::read<JSONCollectorAI>("[]");
     ASSERT_FALSE(empty);
     EXPECT_EQ(empty.error().description, "invalid length 0, expected struct JSONCollectorAI with 7 elements");
-    auto null_airport = read_text<JSONCollectorAI>(R"({"airport":null})");
+    auto null_airport = json::read<JSONCollectorAI>(R"({"airport":null})");
     ASSERT_FALSE(null_airport);
     EXPECT_EQ(null_airport.error().description, "invalid type: null, expected struct AIFacilityData");
 }

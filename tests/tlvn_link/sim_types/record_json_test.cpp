@@ -19,32 +19,15 @@
 namespace tlvn_link::sim_types {
 namespace {
 
-// Reads one whole text through the record's own reader.
-template <class R>
-json::Result<R> read_text(const std::string& text) {
-    json::Reader r(text);
-    auto value = R::deserialize(r);
-    if (!value) return value;
-    if (json::Status s = r.finish(); !s) return std::move(s).error();
-    return value;
-}
-
-template <class R>
-std::string write_text(const R& record) {
-    json::Writer w;
-    record.serialize(w);
-    return std::move(w).take();
-}
-
 // Both forms read to the same record, and it is written back as the object.
 template <class R>
 void check_forms(const std::string& object, const std::string& array) {
-    auto from_object = read_text<R>(object);
-    auto from_array = read_text<R>(array);
+    auto from_object = json::read<R>(object);
+    auto from_array = json::read<R>(array);
     ASSERT_TRUE(from_object) << from_object.error().message();
     ASSERT_TRUE(from_array) << from_array.error().message();
     EXPECT_EQ(*from_object, *from_array);
-    EXPECT_EQ(write_text(*from_object), object);
+    EXPECT_EQ(json::write(*from_object), object);
 }
 
 struct FormCase {
@@ -141,17 +124,17 @@ TEST(RecordJson, RegionAbsentOrNullReadsAbsentAndWritesNull) {
         R"([0,0,0,0,0,0,0,"","KBFI",null,0])",
     };
     for (const char* text : facility_texts) {
-        auto r = read_text<FacilityData>(text);
+        auto r = json::read<FacilityData>(text);
         ASSERT_TRUE(r) << text << ": " << r.error().message();
         EXPECT_FALSE(r->region.has_value()) << text;
-        EXPECT_NE(write_text(*r).find(R"("icao":"KBFI","region":null,"magvar":0.0})"), std::string::npos);
+        EXPECT_NE(json::write(*r).find(R"("icao":"KBFI","region":null,"magvar":0.0})"), std::string::npos);
     }
     const char* ai_texts[] = {
         R"({"latitude":0,"longitude":0,"altitude":0,"num_runways":0,"num_starts":0,"name64":"","icao":"X","magvar":0})",
         R"([0,0,0,0,0,"","X",null,0])",
     };
     for (const char* text : ai_texts) {
-        auto r = read_text<AIFacilityData>(text);
+        auto r = json::read<AIFacilityData>(text);
         ASSERT_TRUE(r) << text << ": " << r.error().message();
         EXPECT_FALSE(r->region.has_value()) << text;
     }
@@ -164,7 +147,7 @@ TEST(RecordJson, WriteForms) {
     facility.longitude = std::numeric_limits<double>::quiet_NaN();
     facility.magvar = 1e-6f;
     facility.name64 = "A\t\"\x01\xc3\xa9";
-    EXPECT_EQ(write_text(facility),
+    EXPECT_EQ(json::write(facility),
               R"({"latitude":47.0,"longitude":null,"altitude":1e-6,"num_runways":0,"num_starts":0,)"
               R"("num_taxi_points":0,"num_taxi_paths":0,"name64":"A\t\"\u0001)"
               "\xc3\xa9"
@@ -174,7 +157,7 @@ TEST(RecordJson, WriteForms) {
     gate.bias_z = 0.1f;
     gate.gate_type = 4294967295u;
     gate.orientation = -1;
-    EXPECT_EQ(write_text(gate), R"({"gate_type":4294967295,"name":0,"suffix":0,"number":0,"orientation":-1,)"
+    EXPECT_EQ(json::write(gate), R"({"gate_type":4294967295,"name":0,"suffix":0,"number":0,"orientation":-1,)"
                                 R"("heading":0.0,"radius":0.0,"bias_x":0.0,"bias_z":0.1})");
 }
 
@@ -183,17 +166,17 @@ TEST(RecordJson, SameShapedRecordsReadEachOther) {
     star.name = "BOGEY1";
     star.number_approach_legs = 3;
     star.runway_transitions.push_back(RunwayTransitionData{13, 1, 5, {}});
-    auto sid = read_text<SidData>(write_text(star));
+    auto sid = json::read<SidData>(json::write(star));
     ASSERT_TRUE(sid) << sid.error().message();
     EXPECT_EQ(static_cast<const ProcedureFields&>(*sid), static_cast<const ProcedureFields&>(star));
-    auto back = read_text<StarData>(write_text(*sid));
+    auto back = json::read<StarData>(json::write(*sid));
     ASSERT_TRUE(back) << back.error().message();
     EXPECT_EQ(*back, star);
 
     FinalApproachLegData final_leg;
     final_leg.fix_icao = "ABC";
     final_leg.is_faf = 1;
-    auto missed = read_text<MissedApproachLegData>(write_text(final_leg));
+    auto missed = json::read<MissedApproachLegData>(json::write(final_leg));
     ASSERT_TRUE(missed) << missed.error().message();
     EXPECT_EQ(static_cast<const LegFields&>(*missed), static_cast<const LegFields&>(final_leg));
 }
@@ -206,7 +189,7 @@ struct ErrorCase {
 
 template <class R>
 std::string error_of(const std::string& text) {
-    auto r = read_text<R>(text);
+    auto r = json::read<R>(text);
     return r ? "" : r.error().message();
 }
 

@@ -14,7 +14,7 @@
 
 namespace tlvn_link::json {
 
-// Appends one value to the writer (a record's serialize).
+// Appends one value to the writer.
 template <class T>
 void write_value(Writer& w, const T& value) {
     Codec<T>::write(w, value);
@@ -28,7 +28,7 @@ template <class T>
     return std::move(w).take();
 }
 
-// Reads one value at the reader's position (a record's deserialize).
+// Reads one value at the reader's position.
 template <class T>
 [[nodiscard]] Result<T> read_value(Reader& r) {
     T value{};

@@ -55,8 +55,6 @@ struct ApproachData {
         json::field("final_legs", &ApproachData::final_legs),
         json::field("missed_legs", &ApproachData::missed_legs),
     };
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<ApproachData> deserialize(json::Reader& r) { return json::read_value<ApproachData>(r); }
 
     // Lists start empty; the collector appends them as their blocks arrive.
     [[nodiscard]] static ApproachData from_wire(const ApproachDataWire& wire);

@@ -97,8 +97,6 @@ struct ApproachLegData : LegFields {
     bool operator==(const ApproachLegData&) const = default;
 
     static constexpr std::string_view json_name = "ApproachLegData";
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<ApproachLegData> deserialize(json::Reader& r) { return json::read_value<ApproachLegData>(r); }
 
     [[nodiscard]] static ApproachLegData from_wire(const ApproachLegDataWire& wire);
     [[nodiscard]] static sc::Result<ApproachLegData> from_data_object(const sc::DataObject& object);

@@ -38,10 +38,6 @@ struct ApproachTransitionData {
         json::field("n_approach_legs", &ApproachTransitionData::n_approach_legs),
         json::field("legs", &ApproachTransitionData::legs),
     };
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<ApproachTransitionData> deserialize(json::Reader& r) {
-        return json::read_value<ApproachTransitionData>(r);
-    }
 
     // legs start empty; the collector appends them as their blocks arrive.
     [[nodiscard]] static ApproachTransitionData from_wire(const ApproachTransitionDataWire& wire);

@@ -35,10 +35,6 @@ struct EnrouteTransitionData {
         json::field("n_approach_legs", &EnrouteTransitionData::n_approach_legs),
         json::field("legs", &EnrouteTransitionData::legs),
     };
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<EnrouteTransitionData> deserialize(json::Reader& r) {
-        return json::read_value<EnrouteTransitionData>(r);
-    }
 
     // legs start empty; the collector appends them as their blocks arrive.
     [[nodiscard]] static EnrouteTransitionData from_wire(const EnrouteTransitionDataWire& wire);

@@ -59,8 +59,6 @@ struct FacilityData {
         json::field("region", &FacilityData::region),
         json::field("magvar", &FacilityData::magvar),
     };
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<FacilityData> deserialize(json::Reader& r) { return json::read_value<FacilityData>(r); }
 
     // region holds the block's text as it is, even when empty; the header
     // reader of the collector applies its fallback on top.

@@ -36,8 +36,6 @@ struct AIFacilityData {
         json::field("region", &AIFacilityData::region),
         json::field("magvar", &AIFacilityData::magvar),
     };
-    void serialize(json::Writer& w) const;
-    static json::Result<AIFacilityData> deserialize(json::Reader& r);
 };
 
 }  // namespace tlvn_link::sim_types

@@ -16,8 +16,6 @@ struct FinalApproachLegData : LegFields {
     bool operator==(const FinalApproachLegData&) const = default;
 
     static constexpr std::string_view json_name = "FinalApproachLegData";
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<FinalApproachLegData> deserialize(json::Reader& r) { return json::read_value<FinalApproachLegData>(r); }
 
     [[nodiscard]] static FinalApproachLegData from_wire(const FinalApproachLegDataWire& wire);
     [[nodiscard]] static sc::Result<FinalApproachLegData> from_data_object(const sc::DataObject& object);

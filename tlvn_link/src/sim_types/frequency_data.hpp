@@ -34,8 +34,6 @@ struct FrequencyData {
         json::field("frequency", &FrequencyData::frequency),
         json::field("name", &FrequencyData::name),
     };
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<FrequencyData> deserialize(json::Reader& r) { return json::read_value<FrequencyData>(r); }
 
     [[nodiscard]] static FrequencyData from_wire(const FrequencyDataWire& wire);
     [[nodiscard]] static sc::Result<FrequencyData> from_data_object(const sc::DataObject& object);

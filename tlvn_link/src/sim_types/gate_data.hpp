@@ -47,8 +47,6 @@ struct GateData {
         json::field("radius", &GateData::radius),           json::field("bias_x", &GateData::bias_x),
         json::field("bias_z", &GateData::bias_z),
     };
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<GateData> deserialize(json::Reader& r) { return json::read_value<GateData>(r); }
 
     [[nodiscard]] static GateData from_wire(const GateDataWire& wire);
     [[nodiscard]] static sc::Result<GateData> from_data_object(const sc::DataObject& object);

@@ -61,8 +61,6 @@ struct JSONCollector {
         std::string_view{"taxi_paths"},  std::string_view{"taxi_names"},  std::string_view{"frequencies"},
         std::string_view{"taxi_points"}, std::string_view{"starts"},      std::string_view{"pavment_state"},
     };
-    void serialize(json::Writer& w) const;
-    static json::Result<JSONCollector> deserialize(json::Reader& r);
 };
 
 }  // namespace tlvn_link::sim_types

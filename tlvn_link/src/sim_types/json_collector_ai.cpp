@@ -4,12 +4,6 @@
 
 namespace tlvn_link::sim_types {
 
-void JSONCollectorAI::serialize(json::Writer& w) const { json::write_value(w, *this); }
-
-json::Result<JSONCollectorAI> JSONCollectorAI::deserialize(json::Reader& r) {
-    return json::read_value<JSONCollectorAI>(r);
-}
-
 JSONCollectorAI JSONCollectorAI::from_collector(JSONCollector collector) {
     JSONCollectorAI out;
     if (collector.airport) {

@@ -39,8 +39,6 @@ struct JSONCollectorAI {
         json::field("frequencies", &JSONCollectorAI::frequencies),
         json::field("starts", &JSONCollectorAI::starts),
     };
-    void serialize(json::Writer& w) const;
-    static json::Result<JSONCollectorAI> deserialize(json::Reader& r);
 
     // Keeps the traffic lists whole; the header loses its taxi counts.
     [[nodiscard]] static JSONCollectorAI from_collector(JSONCollector collector);

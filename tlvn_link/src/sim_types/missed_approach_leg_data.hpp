@@ -16,8 +16,6 @@ struct MissedApproachLegData : LegFields {
     bool operator==(const MissedApproachLegData&) const = default;
 
     static constexpr std::string_view json_name = "MissedApproachLegData";
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<MissedApproachLegData> deserialize(json::Reader& r) { return json::read_value<MissedApproachLegData>(r); }
 
     [[nodiscard]] static MissedApproachLegData from_wire(const MissedApproachLegDataWire& wire);
     [[nodiscard]] static sc::Result<MissedApproachLegData> from_data_object(const sc::DataObject& object);

@@ -25,8 +25,6 @@ struct NameData {
 
     static constexpr std::string_view json_name = "NameData";
     static constexpr auto json_fields = std::tuple{json::field("name", &NameData::name)};
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<NameData> deserialize(json::Reader& r) { return json::read_value<NameData>(r); }
 
     [[nodiscard]] static NameData from_wire(const NameDataWire& wire);
     [[nodiscard]] static sc::Result<NameData> from_data_object(const sc::DataObject& object);

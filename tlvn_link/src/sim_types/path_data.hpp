@@ -45,8 +45,6 @@ struct PathData {
         json::field("name_index", &PathData::name_index),
         json::field("path_width", &PathData::path_width),
     };
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<PathData> deserialize(json::Reader& r) { return json::read_value<PathData>(r); }
 
     [[nodiscard]] static PathData from_wire(const PathDataWire& wire);
     [[nodiscard]] static sc::Result<PathData> from_data_object(const sc::DataObject& object);

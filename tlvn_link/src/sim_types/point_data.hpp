@@ -36,8 +36,6 @@ struct PointData {
         json::field("bias_x", &PointData::bias_x),
         json::field("bias_z", &PointData::bias_z),
     };
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<PointData> deserialize(json::Reader& r) { return json::read_value<PointData>(r); }
 
     [[nodiscard]] static PointData from_wire(const PointDataWire& wire);
     [[nodiscard]] static sc::Result<PointData> from_data_object(const sc::DataObject& object);

@@ -100,8 +100,6 @@ struct RunwayData {
         json::field("secondary_overrun_width", &RunwayData::secondary_overrun_width),
         json::field("secondary_overrun_enable", &RunwayData::secondary_overrun_enable),
     };
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<RunwayData> deserialize(json::Reader& r) { return json::read_value<RunwayData>(r); }
 
     // Pavement groups stay 0: the collector fills them from the child blocks.
     [[nodiscard]] static RunwayData from_wire(const RunwayDataWire& wire);

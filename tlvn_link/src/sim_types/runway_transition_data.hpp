@@ -37,10 +37,6 @@ struct RunwayTransitionData {
         json::field("n_approach_legs", &RunwayTransitionData::n_approach_legs),
         json::field("legs", &RunwayTransitionData::legs),
     };
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<RunwayTransitionData> deserialize(json::Reader& r) {
-        return json::read_value<RunwayTransitionData>(r);
-    }
 
     // legs start empty; the collector appends them as their blocks arrive.
     [[nodiscard]] static RunwayTransitionData from_wire(const RunwayTransitionDataWire& wire);

@@ -67,8 +67,6 @@ struct SidData : ProcedureFields {
     bool operator==(const SidData&) const = default;
 
     static constexpr std::string_view json_name = "SidData";
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<SidData> deserialize(json::Reader& r) { return json::read_value<SidData>(r); }
 
     [[nodiscard]] static SidData from_wire(const SidDataWire& wire);
 };

@@ -16,8 +16,6 @@ struct StarData : ProcedureFields {
     bool operator==(const StarData&) const = default;
 
     static constexpr std::string_view json_name = "StarData";
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<StarData> deserialize(json::Reader& r) { return json::read_value<StarData>(r); }
 
     [[nodiscard]] static StarData from_wire(const StarDataWire& wire);
 };

@@ -37,8 +37,6 @@ struct StartData {
         json::field("altitude", &StartData::altitude),   json::field("number", &StartData::number),
         json::field("designator", &StartData::designator),
     };
-    void serialize(json::Writer& w) const { json::write_value(w, *this); }
-    static json::Result<StartData> deserialize(json::Reader& r) { return json::read_value<StartData>(r); }
 
     [[nodiscard]] static StartData from_wire(const StartDataWire& wire);
     [[nodiscard]] static sc::Result<StartData> from_data_object(const sc::DataObject& object);
