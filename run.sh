@@ -4,6 +4,8 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$ROOT"
+# shellcheck source=scripts/standin.sh
+source scripts/standin.sh
 
 LINUX_PACKAGES=(cmake ninja-build g++ pkg-config libboost1.81-dev libspdlog-dev libfmt-dev zlib1g-dev
     libgtest-dev googletest libgmock-dev libbenchmark-dev nlohmann-json3-dev libx11-dev)
@@ -33,6 +35,8 @@ ensure_packages() {
 }
 
 ensure_node_modules() {
+    # Node may come from outside Debian's archive; only fetch it when absent.
+    command -v node >/dev/null && command -v npm >/dev/null || ensure_packages nodejs npm
     if [ ! -d node_modules/ws ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
         log "npm ci"
         npm ci --no-audit --no-fund --loglevel=error
@@ -47,9 +51,10 @@ configure_and_build() {
     cmake --build --preset "$preset" -j "$(nproc)"
 }
 
+# The Linux debug preset unless another Linux preset is named.
 linux_build() {
     ensure_packages "${LINUX_PACKAGES[@]}"
-    configure_and_build linux-debug
+    configure_and_build "${1:-linux-debug}"
 }
 
 windows_build() {
@@ -73,7 +78,7 @@ cmd_windows() {
 
 cmd_test() {
     local failed=0
-    ensure_node_modules_for_test
+    ensure_node_modules
     linux_build
     run_ctest linux-debug || failed=1
     windows_build
@@ -85,22 +90,13 @@ cmd_test() {
     log "all tests passed"
 }
 
-ensure_node_modules_for_test() {
-    # Node may come from outside Debian's archive; only fetch it when absent.
-    command -v node >/dev/null && command -v npm >/dev/null || ensure_packages nodejs npm
-    ensure_node_modules
-}
-
 cmd_sanitizer() {
-    local preset="$1"
-    ensure_packages "${LINUX_PACKAGES[@]}"
-    configure_and_build "$preset"
-    run_ctest "$preset"
+    linux_build "$1"
+    run_ctest "$1"
 }
 
 cmd_bench() {
-    ensure_packages "${LINUX_PACKAGES[@]}"
-    configure_and_build linux-release
+    linux_build linux-release
     local found=0 b
     for b in build/linux-release/bench/*_bench; do
         [ -x "$b" ] || continue
@@ -113,23 +109,18 @@ cmd_bench() {
 
 cmd_demo() {
     linux_build
-    local standin=build/linux-debug/sim-standin/sim-standin
     DEMO_DIR="$(mktemp -d)"
-    local out="$DEMO_DIR"
-    "$standin" --port 0 --airports sim-standin/airports >"$out/standin.log" 2>&1 &
-    DEMO_PID=$!
-    trap 'kill "$DEMO_PID" 2>/dev/null || true; rm -rf "$DEMO_DIR"' EXIT
-    local address=""
-    for _ in $(seq 100); do
-        address="$(sed -n 's/^sim-standin listening on //p' "$out/standin.log")"
-        [ -n "$address" ] && break
-        sleep 0.1
-    done
-    [ -n "$address" ] || { cat "$out/standin.log"; echo "the simulator stand-in did not start" >&2; return 1; }
-    log "simulator stand-in listening on $address with the airports of sim-standin/airports"
-    SIMCONNECT_STANDIN="$address" build/linux-debug/tools/simconnect_probe/simconnect_probe
+    STANDIN_PID=""
+    trap 'kill "$STANDIN_PID" 2>/dev/null || true; rm -rf "$DEMO_DIR"' EXIT
+    if ! start_standin build/linux-debug/sim-standin/sim-standin "$DEMO_DIR/standin.log" --airports sim-standin/airports; then
+        cat "$DEMO_DIR/standin.log"
+        echo "the simulator stand-in did not start" >&2
+        return 1
+    fi
+    log "simulator stand-in listening on $STANDIN_ADDRESS with the airports of sim-standin/airports"
+    SIMCONNECT_STANDIN="$STANDIN_ADDRESS" build/linux-debug/tools/simconnect_probe/simconnect_probe
     if [ -t 0 ]; then
-        echo "Point SIMCONNECT_STANDIN=$address at it; press Enter to stop."
+        echo "Point SIMCONNECT_STANDIN=$STANDIN_ADDRESS at it; press Enter to stop."
         read -r _
     fi
 }

@@ -12,13 +12,13 @@ if [ $# -ne 2 ]; then
 fi
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=scripts/standin.sh
+source "$ROOT/scripts/standin.sh"
 WINDOWS_BUILD="$(cd "$1" && pwd)"
 LINUX_BUILD="$(cd "$2" && pwd)"
 BIN="$WINDOWS_BUILD/bin"
 HEADER="$ROOT/platform/simconnect/SimConnect.h"
 STANDIN="$LINUX_BUILD/sim-standin/sim-standin"
-PROBE="$BIN/simconnect_probe.exe"
-TRAFFIC_HOST="$BIN/traffic_host.exe"
 WINE_TIMEOUT=300
 
 failures=0
@@ -94,21 +94,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts the stand-in on a free port and sets STANDIN_ADDRESS to its host:port.
-STANDIN_ADDRESS=""
-start_standin() {
-    "$STANDIN" --port 0 >"$WORK/standin.log" 2>&1 &
-    STANDIN_PID=$!
-    local _
-    for _ in $(seq 100); do
-        STANDIN_ADDRESS="$(sed -n 's/^sim-standin listening on //p' "$WORK/standin.log")"
-        [ -n "$STANDIN_ADDRESS" ] && return 0
-        kill -0 "$STANDIN_PID" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
 # Starts the stand-in and prepares a throwaway wine prefix, once for all wine
 # checks; returns 1 (after one FAIL line) when either is not possible.
 WINE_READY=""
@@ -126,7 +111,7 @@ prepare_wine() {
     WINESERVER="$(find_wineserver)"
 
     WORK="$(mktemp -d)"
-    if ! start_standin; then
+    if ! start_standin "$STANDIN" "$WORK/standin.log"; then
         cat "$WORK/standin.log"
         fail "the simulator stand-in did not start"
         return 1
@@ -144,46 +129,28 @@ prepare_wine() {
     WINE_READY=yes
 }
 
-check_probe_under_wine() {
-    local output status
-    if [ ! -f "$PROBE" ]; then
-        fail "$PROBE is missing"
+# Runs a Windows program of the build under wine, from the build's bin folder
+# and against the stand-in; it passes when it exits 0 and prints the expected
+# line.
+# usage: check_under_wine <program> <line> <what a pass shows>
+check_under_wine() {
+    local program="$BIN/$1" line="$2" shows="$3" output status
+    if [ ! -f "$program" ]; then
+        fail "$program is missing"
         return
     fi
     prepare_wine || return 0
 
     status=0
-    output="$(SIMCONNECT_STANDIN="$STANDIN_ADDRESS" timeout "$WINE_TIMEOUT" "$WINE" "$PROBE" 2>&1)" || status=$?
-    echo "$output"
-    if [ "$status" -eq 0 ] && grep -q "received open message" <<<"$output"; then
-        pass "simconnect_probe.exe under wine received the open message from the stand-in"
-    else
-        echo "stand-in log:"
-        cat "$WORK/standin.log"
-        fail "simconnect_probe.exe under wine (exit status $status)"
-    fi
-}
-
-# A C program loads TlvnTraffic.dll by name, resolves all 56 exports and drives
-# a connection to the stand-in through them.
-check_traffic_host_under_wine() {
-    local output status
-    if [ ! -f "$TRAFFIC_HOST" ]; then
-        fail "$TRAFFIC_HOST is missing"
-        return
-    fi
-    prepare_wine || return 0
-
-    status=0
-    output="$(cd "$BIN" && SIMCONNECT_STANDIN="$STANDIN_ADDRESS" timeout "$WINE_TIMEOUT" "$WINE" "$TRAFFIC_HOST" 2>&1)" ||
+    output="$(cd "$BIN" && SIMCONNECT_STANDIN="$STANDIN_ADDRESS" timeout "$WINE_TIMEOUT" "$WINE" "$program" 2>&1)" ||
         status=$?
     echo "$output"
-    if [ "$status" -eq 0 ] && grep -q "traffic host: all 56 exports resolved and called" <<<"$output"; then
-        pass "traffic_host.exe under wine resolved all 56 TlvnTraffic.dll exports and connected to the stand-in"
+    if [ "$status" -eq 0 ] && grep -q "$line" <<<"$output"; then
+        pass "$1 under wine $shows"
     else
         echo "stand-in log:"
         cat "$WORK/standin.log"
-        fail "traffic_host.exe under wine (exit status $status)"
+        fail "$1 under wine (exit status $status)"
     fi
 }
 
@@ -199,8 +166,11 @@ check_traffic_exports() {
 
 check_exports
 check_traffic_exports
-check_probe_under_wine
-check_traffic_host_under_wine
+check_under_wine simconnect_probe.exe "received open message" "received the open message from the stand-in"
+# A C program loads TlvnTraffic.dll by name, resolves all 56 exports and drives
+# a connection to the stand-in through them.
+check_under_wine traffic_host.exe "traffic host: all 56 exports resolved and called" \
+    "resolved all 56 TlvnTraffic.dll exports and connected to the stand-in"
 
 if [ "$failures" -ne 0 ]; then
     echo "FAIL: $failures Windows check(s) failed"
