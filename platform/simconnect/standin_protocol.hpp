@@ -129,8 +129,17 @@ public:
     }
     // A C text argument: a null pointer stays distinguishable from "".
     void text(const char* s) {
-        if (s == nullptr) put(NullText{});
-        else put(std::string(s));
+        if (s == nullptr) {
+            put(NullText{});
+        } else {
+            u8(static_cast<std::uint8_t>(Tag::Text));
+            blob(s, std::strlen(s));
+        }
+    }
+    // A Bytes value straight from the caller's memory.
+    void data(const void* p, std::size_t size) {
+        u8(static_cast<std::uint8_t>(Tag::Bytes));
+        blob(p, size);
     }
     const Bytes& bytes() const { return out_; }
     Bytes take() { return std::move(out_); }
@@ -152,7 +161,7 @@ private:
         raw64(bits);
     }
     void put(const std::string& s) { u8(static_cast<std::uint8_t>(Tag::Text)); blob(s.data(), s.size()); }
-    void put(const Bytes& b) { u8(static_cast<std::uint8_t>(Tag::Bytes)); blob(b.data(), b.size()); }
+    void put(const Bytes& b) { data(b.data(), b.size()); }
 
     Bytes out_;
 };

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
 #include "connection.hpp"
 #include "handle_registry.hpp"
@@ -18,24 +17,37 @@ using simconnect_standin::client::Connection;
 using simconnect_standin::client::find_connection;
 
 Value u32(DWORD v) { return Value{static_cast<std::uint32_t>(v)}; }
-Value text(const char* s) { return s == nullptr ? Value{protocol::NullText{}} : Value{std::string(s)}; }
-Value bytes(const void* data, std::size_t size) {
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    return Value{protocol::Bytes(p, p + size)};
-}
-Value init_position(const SIMCONNECT_DATA_INITPOSITION& position) { return bytes(&position, sizeof position); }
 
-protocol::Writer arguments(std::initializer_list<Value> values) {
+// Text and data arguments are written into the request straight from the
+// caller's memory.
+struct Text {
+    const char* s;
+};
+struct Data {
+    const void* p;
+    std::size_t size;
+};
+Text text(const char* s) { return {s}; }
+Data bytes(const void* data, std::size_t size) { return {data, size}; }
+Data init_position(const SIMCONNECT_DATA_INITPOSITION& position) { return bytes(&position, sizeof position); }
+
+void put(protocol::Writer& w, const Value& v) { w.value(v); }
+void put(protocol::Writer& w, Text t) { w.text(t.s); }
+void put(protocol::Writer& w, Data d) { w.data(d.p, d.size); }
+
+template <class... Args>
+protocol::Writer arguments(const Args&... args) {
     protocol::Writer w;
-    for (const auto& v : values) w.value(v);
+    (put(w, args), ...);
     return w;
 }
 
-HRESULT round_trip(HANDLE handle, Function function, std::initializer_list<Value> values) {
+template <class... Args>
+HRESULT round_trip(HANDLE handle, Function function, const Args&... args) {
     auto connection = find_connection(handle);
     if (!connection) return SIMCONNECT_E_FAIL;
     std::lock_guard lock(connection->mutex());
-    auto reply = connection->call(function, arguments(values));
+    auto reply = connection->call(function, arguments(args...));
     return reply ? reply->hresult : SIMCONNECT_E_FAIL;
 }
 
@@ -49,7 +61,7 @@ SIMCONNECTAPI SimConnect_Open(HANDLE* phSimConnect, const char* szName, HWND, DW
     if (!address) return SIMCONNECT_E_FAIL;
     auto connection = std::make_shared<Connection>();
     if (!connection->connect(*address)) return SIMCONNECT_E_FAIL;
-    auto reply = connection->call(Function::Open, arguments({text(szName), u32(UserEventWin32), u32(ConfigIndex)}));
+    auto reply = connection->call(Function::Open, arguments(text(szName), u32(UserEventWin32), u32(ConfigIndex)));
     if (!reply) return SIMCONNECT_E_FAIL;
     if (reply->hresult != SIMCONNECT_S_OK) return reply->hresult;
     *phSimConnect = simconnect_standin::client::register_connection(std::move(connection));
@@ -87,8 +99,8 @@ SIMCONNECTAPI SimConnect_AddToDataDefinition(HANDLE hSimConnect, SIMCONNECT_DATA
                                              const char* DatumName, const char* UnitsName,
                                              SIMCONNECT_DATATYPE DatumType, float fEpsilon, DWORD DatumID) {
     return round_trip(hSimConnect, Function::AddToDataDefinition,
-                      {u32(DefineID), text(DatumName), text(UnitsName), u32(static_cast<DWORD>(DatumType)),
-                       Value{fEpsilon}, u32(DatumID)});
+                      u32(DefineID), text(DatumName), text(UnitsName), u32(static_cast<DWORD>(DatumType)),
+                      Value{fEpsilon}, u32(DatumID));
 }
 
 SIMCONNECTAPI SimConnect_RequestDataOnSimObject(HANDLE hSimConnect, SIMCONNECT_DATA_REQUEST_ID RequestID,
@@ -97,8 +109,8 @@ SIMCONNECTAPI SimConnect_RequestDataOnSimObject(HANDLE hSimConnect, SIMCONNECT_D
                                                 SIMCONNECT_DATA_REQUEST_FLAG Flags, DWORD origin, DWORD interval,
                                                 DWORD limit) {
     return round_trip(hSimConnect, Function::RequestDataOnSimObject,
-                      {u32(RequestID), u32(DefineID), u32(ObjectID), u32(static_cast<DWORD>(Period)), u32(Flags),
-                       u32(origin), u32(interval), u32(limit)});
+                      u32(RequestID), u32(DefineID), u32(ObjectID), u32(static_cast<DWORD>(Period)), u32(Flags),
+                      u32(origin), u32(interval), u32(limit));
 }
 
 SIMCONNECTAPI SimConnect_SetDataOnSimObject(HANDLE hSimConnect, SIMCONNECT_DATA_DEFINITION_ID DefineID,
@@ -109,61 +121,61 @@ SIMCONNECTAPI SimConnect_SetDataOnSimObject(HANDLE hSimConnect, SIMCONNECT_DATA_
     // A block the stand-in would refuse as a broken frame is refused here.
     if (size > protocol::max_frame_size / 2) return SIMCONNECT_E_FAIL;
     return round_trip(hSimConnect, Function::SetDataOnSimObject,
-                      {u32(DefineID), u32(ObjectID), u32(Flags), u32(ArrayCount), u32(cbUnitSize),
-                       bytes(pDataSet, static_cast<std::size_t>(size))});
+                      u32(DefineID), u32(ObjectID), u32(Flags), u32(ArrayCount), u32(cbUnitSize),
+                      bytes(pDataSet, static_cast<std::size_t>(size)));
 }
 
 SIMCONNECTAPI SimConnect_TransmitClientEvent(HANDLE hSimConnect, SIMCONNECT_OBJECT_ID ObjectID,
                                              SIMCONNECT_CLIENT_EVENT_ID EventID, DWORD dwData,
                                              SIMCONNECT_NOTIFICATION_GROUP_ID GroupID, DWORD Flags) {
     return round_trip(hSimConnect, Function::TransmitClientEvent,
-                      {u32(ObjectID), u32(EventID), u32(dwData), u32(GroupID), u32(Flags)});
+                      u32(ObjectID), u32(EventID), u32(dwData), u32(GroupID), u32(Flags));
 }
 
 SIMCONNECTAPI SimConnect_MapClientEventToSimEvent(HANDLE hSimConnect, SIMCONNECT_CLIENT_EVENT_ID EventID,
                                                   const char* EventName) {
-    return round_trip(hSimConnect, Function::MapClientEventToSimEvent, {u32(EventID), text(EventName)});
+    return round_trip(hSimConnect, Function::MapClientEventToSimEvent, u32(EventID), text(EventName));
 }
 
 SIMCONNECTAPI SimConnect_AddToFacilityDefinition(HANDLE hSimConnect, SIMCONNECT_DATA_DEFINITION_ID DefineID,
                                                  const char* FieldName) {
-    return round_trip(hSimConnect, Function::AddToFacilityDefinition, {u32(DefineID), text(FieldName)});
+    return round_trip(hSimConnect, Function::AddToFacilityDefinition, u32(DefineID), text(FieldName));
 }
 
 SIMCONNECTAPI SimConnect_RequestFacilityData(HANDLE hSimConnect, SIMCONNECT_DATA_DEFINITION_ID DefineID,
                                              SIMCONNECT_DATA_REQUEST_ID RequestID, const char* ICAO,
                                              const char* Region) {
     return round_trip(hSimConnect, Function::RequestFacilityData,
-                      {u32(DefineID), u32(RequestID), text(ICAO), text(Region)});
+                      u32(DefineID), u32(RequestID), text(ICAO), text(Region));
 }
 
 SIMCONNECTAPI SimConnect_AICreateNonATCAircraft(HANDLE hSimConnect, const char* szContainerTitle,
                                                 const char* szTailNumber, SIMCONNECT_DATA_INITPOSITION InitPos,
                                                 SIMCONNECT_DATA_REQUEST_ID RequestID) {
     return round_trip(hSimConnect, Function::AICreateNonATCAircraft,
-                      {text(szContainerTitle), text(szTailNumber), init_position(InitPos), u32(RequestID)});
+                      text(szContainerTitle), text(szTailNumber), init_position(InitPos), u32(RequestID));
 }
 
 SIMCONNECTAPI SimConnect_AICreateParkedATCAircraft(HANDLE hSimConnect, const char* szContainerTitle,
                                                    const char* szTailNumber, const char* szAirportID,
                                                    SIMCONNECT_DATA_REQUEST_ID RequestID) {
     return round_trip(hSimConnect, Function::AICreateParkedATCAircraft,
-                      {text(szContainerTitle), text(szTailNumber), text(szAirportID), u32(RequestID)});
+                      text(szContainerTitle), text(szTailNumber), text(szAirportID), u32(RequestID));
 }
 
 SIMCONNECTAPI SimConnect_AICreateSimulatedObject(HANDLE hSimConnect, const char* szContainerTitle,
                                                  SIMCONNECT_DATA_INITPOSITION InitPos,
                                                  SIMCONNECT_DATA_REQUEST_ID RequestID) {
     return round_trip(hSimConnect, Function::AICreateSimulatedObject,
-                      {text(szContainerTitle), init_position(InitPos), u32(RequestID)});
+                      text(szContainerTitle), init_position(InitPos), u32(RequestID));
 }
 
 SIMCONNECTAPI SimConnect_AIReleaseControl(HANDLE hSimConnect, SIMCONNECT_OBJECT_ID ObjectID,
                                           SIMCONNECT_DATA_REQUEST_ID RequestID) {
-    return round_trip(hSimConnect, Function::AIReleaseControl, {u32(ObjectID), u32(RequestID)});
+    return round_trip(hSimConnect, Function::AIReleaseControl, u32(ObjectID), u32(RequestID));
 }
 
 SIMCONNECTAPI SimConnect_AIRemoveObject(HANDLE hSimConnect, SIMCONNECT_OBJECT_ID ObjectID,
                                         SIMCONNECT_DATA_REQUEST_ID RequestID) {
-    return round_trip(hSimConnect, Function::AIRemoveObject, {u32(ObjectID), u32(RequestID)});
+    return round_trip(hSimConnect, Function::AIRemoveObject, u32(ObjectID), u32(RequestID));
 }

@@ -38,6 +38,20 @@ bool networking_ready() { return true; }
 
 native_socket native(std::intptr_t fd) { return static_cast<native_socket>(fd); }
 
+// Moves all size bytes through one send or recv after another; false once
+// one of them moves nothing.
+template <class Byte, class Op>
+bool transfer_all(Byte* p, std::size_t size, Op op) {
+    while (size > 0) {
+        const int chunk = size > (1u << 30) ? (1 << 30) : static_cast<int>(size);
+        const auto n = op(p, chunk);
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace
 
 Socket::~Socket() { close(); }
@@ -72,27 +86,15 @@ bool Socket::connect(const std::string& host, std::uint16_t port) {
 }
 
 bool Socket::send_all(const void* data, std::size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0 && is_open()) {
-        const int chunk = size > (1u << 30) ? (1 << 30) : static_cast<int>(size);
-        const auto n = ::send(native(fd_), p, chunk, send_flags);
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return size == 0;
+    return transfer_all(static_cast<const char*>(data), size, [this](const char* p, int chunk) {
+        return is_open() ? ::send(native(fd_), p, chunk, send_flags) : -1;
+    });
 }
 
 bool Socket::recv_all(void* data, std::size_t size) {
-    char* p = static_cast<char*>(data);
-    while (size > 0 && is_open()) {
-        const int chunk = size > (1u << 30) ? (1 << 30) : static_cast<int>(size);
-        const auto n = ::recv(native(fd_), p, chunk, 0);
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return size == 0;
+    return transfer_all(static_cast<char*>(data), size, [this](char* p, int chunk) {
+        return is_open() ? ::recv(native(fd_), p, chunk, 0) : -1;
+    });
 }
 
 void Socket::close() {
