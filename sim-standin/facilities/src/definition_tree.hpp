@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "facility_tables.hpp"
@@ -10,10 +11,15 @@
 
 namespace sim_standin {
 
+struct DefinitionField {
+    const facility_tables::FieldInfo* info;
+    std::string key;  // in the dump item: the block's key prefix, then the field's key
+};
+
 struct DefinitionBlock {
     const facility_tables::BlockInfo* info = nullptr;  // null for the root
     const facility_tables::ChildPlacement* placement = nullptr;
-    std::vector<const facility_tables::FieldInfo*> fields;
+    std::vector<DefinitionField> fields;
     std::vector<DefinitionBlock> children;
 };
 

@@ -1,5 +1,7 @@
 // The OPEN/CLOSE/field grammar of facility definitions.
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "definition_tree.hpp"
 
@@ -36,7 +38,9 @@ bool add_field(FacilityDefinition::Impl& def, std::string_view name) {
     if (!block.info) return false;
     const auto* field = facility_tables::find_field(block.info->group, name);
     if (!field) return false;
-    block.fields.push_back(field);
+    std::string key{block.info->key_prefix};
+    key += field->key;
+    block.fields.push_back({field, std::move(key)});
     return true;
 }
 

@@ -79,7 +79,7 @@ private:
         wire::put_u32(out, place.is_list_item);
         wire::put_u32(out, place.index);
         wire::put_u32(out, place.list_size);
-        for (const auto* field : block.fields) encode_field(out, *field, item, block.info->key_prefix);
+        for (const auto& field : block.fields) encode_field(out, *field.info, field.key, item);
         // A block without fields still fills the record's Data member, so
         // reading the record never runs past the message.
         if (out.size() < sizeof(SIMCONNECT_RECV_FACILITY_DATA)) out.resize(sizeof(SIMCONNECT_RECV_FACILITY_DATA), 0);

@@ -62,10 +62,8 @@ std::string_view fit_utf8(std::string_view text, std::size_t width) {
 
 }  // namespace
 
-void encode_field(MessageBytes& out, const facility_tables::FieldInfo& field, const json& item,
-                  std::string_view key_prefix) {
-    std::string key{key_prefix};
-    key += field.key;
+void encode_field(MessageBytes& out, const facility_tables::FieldInfo& field, const std::string& key,
+                  const json& item) {
     const json* value = member(item, key);
     switch (field.type) {
         case WireType::F64: wire::put_f64(out, float_value(value)); break;

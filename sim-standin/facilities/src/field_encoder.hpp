@@ -1,7 +1,7 @@
 // Packs one definition field from a dump record.
 #pragma once
 
-#include <string_view>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +12,8 @@ namespace sim_standin {
 
 // A missing key or a value of the wrong kind packs as 0 or the empty text;
 // null packs as NaN in a float field.
-void encode_field(MessageBytes& out, const facility_tables::FieldInfo& field, const nlohmann::json& item,
-                  std::string_view key_prefix);
+// `key` names the value in the item.
+void encode_field(MessageBytes& out, const facility_tables::FieldInfo& field, const std::string& key,
+                  const nlohmann::json& item);
 
 }  // namespace sim_standin
