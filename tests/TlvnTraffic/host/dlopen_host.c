@@ -12,19 +12,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-static const char* const plain_names[] = {
-    "closeSimConnect", "forceAltitude", "forceGearDown", "forcePitch", "getAircraftData",
-    "getAirportData", "getGroundAlt", "getNextDispatch", "getPlaneAlt", "getRegisteredObjectId",
-    "injectAircraft", "injectObject", "injectStaticAircraft", "openSimConnect", "registerDataDefinition",
-    "removeAircraft", "retractFlaps", "setBaro", "setBeaconLights", "setEngineShutdown",
-    "setEngineState", "setFlaps", "setFreezeAIAltitude", "setFreezeAIAttitude", "setFreezeAIControl",
-    "setGearDown", "setGearUp", "setLandingLights", "setNavLights", "setReversersOn",
-    "setSpoilersOff", "setSpoilersOn", "setStrobeLights", "setTaxiLights", "setThrottle10",
-    "setThrottle100", "setThrottle40", "setThrottle90", "updateAircraft", "updateAircraftGround",
-    "updateAircraftGroundAlternate", "updateCom1Direct", "updateCom1withSwap", "updateCom2", "updateEngines",
-    "updateFlightControls", "updateXPNDR",
-};
-enum { plain_count = sizeof plain_names / sizeof plain_names[0] };
+/* export_names: the undecorated names of tests/TlvnTraffic/exports.txt. */
+#include "export_names.h"
+enum { plain_count = sizeof export_names / sizeof export_names[0] };
 
 typedef int (*int_of_void)(void);
 typedef int (*int_of_int)(int);
@@ -62,8 +52,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (i = 0; i < plain_count; ++i) {
-        if (dlsym(library, plain_names[i]) == NULL) {
-            fprintf(stderr, "missing export %s\n", plain_names[i]);
+        if (dlsym(library, export_names[i]) == NULL) {
+            fprintf(stderr, "missing export %s\n", export_names[i]);
             ++missing;
         }
     }
