@@ -1,5 +1,4 @@
 // Turning one received message into a notification.
-#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -22,32 +21,6 @@ constexpr std::size_t object_request_id_offset = 12;
 constexpr std::size_t object_define_id_offset = 20;
 constexpr std::size_t facility_type_offset = 24;
 constexpr std::size_t data_offset = 40;
-
-struct FacilityTypeRow {
-    std::uint32_t type;
-    RecordKind kind;
-};
-
-constexpr std::array<FacilityTypeRow, 18> facility_types{{
-    {0, RecordKind::FacilityData},
-    {1, RecordKind::RunwayData},
-    {2, RecordKind::StartData},
-    {3, RecordKind::FrequencyData},
-    {5, RecordKind::ApproachData},
-    {6, RecordKind::ApproachTransitionData},
-    {7, RecordKind::ApproachLegData},
-    {8, RecordKind::FinalApproachLegData},
-    {9, RecordKind::MissedApproachLegData},
-    {10, RecordKind::SidData},
-    {11, RecordKind::StarData},
-    {12, RecordKind::RunwayTransitionData},
-    {13, RecordKind::EnrouteTransitionData},
-    {14, RecordKind::PointData},
-    {15, RecordKind::GateData},
-    {16, RecordKind::PathData},
-    {17, RecordKind::NameData},
-    {23, RecordKind::PavementData},
-}};
 
 using DispatchResult = Result<std::optional<Notification>>;
 
@@ -91,12 +64,6 @@ DispatchResult facility_data(const Message& message) {
 }
 
 }  // namespace
-
-std::optional<RecordKind> facility_record_kind(std::uint32_t facility_data_type) {
-    for (const auto& row : facility_types)
-        if (row.type == facility_data_type) return row.kind;
-    return std::nullopt;
-}
 
 Result<std::optional<Notification>> SimConnect::get_next_dispatch() {
     SIMCONNECT_RECV* data = nullptr;

@@ -98,9 +98,6 @@ struct FacilityDataEnd {
 using Notification = std::variant<notification::Open, notification::Quit, UserCraftObject, AiCraftObject, DataObject,
                                   notification::FacilityDataEnd>;
 
-// The record kind of a facility data type, if it has one.
-std::optional<RecordKind> facility_record_kind(std::uint32_t facility_data_type);
-
 // The text bytes before the first zero byte (all of them without one), or
 // the empty text when they are not valid UTF-8.
 std::string fixed_c_str_to_string(const char* field, std::size_t size);
