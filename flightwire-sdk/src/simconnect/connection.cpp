@@ -13,8 +13,8 @@ Result<SimConnect> SimConnect::open(std::string_view name) {
     const auto c_name = to_c_string(name);
     if (!c_name) return c_string_error();
     HANDLE handle = nullptr;
-    const HRESULT result = SimConnect_Open(&handle, c_name->c_str(), nullptr, 0, nullptr, 0);
-    if (result != 0) return SimConnectError{simconnect_error::SimConnectError{result}};
+    if (auto opened = check_result(SimConnect_Open(&handle, c_name->c_str(), nullptr, 0, nullptr, 0)); !opened)
+        return opened.error();
     if (handle == nullptr) return SimConnectError{simconnect_error::UnexpectedError{open_returned_null}};
     return SimConnect(handle);
 }
