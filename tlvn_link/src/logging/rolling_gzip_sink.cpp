@@ -86,17 +86,13 @@ void RollingGzipSink::roll() {
         if (error) report("cannot rename " + newest.string() + ": " + error.message());
     }
     if (auto failure = gzip_file(path_, newest)) {
-        // Keep the uncompressed file rather than lose it; try again after
-        // another roll size of records.
+        // Keep the uncompressed file rather than lose it; reopened, it
+        // counts from zero, so the next try comes another roll size later.
         report("cannot roll " + path_.string() + ": " + *failure);
-        size_ = 0;
         return;
     }
     std::filesystem::remove(path_, error);
-    if (error) {
-        report("cannot remove " + path_.string() + ": " + error.message());
-        size_ = 0;
-    }
+    if (error) report("cannot remove " + path_.string() + ": " + error.message());
 }
 
 }  // namespace tlvn_link::logging
