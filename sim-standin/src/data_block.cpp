@@ -60,17 +60,12 @@ T get(const std::uint8_t* in) {
     return v;
 }
 
-double value_of(const SimObject& o, const std::string& simvar) {
-    auto it = o.values.find(simvar);
-    return it == o.values.end() ? 0.0 : it->second;
-}
-
 void pack_entry(const TypeLayout& l, const DataEntry& e, const SimObject& o, std::uint8_t* out) {
     switch (l.layout) {
-    case Layout::Int32: return put(out, to_int<std::int32_t>(value_of(o, e.datum)));
-    case Layout::Int64: return put(out, to_int<std::int64_t>(value_of(o, e.datum)));
-    case Layout::Float32: return put(out, static_cast<float>(value_of(o, e.datum)));
-    case Layout::Float64: return put(out, value_of(o, e.datum));
+    case Layout::Int32: return put(out, to_int<std::int32_t>(value_or_zero(o, e.datum)));
+    case Layout::Int64: return put(out, to_int<std::int64_t>(value_or_zero(o, e.datum)));
+    case Layout::Float32: return put(out, static_cast<float>(value_or_zero(o, e.datum)));
+    case Layout::Float64: return put(out, value_or_zero(o, e.datum));
     case Layout::Text: {
         auto it = o.texts.find(e.datum);
         if (it == o.texts.end()) return;

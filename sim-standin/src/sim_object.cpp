@@ -58,11 +58,6 @@ std::uint32_t to_u32(double v) {
     return static_cast<std::uint32_t>(v);
 }
 
-double value_of(const SimObject& o, const char* simvar) {
-    auto it = o.values.find(simvar);
-    return it == o.values.end() ? 0.0 : it->second;
-}
-
 }  // namespace
 
 void apply_init_position(const std::uint8_t* p, SimObject& o) {
@@ -83,7 +78,7 @@ void apply_init_position(const std::uint8_t* p, SimObject& o) {
 
 void write_init_position(const SimObject& o, std::uint8_t* p) {
     for (const auto& f : init_position_fields) {
-        const double v = value_of(o, f.simvar);
+        const double v = value_or_zero(o, f.simvar);
         if (f.is_double) {
             std::memcpy(p, &v, 8);
             p += 8;
