@@ -11,8 +11,9 @@ HANDLE hSimConnect = nullptr;
 
 namespace {
 
-void add_entry(DataDefinition id, const DefinitionEntry& entry) {
-    SimConnect_AddToDataDefinition(hSimConnect, id, entry.datum, entry.units, entry.type, 0.0f, SIMCONNECT_UNUSED);
+HRESULT add_entry(DataDefinition id, const DefinitionEntry& entry) {
+    return SimConnect_AddToDataDefinition(hSimConnect, id, entry.datum, entry.units, entry.type, 0.0f,
+                                          SIMCONNECT_UNUSED);
 }
 
 // Results are not looked at: a failed registration shows up later as a
@@ -48,8 +49,6 @@ extern "C" int closeSimConnect(void) {
 
 extern "C" int registerDataDefinition(void) {
     if (hSimConnect == nullptr) return -1;
-    const auto& entry = initial_position_definition.entries.front();
-    const HRESULT hr = SimConnect_AddToDataDefinition(hSimConnect, initial_position_definition.id, entry.datum,
-                                                      entry.units, entry.type, 0.0f, SIMCONNECT_UNUSED);
+    const HRESULT hr = add_entry(initial_position_definition.id, initial_position_definition.entries.front());
     return failed(hr) ? -1 : 0;
 }

@@ -3,6 +3,7 @@
 
 #include "connection.hpp"
 #include "identifiers.hpp"
+#include "init_position.hpp"
 #include "state.hpp"
 
 namespace tlvn_traffic {
@@ -28,7 +29,7 @@ extern "C" int injectAircraft(int requestId, const char* containerTitle, const c
 extern "C" int injectObject(int requestId, const char* containerTitle, double latitude, double longitude,
                             double heading) {
     if (hSimConnect == nullptr) return -1;
-    const SIMCONNECT_DATA_INITPOSITION position{latitude, longitude, 0.0, 0.0, 0.0, heading, 1, 0};
+    const auto position = ground_position(latitude, longitude, heading, 0);
     return creation_result(
         SimConnect_AICreateSimulatedObject(hSimConnect, containerTitle, position, static_cast<DWORD>(requestId)));
 }

@@ -46,7 +46,6 @@ extern "C" int forcePitch(unsigned int objectId, double pitch) { return set_data
 
 extern "C" int updateAircraftGround(unsigned int objectId, double latitude, double longitude, double heading,
                                     double airspeed) {
-    const SIMCONNECT_DATA_INITPOSITION position{latitude, longitude, 0.0, 0.0, 0.0, heading, 1,
-                                                whole_airspeed(airspeed)};
-    return set_data(DEF_INITIAL_POSITION, objectId, position);
+    return set_data(DEF_INITIAL_POSITION, objectId,
+                    ground_position(latitude, longitude, heading, whole_airspeed(airspeed)));
 }

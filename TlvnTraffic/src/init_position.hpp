@@ -9,4 +9,10 @@ namespace tlvn_traffic {
 // the 32-bit range give its top, since a direct conversion would be undefined.
 DWORD whole_airspeed(double airspeed);
 
+// Standing on the ground at altitude 0, level, facing `heading`.
+inline SIMCONNECT_DATA_INITPOSITION ground_position(double latitude, double longitude, double heading,
+                                                    DWORD airspeed) {
+    return {latitude, longitude, 0.0, 0.0, 0.0, heading, 1, airspeed};
+}
+
 }  // namespace tlvn_traffic

@@ -11,7 +11,8 @@ namespace {
 
 constexpr double no_altitude = -1.0;
 
-double cached_or(const std::unordered_map<std::uint32_t, double>& cache, std::uint32_t object, double fallback) {
+template <class Value>
+Value cached_or(const std::unordered_map<std::uint32_t, Value>& cache, std::uint32_t object, Value fallback) {
     const auto found = cache.find(object);
     return found == cache.end() ? fallback : found->second;
 }
@@ -28,8 +29,7 @@ extern "C" UserAircraftData getAircraftData(void) {
 
 extern "C" AirportData getAirportData(unsigned int objectId) {
     request_once(REQ_AIRPORT_DATA, DEF_AIRPORT_DATA, objectId);
-    const auto found = airportDataCache.find(objectId);
-    return found == airportDataCache.end() ? AirportData{} : found->second;
+    return cached_or(airportDataCache, objectId, AirportData{});
 }
 
 extern "C" double getGroundAlt(unsigned int objectId) {
