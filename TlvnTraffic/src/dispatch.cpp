@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "connection.hpp"
 #include "identifiers.hpp"
@@ -15,10 +16,6 @@ namespace {
 constexpr int no_message = -1;
 constexpr int object_data_consumed = -1;
 constexpr int handled = 0;
-
-bool has_creation_slot(std::int64_t requestId) {
-    return requestId >= first_creation_request && requestId <= last_creation_request;
-}
 
 // Reads a T from the message at `offset` if the message holds it whole.
 template <class T>
@@ -33,7 +30,7 @@ int on_assigned_object_id(const unsigned char* message, DWORD size) {
     if (!read_at(message, size, 0, assigned)) return handled;
     const std::uint32_t object = assigned.dwObjectID;
     // Ids outside 1..1000 have no place in the table and are not kept.
-    if (has_creation_slot(assigned.dwRequestID)) registeredObjectIds[assigned.dwRequestID - 1] = object;
+    if (auto* slot = creation_slot(assigned.dwRequestID)) *slot = object;
     SimConnect_AIReleaseControl(hSimConnect, object, REQ_RELEASE_CONTROL);
     transmit_event(object, EVENT_FREEZE_LATITUDE_LONGITUDE_SET, 1);
     transmit_event(object, EVENT_FREEZE_ATTITUDE_SET, 1);
@@ -90,9 +87,6 @@ extern "C" int getNextDispatch(void) {
 }
 
 extern "C" int getRegisteredObjectId(int requestId) {
-    if (!has_creation_slot(requestId)) return 0;
-    auto& entry = registeredObjectIds[static_cast<std::size_t>(requestId - 1)];
-    const std::uint32_t object = entry;
-    entry = 0;
-    return static_cast<int>(object);
+    auto* slot = creation_slot(requestId);
+    return slot == nullptr ? 0 : static_cast<int>(std::exchange(*slot, 0u));
 }

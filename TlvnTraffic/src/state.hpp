@@ -4,14 +4,17 @@
 
 #include <TlvnTraffic.h>
 
-#include <array>
 #include <cstdint>
 #include <unordered_map>
 
+#include "identifiers.hpp"
+
 namespace tlvn_traffic {
 
-// Entry n holds the object id assigned for creation request n + 1; 0 = none.
-extern std::array<std::uint32_t, 1000> registeredObjectIds;
+// The entry holding the object id assigned for a creation request (0 = none),
+// or null for a request id that has no entry.
+std::uint32_t* creation_slot(std::int64_t requestId);
+
 extern UserAircraftData userAircraftData;
 extern std::unordered_map<std::uint32_t, AirportData> airportDataCache;
 extern std::unordered_map<std::uint32_t, double> groundAltitudeCache;
