@@ -40,21 +40,25 @@ struct IntegerCodec {
         }
     }
 
+    // The expected text is built only on the way to an error.
     static Status read(Reader& r, I& out) {
-        const std::string expected = Codec<I>::expected();
         auto kind = r.peek();
         if (!kind) return std::move(kind).error();
-        if (*kind != ValueKind::number) return r.unexpected(expected);
+        if (*kind != ValueKind::number) return r.unexpected(Codec<I>::expected());
         auto n = r.read_number();
         if (!n) return std::move(n).error();
         switch (n->kind) {
-            case Number::Kind::floating: return r.invalid_type(*n, expected);
+            case Number::Kind::floating: return r.invalid_type(*n, Codec<I>::expected());
             case Number::Kind::unsigned_integer:
-                if (n->u > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) return r.invalid_value(*n, expected);
+                if (n->u > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) {
+                    return r.invalid_value(*n, Codec<I>::expected());
+                }
                 out = static_cast<I>(n->u);
                 return {};
             case Number::Kind::signed_integer:
-                if (n->i < static_cast<std::int64_t>(std::numeric_limits<I>::min())) return r.invalid_value(*n, expected);
+                if (n->i < static_cast<std::int64_t>(std::numeric_limits<I>::min())) {
+                    return r.invalid_value(*n, Codec<I>::expected());
+                }
                 out = static_cast<I>(n->i);
                 return {};
         }
