@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "sim_types/block_reader.hpp"
+
 namespace tlvn_link::sim_types {
 namespace {
 
@@ -103,9 +105,7 @@ AirplaneData AirplaneData::from_wire(const AirplaneDataWire& wire) {
 }
 
 sc::Result<AirplaneData> AirplaneData::from_object(const sc::UserCraftObject& object) {
-    auto wire = object.try_into_record<AirplaneDataWire>();
-    if (!wire) return wire.error();
-    return from_wire(*wire);
+    return read_block<AirplaneData, AirplaneDataWire>(object);
 }
 
 }  // namespace tlvn_link::sim_types

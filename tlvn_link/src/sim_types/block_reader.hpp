@@ -1,6 +1,7 @@
 #pragma once
-// The one path from a received data block to a record: the binding checks
-// the kind and copies the bytes, the record's from_wire does the rest.
+// The one path from a received data block (or the user's aircraft object) to
+// a record: the binding checks the kind and copies the bytes, the record's
+// from_wire does the rest.
 
 #include "flightwire_sdk/simconnect/notification.hpp"
 
@@ -8,9 +9,9 @@ namespace tlvn_link::sim_types {
 
 namespace sc = flightwire_sdk::simconnect;
 
-template <class Record, sc::WireRecord Wire>
-[[nodiscard]] sc::Result<Record> read_block(const sc::DataObject& object) {
-    auto wire = object.try_into_record<Wire>();
+template <class Record, sc::WireRecord Wire, class Object>
+[[nodiscard]] sc::Result<Record> read_block(const Object& object) {
+    auto wire = object.template try_into_record<Wire>();
     if (!wire) return wire.error();
     return Record::from_wire(*wire);
 }
