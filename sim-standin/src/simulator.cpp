@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "SimConnect.h"
-#include "call_shapes.hpp"
 #include "messages.hpp"
 
 namespace sim_standin {
@@ -31,10 +30,26 @@ private:
 
 namespace {
 
-struct HandlerEntry {
-    Function function;
-    Simulator::Handler handler;
-};
+// u: U32, f: F32, t: Text or Null, b: Bytes, p: Bytes of one initial position.
+bool matches_kind(char kind, const Value& v) {
+    switch (kind) {
+    case 'u': return std::holds_alternative<std::uint32_t>(v);
+    case 'f': return std::holds_alternative<float>(v);
+    case 't': return std::holds_alternative<std::string>(v) || std::holds_alternative<protocol::NullText>(v);
+    case 'b': return std::holds_alternative<protocol::Bytes>(v);
+    case 'p':
+        return std::holds_alternative<protocol::Bytes>(v) && std::get<protocol::Bytes>(v).size() == init_position_size;
+    }
+    return false;
+}
+
+// A call whose arguments do not match their kinds comes from a broken client.
+bool matches_kinds(std::string_view kinds, const std::vector<Value>& args) {
+    if (kinds.size() != args.size()) return false;
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (!matches_kind(kinds[i], args[i])) return false;
+    return true;
+}
 
 SimObject ai_object_defaults() {
     SimObject o;
@@ -51,26 +66,32 @@ SimObject ai_object(const Simulator::Args& args, std::size_t title, std::optiona
 
 }  // namespace
 
-const Simulator::Handler* Simulator::handler_for(Function function) {
-    static const HandlerEntry handlers[] = {
-        {Function::Open, &Simulator::open},
-        {Function::Close, &Simulator::close},
-        {Function::GetNextDispatch, &Simulator::get_next_dispatch},
-        {Function::AddToDataDefinition, &Simulator::add_to_data_definition},
-        {Function::RequestDataOnSimObject, &Simulator::request_data_on_sim_object},
-        {Function::SetDataOnSimObject, &Simulator::set_data_on_sim_object},
-        {Function::TransmitClientEvent, &Simulator::accept},
-        {Function::MapClientEventToSimEvent, &Simulator::accept},
-        {Function::AddToFacilityDefinition, &Simulator::add_to_facility_definition},
-        {Function::RequestFacilityData, &Simulator::request_facility_data},
-        {Function::AICreateNonATCAircraft, &Simulator::create_non_atc_aircraft},
-        {Function::AICreateParkedATCAircraft, &Simulator::create_parked_atc_aircraft},
-        {Function::AICreateSimulatedObject, &Simulator::create_simulated_object},
-        {Function::AIReleaseControl, &Simulator::accept},
-        {Function::AIRemoveObject, &Simulator::remove_object},
+struct Simulator::Call {
+    Function function;
+    std::string_view kinds;  // of the arguments, in protocol order
+    Handler handler;
+};
+
+const Simulator::Call* Simulator::call_for(Function function) {
+    static const Call table[] = {
+        {Function::Open, "tuu", &Simulator::open},
+        {Function::Close, "", &Simulator::close},
+        {Function::GetNextDispatch, "", &Simulator::get_next_dispatch},
+        {Function::AddToDataDefinition, "uttufu", &Simulator::add_to_data_definition},
+        {Function::RequestDataOnSimObject, "uuuuuuuu", &Simulator::request_data_on_sim_object},
+        {Function::SetDataOnSimObject, "uuuuub", &Simulator::set_data_on_sim_object},
+        {Function::TransmitClientEvent, "uuuuu", &Simulator::accept},
+        {Function::MapClientEventToSimEvent, "ut", &Simulator::accept},
+        {Function::AddToFacilityDefinition, "ut", &Simulator::add_to_facility_definition},
+        {Function::RequestFacilityData, "uutt", &Simulator::request_facility_data},
+        {Function::AICreateNonATCAircraft, "ttpu", &Simulator::create_non_atc_aircraft},
+        {Function::AICreateParkedATCAircraft, "tttu", &Simulator::create_parked_atc_aircraft},
+        {Function::AICreateSimulatedObject, "tpu", &Simulator::create_simulated_object},
+        {Function::AIReleaseControl, "uu", &Simulator::accept},
+        {Function::AIRemoveObject, "uu", &Simulator::remove_object},
     };
-    for (const auto& entry : handlers)
-        if (entry.function == function) return &entry.handler;
+    for (const auto& call : table)
+        if (call.function == function) return &call;
     return nullptr;
 }
 
@@ -100,9 +121,8 @@ std::optional<std::vector<std::uint8_t>> Simulator::handle(std::uint64_t connect
     const auto function = code ? protocol::function_from_code(*code) : std::nullopt;
     if (!function) return std::nullopt;
     auto args = reader.values();
-    if (!args || !matches_shape(*function, *args)) return std::nullopt;
-    const Handler* handler = handler_for(*function);
-    if (handler == nullptr) return std::nullopt;
+    const Call* call = call_for(*function);
+    if (!args || call == nullptr || !matches_kinds(call->kinds, *args)) return std::nullopt;
 
     std::lock_guard lock(mutex_);
     auto it = connections_.find(connection);
@@ -114,7 +134,7 @@ std::optional<std::vector<std::uint8_t>> Simulator::handle(std::uint64_t connect
 
     Result result;
     if (auto fault = injected_fault(name)) result.hresult = *fault;
-    else result = (this->**handler)(c, Args(*args));
+    else result = (this->*call->handler)(c, Args(*args));
 
     protocol::Writer reply;
     reply.raw32(static_cast<std::uint32_t>(result.hresult));

@@ -86,7 +86,9 @@ private:
     Result create_simulated_object(Connection&, const Args&);
     Result remove_object(Connection&, const Args&);
 
-    static const Handler* handler_for(simconnect_standin::protocol::Function function);
+    // What a call must carry and who answers it; null for a function we do not serve.
+    struct Call;
+    static const Call* call_for(simconnect_standin::protocol::Function function);
     std::optional<std::int32_t> injected_fault(const std::string& function);
     SimObject* find_object(std::uint32_t object_id);
     void push(Connection& c, MessageBytes message);
