@@ -2,14 +2,8 @@
 // stand-in in this process.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <thread>
-
-#include "SimConnect.h"
+#include "../server/standin_fixture.hpp"
 #include "fixture_outline.hpp"
-#include "sim_standin/server.hpp"
-#include "standin_protocol.hpp"
 #include "test_support.hpp"
 
 namespace facility_test {
@@ -17,12 +11,11 @@ namespace {
 
 constexpr SIMCONNECT_DATA_DEFINITION_ID kFullDefinition = 444;
 
-class FacilityRequest : public testing::Test {
+class FacilityRequest : public standin_test::StandinTest {
 protected:
     void SetUp() override {
-        server_.start();
-        server_.airports().add(fixture("ZZTS"));
-        setenv(simconnect_standin::protocol::address_variable, server_.address().c_str(), 1);
+        StandinTest::SetUp();
+        server.airports().add(fixture("ZZTS"));
         ASSERT_EQ(SimConnect_Open(&handle_, "facility test", nullptr, 0, nullptr, 0), SIMCONNECT_S_OK);
         ASSERT_EQ(receive_until(SIMCONNECT_RECV_ID_OPEN).back().size(), sizeof(SIMCONNECT_RECV_OPEN));
         for (const auto& text : definition_texts(true))
@@ -33,27 +26,16 @@ protected:
         if (handle_) SimConnect_Close(handle_);
     }
 
-    // Messages up to and including the first of the given id; the deadline
-    // only ends a broken run.
+    // Messages up to and including the first of the given id.
     std::vector<Bytes> receive_until(std::uint32_t id) {
+        const auto messages = standin_test::collect_until(
+            handle_, [&](const std::vector<standin_test::Message>& m) { return !m.empty() && m.back().id() == id; });
+        if (messages.empty() || messages.back().id() != id) ADD_FAILURE() << "no message " << id;
         std::vector<Bytes> out;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            SIMCONNECT_RECV* data = nullptr;
-            DWORD size = 0;
-            if (SimConnect_GetNextDispatch(handle_, &data, &size) != SIMCONNECT_S_OK || data == nullptr) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            const auto* p = reinterpret_cast<const std::uint8_t*>(data);
-            out.emplace_back(p, p + size);
-            if (data->dwID == id) return out;
-        }
-        ADD_FAILURE() << "no message " << id;
+        for (const auto& m : messages) out.push_back(m.bytes);
         return out;
     }
 
-    sim_standin::Server server_;
     HANDLE handle_ = nullptr;
 };
 
