@@ -2,6 +2,7 @@
 // connection on a single io thread, plus the ticker behind periodic data.
 #include "sim_standin/server.hpp"
 
+#include <array>
 #include <boost/asio.hpp>
 #include <thread>
 
@@ -44,11 +45,11 @@ asio::awaitable<void> serve(tcp::socket socket, Simulator& simulator) {
             // A request the facility layer cannot digest drops that client only.
         }
         if (!reply) co_return;
-        protocol::Writer frame;
-        frame.raw32(static_cast<std::uint32_t>(reply->size()));
-        auto out = frame.take();
-        out.insert(out.end(), reply->begin(), reply->end());
-        auto [write_error, w] = co_await asio::async_write(socket, asio::buffer(out), use_tuple);
+        // The length and the reply go out together, without copying the reply behind the length.
+        protocol::Writer prefix;
+        prefix.raw32(static_cast<std::uint32_t>(reply->size()));
+        const std::array<asio::const_buffer, 2> frame{asio::buffer(prefix.bytes()), asio::buffer(*reply)};
+        auto [write_error, w] = co_await asio::async_write(socket, frame, use_tuple);
         if (write_error) co_return;
     }
 }
