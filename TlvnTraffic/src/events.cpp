@@ -5,24 +5,27 @@
 
 using namespace tlvn_traffic;
 
-extern "C" int setGearUp(unsigned int objectId) { return transmit_event(objectId, EVENT_GEAR_UP, 1); }
-extern "C" int setGearDown(unsigned int objectId) { return transmit_event(objectId, EVENT_GEAR_DOWN, 1); }
-extern "C" int setThrottle10(unsigned int objectId) { return transmit_event(objectId, EVENT_THROTTLE_40, 1); }
-extern "C" int setThrottle40(unsigned int objectId) { return transmit_event(objectId, EVENT_THROTTLE_40, 1); }
-extern "C" int setThrottle90(unsigned int objectId) { return transmit_event(objectId, EVENT_THROTTLE_90, 1); }
-extern "C" int setThrottle100(unsigned int objectId) { return transmit_event(objectId, EVENT_THROTTLE_100, 1); }
-extern "C" int setSpoilersOn(unsigned int objectId) { return transmit_event(objectId, EVENT_SPOILERS_ON, 1); }
-extern "C" int setSpoilersOff(unsigned int objectId) { return transmit_event(objectId, EVENT_SPOILERS_OFF, 1); }
-extern "C" int setFlaps(unsigned int objectId) { return transmit_event(objectId, EVENT_FLAPS_1, 1); }
-extern "C" int retractFlaps(unsigned int objectId) { return transmit_event(objectId, EVENT_FLAPS_UP, 1); }
-extern "C" int setEngineShutdown(unsigned int objectId) {
-    return transmit_event(objectId, EVENT_ENGINE_AUTO_SHUTDOWN, 1);
-}
-extern "C" int setBaro(unsigned int objectId) { return transmit_event(objectId, EVENT_BAROMETRIC, 1); }
+namespace {
 
-int setEngineStartup(int objectId) {
-    return transmit_event(static_cast<std::uint32_t>(objectId), EVENT_ENGINE_AUTO_START, 1);
-}
+// The exports without a flag send their event with data 1.
+int trigger(std::uint32_t object, ClientEvent event) { return transmit_event(object, event, 1); }
+
+}  // namespace
+
+extern "C" int setGearUp(unsigned int objectId) { return trigger(objectId, EVENT_GEAR_UP); }
+extern "C" int setGearDown(unsigned int objectId) { return trigger(objectId, EVENT_GEAR_DOWN); }
+extern "C" int setThrottle10(unsigned int objectId) { return trigger(objectId, EVENT_THROTTLE_40); }
+extern "C" int setThrottle40(unsigned int objectId) { return trigger(objectId, EVENT_THROTTLE_40); }
+extern "C" int setThrottle90(unsigned int objectId) { return trigger(objectId, EVENT_THROTTLE_90); }
+extern "C" int setThrottle100(unsigned int objectId) { return trigger(objectId, EVENT_THROTTLE_100); }
+extern "C" int setSpoilersOn(unsigned int objectId) { return trigger(objectId, EVENT_SPOILERS_ON); }
+extern "C" int setSpoilersOff(unsigned int objectId) { return trigger(objectId, EVENT_SPOILERS_OFF); }
+extern "C" int setFlaps(unsigned int objectId) { return trigger(objectId, EVENT_FLAPS_1); }
+extern "C" int retractFlaps(unsigned int objectId) { return trigger(objectId, EVENT_FLAPS_UP); }
+extern "C" int setEngineShutdown(unsigned int objectId) { return trigger(objectId, EVENT_ENGINE_AUTO_SHUTDOWN); }
+extern "C" int setBaro(unsigned int objectId) { return trigger(objectId, EVENT_BAROMETRIC); }
+
+int setEngineStartup(int objectId) { return trigger(static_cast<std::uint32_t>(objectId), EVENT_ENGINE_AUTO_START); }
 
 extern "C" int setNavLights(unsigned int objectId, bool on) {
     return transmit_event(objectId, EVENT_NAV_LIGHTS_SET, on);
