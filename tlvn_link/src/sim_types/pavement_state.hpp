@@ -2,7 +2,6 @@
 // Which pavement group of the last runway the next pavement record fills.
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "json/json.hpp"
@@ -30,7 +29,6 @@ namespace tlvn_link::json {
 // Written as its name; never read back (the field is write-only).
 template <>
 struct Codec<sim_types::PavementState> {
-    static std::string expected() { return "a pavement state"; }
     static void write(Writer& w, sim_types::PavementState value) { w.string(sim_types::pavement_state_name(value)); }
 };
 
