@@ -88,7 +88,8 @@ void Reader::skip_whitespace() noexcept {
 Error Reader::error(std::string description) const {
     const std::size_t end = std::min(pos_, text_.size());
     const std::string_view before = text_.substr(0, end);
-    const std::size_t line_start = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    const std::size_t last_newline = before.rfind('\n');
+    const std::size_t line_start = last_newline == std::string_view::npos ? 0 : last_newline + 1;
     return Error{std::move(description), 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')),
                  end - line_start};
 }
