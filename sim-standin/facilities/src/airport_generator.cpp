@@ -120,7 +120,7 @@ public:
                                   {"bias_z", static_cast<double>(r) * kCell}});
         json names = json::array();
         for (std::size_t r = 0; r < side_; ++r) names.push_back({{"name", row_name(r)}});
-        for (std::size_t c = 0; c < side_; ++c) names.push_back({{"name", "T" + std::to_string(c + 1)}});
+        for (std::size_t c = 0; c < side_; ++c) names.push_back({{"name", std::string("T").append(std::to_string(c + 1))}});
 
         json gates = json::array();
         json list = json::array();

@@ -40,10 +40,10 @@ json legs(GeneratorRandom& random, const ProcedureSite& site, const std::string&
 json generated_approaches(GeneratorRandom& random, const ProcedureSite& site) {
     json approaches = json::array();
     for (int a = 0; a < 2; ++a) {
-        const std::string tag = "A" + std::to_string(a);
+        const std::string tag = std::string("A").append(std::to_string(a));
         json transitions = json::array();
         for (int t = 0; t < 2; ++t) {
-            const std::string name = "TR" + std::to_string(a) + std::to_string(t);
+            const std::string name = std::string("TR").append(std::to_string(a)).append(std::to_string(t));
             transitions.push_back({{"name", name},
                                    {"approach_type", 1},
                                    {"n_approach_legs", 2},

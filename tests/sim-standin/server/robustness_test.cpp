@@ -11,9 +11,8 @@ using asio::ip::tcp;
 std::vector<std::uint8_t> frame(std::vector<std::uint8_t> payload) {
     protocol::Writer w;
     w.raw32(static_cast<std::uint32_t>(payload.size()));
-    auto out = w.take();
-    out.insert(out.end(), payload.begin(), payload.end());
-    return out;
+    for (auto byte : payload) w.u8(byte);
+    return w.take();
 }
 
 std::vector<std::uint8_t> call(protocol::Function f, std::initializer_list<protocol::Value> args) {
