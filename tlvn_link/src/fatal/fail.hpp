@@ -1,0 +1,34 @@
+// The one fatal path of tlvn_link. Before the panic hook is installed a
+// failure is reported on standard error and ends the process with 101; from
+// then on it becomes exactly one error record and ends the process with -1.
+#pragma once
+
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace tlvn_link::fatal {
+
+inline constexpr int exit_code_before_hook = 101;
+inline constexpr int exit_code_after_hook = -1;
+
+// Ends the process at once, on whatever thread it runs; no unwinding, no
+// clean-up, locks held by the caller are never released.
+[[noreturn]] void fail(std::string_view message,
+                       std::source_location where = std::source_location::current());
+
+// A failure that carries no text of its own.
+[[noreturn]] void fail_without_message(std::source_location where = std::source_location::current());
+
+// Uncaught exceptions and std::terminate end up in fail().
+void route_terminate_to_fail();
+
+// Replaces the default handler (not chained) with panic_hook.
+void install_panic_hook() noexcept;
+[[nodiscard]] bool panic_hook_installed() noexcept;
+
+// "panicked at FILE:LINE:COLUMN" + (":\n" + message when there is one).
+[[nodiscard]] std::string panic_text(std::string_view message, bool has_message,
+                                     const std::source_location& where);
+
+}  // namespace tlvn_link::fatal

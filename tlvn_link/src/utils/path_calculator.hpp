@@ -1,0 +1,30 @@
+// The taxi-point graph: every usable raw taxi path becomes two nodes joined
+// by an edge each way, then nodes at exactly the same position are fused.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "sim_types/gate_data.hpp"
+#include "sim_types/name_data.hpp"
+#include "sim_types/path_data.hpp"
+#include "sim_types/point_data.hpp"
+#include "sim_types/taxi_point.hpp"
+
+namespace tlvn_link::utils::path_calculator {
+
+struct TaxiGraph {
+    std::vector<sim_types::TaxiPoint> nodes;       // filled by the merge
+    std::vector<std::string> point_uuids;          // every node id, in creation order
+    std::unordered_map<std::string, sim_types::TaxiPoint> taxi_point_dictionary;
+};
+
+void build_taxi_points_from_paths(TaxiGraph& graph, const std::vector<sim_types::PathData>& paths,
+                                  const std::vector<sim_types::PointData>& points,
+                                  const std::vector<sim_types::GateData>& gates,
+                                  const std::vector<sim_types::NameData>& names);
+
+void merge_coincident_taxi_points(TaxiGraph& graph);
+
+}  // namespace tlvn_link::utils::path_calculator
