@@ -8,7 +8,8 @@ cd "$ROOT"
 source scripts/standin.sh
 
 LINUX_PACKAGES=(cmake ninja-build g++ pkg-config libboost1.81-dev libspdlog-dev libfmt-dev zlib1g-dev
-    libgtest-dev googletest libgmock-dev libbenchmark-dev nlohmann-json3-dev libx11-dev)
+    libgtest-dev googletest libgmock-dev libbenchmark-dev nlohmann-json3-dev libx11-dev
+    xvfb xdotool)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     libz-mingw-w64-dev wine64)
 
@@ -108,21 +109,9 @@ cmd_bench() {
 }
 
 cmd_demo() {
+    ensure_node_modules
     linux_build
-    DEMO_DIR="$(mktemp -d)"
-    STANDIN_PID=""
-    trap 'kill "$STANDIN_PID" 2>/dev/null || true; rm -rf "$DEMO_DIR"' EXIT
-    if ! start_standin build/linux-debug/sim-standin/sim-standin "$DEMO_DIR/standin.log" --airports sim-standin/airports; then
-        cat "$DEMO_DIR/standin.log"
-        echo "the simulator stand-in did not start" >&2
-        return 1
-    fi
-    log "simulator stand-in listening on $STANDIN_ADDRESS with the airports of sim-standin/airports"
-    SIMCONNECT_STANDIN="$STANDIN_ADDRESS" build/linux-debug/tools/simconnect_probe/simconnect_probe
-    if [ -t 0 ]; then
-        echo "Point SIMCONNECT_STANDIN=$STANDIN_ADDRESS at it; press Enter to stop."
-        read -r _
-    fi
+    scripts/demo.sh build/linux-debug
 }
 
 usage() {
