@@ -1,15 +1,18 @@
 #include "manager/microphone_monitor.hpp"
 
-#include <chrono>
-#include <thread>
+#include <utility>
+
+#include <platform/keys/key_state.hpp>
+
+#include "manager/key_monitor_clock.hpp"
+#include "manager/key_monitor_loop.hpp"
 
 namespace tlvn_link::manager::microphone_monitor {
 
-// Placeholder body until the key-binding monitor lands.
 void key_monitor_thread(std::string config_path, std::shared_ptr<ws::ClientMap> client_map) {
-    (void)config_path;
-    (void)client_map;
-    for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    platform::keys::PlatformKeyReader keys;
+    SteadyMonitorClock clock;
+    run_key_monitor(std::move(config_path), std::move(client_map), KeyMonitorIo{keys, clock});
 }
 
 }  // namespace tlvn_link::manager::microphone_monitor

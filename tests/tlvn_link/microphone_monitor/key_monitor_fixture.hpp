@@ -1,0 +1,89 @@
+// A client map with one drained client, a scripted keyboard, a clock that
+// moves only when the loop sleeps or the test says so, and a per-test
+// configuration file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <platform/keys/scripted_key_reader.hpp>
+
+#include "manager/key_monitor_clock.hpp"
+#include "manager/key_monitor_loop.hpp"
+#include "manager/key_monitor_state.hpp"
+#include "ws/client_map.hpp"
+#include "ws/outgoing_queue.hpp"
+
+namespace tlvn_link::manager::microphone_monitor::test {
+
+class FakeClock final : public MonitorClock {
+public:
+    time_point now() override { return now_; }
+    void sleep_for(std::chrono::nanoseconds duration) override {
+        slept_.push_back(duration);
+        now_ += duration;
+    }
+    void advance(std::chrono::nanoseconds duration) { now_ += duration; }
+    const std::vector<std::chrono::nanoseconds>& slept() const { return slept_; }
+
+private:
+    time_point now_ = time_point{} + std::chrono::hours(1);
+    std::vector<std::chrono::nanoseconds> slept_;
+};
+
+inline std::string config_text(const std::array<std::int32_t, 5>& keys) {
+    return fmt::format(R"({{"sim_port":8080,"database":"db","key_bindings":[{}]}})", fmt::join(keys, ","));
+}
+
+class KeyMonitorFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        folder_ = std::filesystem::temp_directory_path() /
+                  fmt::format("tlvn_key_monitor_{}_{}", random(), random());
+        std::filesystem::create_directories(folder_);
+        queue_ = ws::OutgoingQueue::create();
+        auto clients = client_map_->lock_blocking();
+        clients->emplace("drained", ws::Client{"drained", queue_->make_sender()});
+        clients->emplace("no-sender", ws::Client{"no-sender", std::nullopt});
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string config_path() const { return (folder_ / "config.json").string(); }
+    void write_config(const std::string& text) const {
+        std::ofstream(config_path(), std::ios::binary | std::ios::trunc) << text;
+    }
+
+    std::vector<std::string> sent() {
+        std::deque<std::string> out;
+        (void)queue_->take_all(out);
+        return {out.begin(), out.end()};
+    }
+
+    KeyMonitorState state_with(const std::array<std::int32_t, 5>& keys) const {
+        return KeyMonitorState{.config_path = config_path(), .keys = keys, .running = true};
+    }
+    CommandStamps stamps_now() { return CommandStamps{clock_.now(), clock_.now()}; }
+    KeyMonitorIo io() { return KeyMonitorIo{keys_, clock_}; }
+
+    std::filesystem::path folder_;
+    std::shared_ptr<ws::ClientMap> client_map_ = ws::ClientMap::create();
+    std::shared_ptr<ws::OutgoingQueue> queue_;
+    platform::keys::ScriptedKeyReader keys_;
+    FakeClock clock_;
+};
+
+}  // namespace tlvn_link::manager::microphone_monitor::test

@@ -1,0 +1,24 @@
+#include "manager/key_monitor_broadcast.hpp"
+
+namespace tlvn_link::manager::microphone_monitor {
+
+std::string mic_state_text(std::string_view state) {
+    std::string text;
+    text.reserve(mic_state_head.size() + state.size() + mic_state_tail.size());
+    text.append(mic_state_head).append(state).append(mic_state_tail);
+    return text;
+}
+
+void broadcast_mic_state(const std::shared_ptr<ws::ClientMap>& client_map, std::string_view state) {
+    ws::broadcast_blocking(*client_map, mic_state_text(state));
+}
+
+void broadcast_first_button(const std::shared_ptr<ws::ClientMap>& client_map) {
+    ws::broadcast_blocking(*client_map, first_button_text);
+}
+
+void broadcast_toggle_on_top(const std::shared_ptr<ws::ClientMap>& client_map) {
+    ws::broadcast_blocking(*client_map, toggle_on_top_text);
+}
+
+}  // namespace tlvn_link::manager::microphone_monitor

@@ -1,0 +1,115 @@
+#include "manager/key_monitor_loop.hpp"
+
+#include <array>
+#include <utility>
+
+#include "config/configuration.hpp"
+#include "fatal/fail.hpp"
+#include "manager/key_monitor_broadcast.hpp"
+#include "state/hand_off.hpp"
+#include "tlvn_link/logging/log.hpp"
+
+namespace tlvn_link::manager::microphone_monitor {
+namespace {
+
+constexpr const char* log_target = "tlvn_link::manager::microphone_monitor";
+
+struct CommandKey {
+    std::size_t index;
+    MonitorClock::time_point CommandStamps::*stamp;
+    void (*broadcast)(const std::shared_ptr<ws::ClientMap>&);
+};
+
+// Served in this order within one pass.
+constexpr std::array command_keys{
+    CommandKey{toggle_on_top_key, &CommandStamps::toggle_on_top, broadcast_toggle_on_top},
+    CommandKey{first_button_key, &CommandStamps::first_button, broadcast_first_button},
+};
+
+constexpr std::array talk_keys{first_talk_key, second_talk_key};
+
+bool is_down(const KeyMonitorIo& io, std::int32_t key) { return platform::keys::is_down(io.keys.key_state(key)); }
+
+// A reload that cannot read the file keeps the keys in use: the monitor
+// carries on with the last good bindings rather than going deaf.
+void serve_reload(KeyMonitorState& state) {
+    if (!state::KEY_BINDINGS_RELOAD.test()) return;
+    state::KEY_BINDINGS_RELOAD.clear();
+    json::Result<config::Configuration> loaded = config::load_config(state.config_path);
+    if (!loaded) {
+        TLVN_WARN(log_target, "key bindings not reloaded, keeping the current keys: {}", loaded.error().message());
+        return;
+    }
+    state.keys = loaded->key_bindings;
+}
+
+// Talking: only the held key is read; its release ends the pass too.
+void serve_talking(KeyMonitorState& state, const std::shared_ptr<ws::ClientMap>& client_map, const KeyMonitorIo& io) {
+    if (!is_down(io, static_cast<std::int32_t>(state.talk_key)) && state.mic_on) {
+        broadcast_mic_state(client_map, mic_state_off);
+        state.mic_on = false;
+        state.talk_active = 0;
+    }
+}
+
+bool serve_talk_press(KeyMonitorState& state, const std::shared_ptr<ws::ClientMap>& client_map,
+                      const KeyMonitorIo& io) {
+    for (const std::size_t index : talk_keys) {
+        const std::int32_t key = state.keys[index];
+        if (key == 0 || !is_down(io, key) || state.mic_on) continue;
+        broadcast_mic_state(client_map, mic_state_on);
+        state.mic_on = true;
+        state.talk_active = 1;
+        state.talk_key = static_cast<std::uint32_t>(key);
+        return true;
+    }
+    return false;
+}
+
+void serve_command_keys(const KeyMonitorState& state, CommandStamps& stamps,
+                        const std::shared_ptr<ws::ClientMap>& client_map, const KeyMonitorIo& io) {
+    for (const CommandKey& command : command_keys) {
+        const std::int32_t key = state.keys[command.index];
+        if (key == 0 || !is_down(io, key)) continue;
+        if (io.clock.now() - stamps.*command.stamp <= command_key_interval) continue;
+        command.broadcast(client_map);
+        stamps.*command.stamp = io.clock.now();
+    }
+    if (const std::int32_t key = state.keys[unused_key]; key != 0) (void)io.keys.key_state(key);
+}
+
+}  // namespace
+
+void key_monitor_pass(KeyMonitorState& state, CommandStamps& stamps,
+                      const std::shared_ptr<ws::ClientMap>& client_map, const KeyMonitorIo& io) {
+    io.clock.sleep_for(pass_interval);
+    serve_reload(state);
+    if (state.talk_active == 1) {
+        serve_talking(state, client_map, io);
+        return;
+    }
+    if (serve_talk_press(state, client_map, io)) return;
+    serve_command_keys(state, stamps, client_map, io);
+}
+
+void key_monitor_loop(KeyMonitorState state, std::shared_ptr<ws::ClientMap> client_map, const KeyMonitorIo& io) {
+    const MonitorClock::time_point start = io.clock.now();
+    CommandStamps stamps{start, start};
+    while (state.running) key_monitor_pass(state, stamps, client_map, io);
+}
+
+void run_key_monitor(std::string config_path, std::shared_ptr<ws::ClientMap> client_map, const KeyMonitorIo& io) {
+    json::Result<config::Configuration> loaded = config::load_config(config_path);
+    if (!loaded) fatal::fail(loaded.error().message());
+    KeyMonitorState state{
+        .config_path = std::move(config_path),
+        .talk_active = 0,
+        .talk_key = 0,
+        .keys = loaded->key_bindings,
+        .running = true,
+        .mic_on = false,
+    };
+    key_monitor_loop(std::move(state), std::move(client_map), io);
+}
+
+}  // namespace tlvn_link::manager::microphone_monitor

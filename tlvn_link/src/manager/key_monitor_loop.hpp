@@ -1,0 +1,40 @@
+// The polling loop of the microphone_monitor thread: every 10 ms, serve a
+// reload request, then push-to-talk, then the command keys.
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include <platform/keys/key_state.hpp>
+
+#include "manager/key_monitor_clock.hpp"
+#include "manager/key_monitor_state.hpp"
+#include "ws/client_map.hpp"
+
+namespace tlvn_link::manager::microphone_monitor {
+
+inline constexpr std::chrono::milliseconds pass_interval{10};
+// A command key is sent again only once strictly more than this has passed.
+inline constexpr std::chrono::seconds command_key_interval{1};
+
+// Where the loop reads keys and time; the thread passes the platform's,
+// tests their own.
+struct KeyMonitorIo {
+    platform::keys::KeyStateReader& keys;
+    MonitorClock& clock;
+};
+
+// One pass: sleep, reload, then at most one push-to-talk change or the
+// command keys. Broadcasts complete before it returns.
+void key_monitor_pass(KeyMonitorState& state, CommandStamps& stamps,
+                      const std::shared_ptr<ws::ClientMap>& client_map, const KeyMonitorIo& io);
+
+// Both command stamps start at the moment the loop starts. Returns only once
+// running is clear, which nothing does.
+void key_monitor_loop(KeyMonitorState state, std::shared_ptr<ws::ClientMap> client_map, const KeyMonitorIo& io);
+
+// The thread body on any key reader and clock: loads the configuration
+// (failure is fatal), builds the state and runs the loop.
+void run_key_monitor(std::string config_path, std::shared_ptr<ws::ClientMap> client_map, const KeyMonitorIo& io);
+
+}  // namespace tlvn_link::manager::microphone_monitor
