@@ -1,8 +1,36 @@
 #include "sim_types/airport_collector_ai.hpp"
 
-namespace tlvn_link::sim_types::airport_collector_ai {
+#include <string>
 
-// Placeholder until the writer lands.
-void generate_traffic_airport_file(const JSONCollectorAI& collector) { (void)collector; }
+#include "json/json.hpp"
+#include "sim_types/airport_files.hpp"
+#include "sim_types/traffic_airport.hpp"
+#include "state/hand_off.hpp"
+
+namespace tlvn_link::sim_types::airport_collector_ai {
+namespace {
+
+const airport_files::OutputKind traffic_output{
+    "tlvn_link::sim_types::airport_collector_ai",
+    &state::TRAFFIC_EXPORT_ENABLED,
+    "DebugTrafficAirports/",
+    ".traffic_raw.json",
+    "GeneratedTrafficAirports/",
+    ".traffic.json",
+};
+
+}  // namespace
+
+void generate_traffic_airport_file(const JSONCollectorAI& collector) {
+    std::optional<std::string_view> icao;
+    if (collector.airport) icao = collector.airport->icao;
+    airport_files::run_writer(
+        traffic_output, icao, [&] { return json::write(collector); },
+        [&] {
+            std::string document;
+            TrafficAirport::from_collection(*collector.airport, collector).serialize(document);
+            return document;
+        });
+}
 
 }  // namespace tlvn_link::sim_types::airport_collector_ai

@@ -4,7 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
+
+#include "json/json.hpp"
 
 namespace tlvn_link::sim_types {
 
@@ -16,6 +20,15 @@ struct TaxiConnection {
     std::string taxiPointGuid;
 
     bool operator==(const TaxiConnection&) const = default;
+
+    static constexpr std::string_view json_name = "TaxiConnection";
+    static constexpr auto json_fields = std::tuple{
+        json::field("icao", &TaxiConnection::icao),
+        json::field("isGate", &TaxiConnection::isGate),
+        json::field("widthFeet", &TaxiConnection::widthFeet),
+        json::field("pathType", &TaxiConnection::pathType),
+        json::field("taxiPointGuid", &TaxiConnection::taxiPointGuid),
+    };
 
     // Appends the record as one compact JSON object.
     void serialize(std::string& out) const;
@@ -31,6 +44,17 @@ struct TaxiPoint {
     std::vector<TaxiConnection> connections;
 
     bool operator==(const TaxiPoint&) const = default;
+
+    static constexpr std::string_view json_name = "TaxiPoint";
+    static constexpr auto json_fields = std::tuple{
+        json::field("guid", &TaxiPoint::guid),
+        json::field("isTerminus", &TaxiPoint::isTerminus),
+        json::field("pointType", &TaxiPoint::pointType),
+        json::field("orientation", &TaxiPoint::orientation),
+        json::field("biasX", &TaxiPoint::biasX),
+        json::field("biasZ", &TaxiPoint::biasZ),
+        json::field("connections", &TaxiPoint::connections),
+    };
 
     void serialize(std::string& out) const;
 };

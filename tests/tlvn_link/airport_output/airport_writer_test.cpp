@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <string>
+
+#include "fatal/fail.hpp"
+#include "json/json.hpp"
+#include "sim_types/airport.hpp"
+#include "sim_types/airport_collector.hpp"
+#include "sim_types/airport_collector_ai.hpp"
+#include "sim_types/json_collector.hpp"
+#include "sim_types/json_collector_ai.hpp"
+#include "sim_types/output_record.hpp"
+#include "state/hand_off.hpp"
+#include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/logging/testing.hpp"
+
+namespace tlvn_link::sim_types {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_text(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+JSONCollector fixture_airport() {
+    auto collector = tlvn_link::json::read<JSONCollector>(read_text(fs::path(TLVN_AIRPORTS_DIR) / "ZZTS.json"));
+    EXPECT_TRUE(collector) << collector.error().description;
+    return *collector;
+}
+
+// One of the two writers, with its files and its export mode.
+struct WriterCase {
+    const char* name;
+    state::Flag* export_mode;
+    state::Flag* other_mode;
+    std::function<void(const JSONCollector&)> run;
+    const char* raw_dump;     // below the editor root, for ZZTS
+    const char* editor_copy;  // below the editor root, without the stem
+    const char* ending;
+    const char* log_target;
+};
+
+void PrintTo(const WriterCase& w, std::ostream* os) { *os << w.name; }
+
+const WriterCase airport_writer{
+    "airport",
+    &state::AIRPORT_EXPORT_ENABLED,
+    &state::TRAFFIC_EXPORT_ENABLED,
+    [](const JSONCollector& c) { airport_collector::generate_airport_file(c); },
+    "DebugAirports/ZZTS_raw.json",
+    "GeneratedAirports/",
+    ".json",
+    "tlvn_link::sim_types::airport_collector",
+};
+
+const WriterCase traffic_writer{
+    "traffic",
+    &state::TRAFFIC_EXPORT_ENABLED,
+    &state::AIRPORT_EXPORT_ENABLED,
+    [](const JSONCollector& c) { airport_collector_ai::generate_traffic_airport_file(JSONCollectorAI::from_collector(c)); },
+    "DebugTrafficAirports/ZZTS.traffic_raw.json",
+    "GeneratedTrafficAirports/",
+    ".traffic.json",
+    "tlvn_link::sim_types::airport_collector_ai",
+};
+
+// A temporary root holding the working folder, the editor folders below
+// "../Editor/StreamingAirports/" and the per-user folder; the log lies beside it.
+class WriterFolders : public testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        base_ = fs::temp_directory_path() / ("tlvn_airport_writer_" + std::to_string(random()));
+        root_ = base_ / "root";
+        for (const char* folder : {"DebugAirports", "GeneratedAirports", "DebugTrafficAirports",
+                                   "GeneratedTrafficAirports"}) {
+            fs::create_directories(editor_root() / folder);
+        }
+        fs::create_directories(root_ / "work");
+        previous_folder_ = fs::current_path();
+        fs::current_path(root_ / "work");
+        ::setenv("USERPROFILE", (root_ / "profile").c_str(), 1);
+        state::AIRPORT_EXPORT_ENABLED.clear();
+        state::TRAFFIC_EXPORT_ENABLED.clear();
+        logging::testing::reset();
+        auto error = logging::set_up(log_path());
+        ASSERT_FALSE(error) << *error;
+    }
+
+    void TearDown() override {
+        logging::testing::reset();
+        state::AIRPORT_EXPORT_ENABLED.clear();
+        state::TRAFFIC_EXPORT_ENABLED.clear();
+        ::unsetenv("USERPROFILE");
+        fs::current_path(previous_folder_);
+        fs::remove_all(base_);
+    }
+
+    fs::path editor_root() const { return root_ / "Editor" / "StreamingAirports"; }
+    fs::path user_folder() const { return root_ / "profile/AppData/LocalLow/Orvelle, Inc/Talverin/GeneratedAirports"; }
+    fs::path log_path() const { return base_ / "log" / "talverin.log"; }
+
+    // Every regular file below folder, as paths relative to it.
+    static std::set<std::string> files_below(const fs::path& folder) {
+        std::set<std::string> files;
+        if (!fs::exists(folder)) return files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).generic_string());
+        }
+        return files;
+    }
+
+    fs::path base_, root_, previous_folder_;
+};
+
+TEST_F(WriterFolders, AirportFileHoldsWhatTheRecordsSay) {
+    const JSONCollector collector = fixture_airport();
+    airport_collector::generate_airport_file(collector);
+
+    EXPECT_EQ(files_below(editor_root()), std::set<std::string>{});
+    const std::string text = read_text(user_folder() / "ZZTS.json");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '}');
+    json written = json::parse(text);
+
+    Airport expected = Airport::from_facility_data(*collector.airport);
+    expected.gates = convert_all<Gate>(collector.gates, Gate::from_raw);
+    static_cast<AirportLists&>(expected) = AirportLists::from_collection(collector);
+    std::string expected_text;
+    expected.serialize(expected_text);
+    json expected_json = json::parse(expected_text);
+
+    // The taxi nodes have random ids and order; the graph's own tests cover them.
+    ASSERT_TRUE(written["rawTaxiPoints"].is_array());
+    written.erase("rawTaxiPoints");
+    expected_json.erase("rawTaxiPoints");
+    EXPECT_EQ(written, expected_json);
+
+    EXPECT_EQ(written["icaoId"], "ZZTS");
+    EXPECT_EQ(written["areaCode"], "ZZ");
+    EXPECT_EQ(written["elevationFeet"], 336);
+    EXPECT_EQ(written["gates"].size(), 3u);
+    std::vector<std::string> runway_ids;
+    for (const json& end : written["runways"]) runway_ids.push_back(end["runwayIdentifier"]);
+    EXPECT_EQ(runway_ids, (std::vector<std::string>{"09", "27", "14L", "32R"}));
+    EXPECT_EQ(written["comms"][0]["commValue"], "127.15");
+}
+
+TEST_F(WriterFolders, TrafficFileAgreesWithTheAirportFile) {
+    const JSONCollector collector = fixture_airport();
+    airport_collector::generate_airport_file(collector);
+    airport_collector_ai::generate_traffic_airport_file(JSONCollectorAI::from_collector(collector));
+
+    const json full = json::parse(read_text(user_folder() / "ZZTS.json"));
+    const json traffic = json::parse(read_text(user_folder() / "ZZTS.traffic.json"));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : traffic.items()) keys.push_back(key);
+    EXPECT_EQ(keys.size(), 13u);
+    EXPECT_FALSE(traffic.contains("gates"));
+    EXPECT_FALSE(traffic.contains("rawTaxiPoints"));
+    for (const char* key : {"icaoId", "name", "areaCode", "hasIfr", "latitude", "longitude", "elevationFeet",
+                            "magneticVariation", "runways", "approaches", "sids", "stars", "comms"}) {
+        EXPECT_EQ(traffic[key], full[key]) << key;
+    }
+}
+
+class EachWriter : public WriterFolders, public testing::WithParamInterface<WriterCase> {};
+
+TEST_P(EachWriter, ExportModeWritesExactlyItsFilesAndKeepsAnEarlierRawDump) {
+    const WriterCase& w = GetParam();
+    w.export_mode->set();
+    JSONCollector collector = fixture_airport();
+    w.run(collector);
+
+    const std::string editor_copy = std::string(w.editor_copy) + "ZZTS" + w.ending;
+    EXPECT_EQ(files_below(editor_root()), (std::set<std::string>{w.raw_dump, editor_copy}));
+    EXPECT_EQ(files_below(user_folder()), std::set<std::string>{std::string("ZZTS") + w.ending});
+    const std::string document = read_text(user_folder() / (std::string("ZZTS") + w.ending));
+    EXPECT_EQ(read_text(editor_root() / editor_copy), document);
+
+    // The raw dump is the collection in its raw form.
+    const std::string raw = read_text(editor_root() / w.raw_dump);
+    if (w.export_mode == &state::AIRPORT_EXPORT_ENABLED) {
+        EXPECT_EQ(raw, tlvn_link::json::write(collector));
+    } else {
+        EXPECT_EQ(raw, tlvn_link::json::write(JSONCollectorAI::from_collector(collector)));
+    }
+
+    write_text(editor_root() / w.raw_dump, "earlier dump");
+    collector.airport->name64 = "Renamed";
+    w.run(collector);
+    EXPECT_EQ(read_text(editor_root() / w.raw_dump), "earlier dump");
+    EXPECT_EQ(json::parse(read_text(editor_root() / editor_copy))["name"], "Renamed");
+    EXPECT_EQ(json::parse(read_text(user_folder() / (std::string("ZZTS") + w.ending)))["name"], "Renamed");
+}
+
+TEST_P(EachWriter, WithoutItsExportModeNothingIsWrittenBelowTheEditorFolder) {
+    const WriterCase& w = GetParam();
+    w.other_mode->set();
+    w.run(fixture_airport());
+    EXPECT_EQ(files_below(editor_root()), std::set<std::string>{});
+    EXPECT_EQ(files_below(user_folder()), std::set<std::string>{std::string("ZZTS") + w.ending});
+}
+
+TEST_P(EachWriter, NoHeaderGivesAnEmptyDocumentUnderUnknown) {
+    const WriterCase& w = GetParam();
+    w.export_mode->set();
+    JSONCollector collector = fixture_airport();
+    collector.airport.reset();
+    w.run(collector);
+    const std::string name = std::string("Unknown") + w.ending;
+    EXPECT_EQ(files_below(editor_root()), std::set<std::string>{w.editor_copy + name});
+    EXPECT_EQ(read_text(editor_root() / (w.editor_copy + name)), "{}");
+    EXPECT_EQ(files_below(user_folder()), std::set<std::string>{name});
+    EXPECT_EQ(read_text(user_folder() / name), "{}");
+}
+
+TEST_P(EachWriter, AStemThatIsNoPlainFileNameWritesNothing) {
+    const WriterCase& w = GetParam();
+    w.export_mode->set();
+    for (const char* stem : {"../../../escaped", "../x", "a/b", "a\\b", "C:x", "", ".", "..", "ZZ\nTS"}) {
+        JSONCollector collector = fixture_airport();
+        collector.airport->icao = stem;
+        w.run(collector);
+        EXPECT_EQ(files_below(base_), std::set<std::string>{"log/talverin.log"}) << stem;
+    }
+    EXPECT_FALSE(fs::exists(base_.parent_path() / "escaped_raw.json"));
+    const std::string log = read_text(log_path());
+    EXPECT_NE(log.find(std::string("[WARN ] <") + w.log_target + ":"), std::string::npos) << log;
+    EXPECT_NE(log.find(R"("../../../escaped")"), std::string::npos) << log;
+    EXPECT_NE(log.find(R"("ZZ\nTS")"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, EachWriter, testing::Values(airport_writer, traffic_writer),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A fatal failure of the per-user file: the error record, then the process
+// ends through the fatal path (after the other outputs were written).
+struct FatalCase {
+    const char* name;
+    std::function<void(const fs::path& root, const fs::path& user_folder, const char* ending)> arrange;
+    std::function<std::string(const fs::path& user_folder, const char* ending)> message;
+};
+
+void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.name; }
+
+const FatalCase fatal_cases[] = {
+    {"no_user_profile", [](const fs::path&, const fs::path&, const char*) { ::unsetenv("USERPROFILE"); },
+     [](const fs::path&, const char*) {
+         return std::string("Unable to create output location for generated airports, cannot continue");
+     }},
+    {"profile_is_a_file",
+     [](const fs::path& root, const fs::path&, const char*) {
+         write_text(root / "profile", "not a folder");
+     },
+     [](const fs::path&, const char*) {
+         return std::string("Unable to create required directory for generated airports: reason: ");
+     }},
+    {"airport_file_is_a_folder",
+     [](const fs::path&, const fs::path& user_folder, const char* ending) {
+         fs::create_directories(user_folder / (std::string("ZZTS") + ending));
+     },
+     [](const fs::path& user_folder, const char* ending) {
+         return "Unable to find path for " + (user_folder / (std::string("ZZTS") + ending)).string() +
+                ", cannot continue";
+     }},
+};
+
+class FatalWrite : public WriterFolders,
+                   public testing::WithParamInterface<std::tuple<WriterCase, FatalCase>> {};
+
+TEST_P(FatalWrite, LogsTheErrorAndEndsTheProcess) {
+    const auto& [w, c] = GetParam();
+    const JSONCollector collector = fixture_airport();
+    EXPECT_EXIT(
+        {
+            fatal::install_panic_hook();
+            w.export_mode->set();
+            c.arrange(root_, user_folder(), w.ending);
+            w.run(collector);
+        },
+        testing::ExitedWithCode(255), "");
+
+    const std::string message = c.message(user_folder(), w.ending);
+    const std::string log = read_text(log_path());
+    EXPECT_NE(log.find(std::string("[ERROR] <") + w.log_target + ":"), std::string::npos) << log;
+    EXPECT_NE(log.find(">:" + message), std::string::npos) << log;
+    EXPECT_NE(log.find("[ERROR] <tlvn_link:"), std::string::npos) << log;
+    EXPECT_NE(log.find("Panic error: panicked at "), std::string::npos) << log;
+    // The editor outputs come first.
+    EXPECT_TRUE(fs::exists(editor_root() / w.raw_dump));
+    EXPECT_TRUE(fs::exists(editor_root() / (std::string(w.editor_copy) + "ZZTS" + w.ending)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FatalWrite,
+                         testing::Combine(testing::Values(airport_writer, traffic_writer),
+                                          testing::ValuesIn(fatal_cases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+}  // namespace
+}  // namespace tlvn_link::sim_types

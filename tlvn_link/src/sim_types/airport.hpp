@@ -1,0 +1,37 @@
+#pragma once
+// The document of the full airport file.
+
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "json/json.hpp"
+#include "sim_types/airport_header.hpp"
+#include "sim_types/airport_lists.hpp"
+#include "sim_types/facility_data.hpp"
+#include "sim_types/gate.hpp"
+#include "sim_types/taxi_point.hpp"
+
+namespace tlvn_link::sim_types {
+
+struct Airport : AirportHeader, AirportLists {
+    std::vector<Gate> gates;
+    std::vector<TaxiPoint> rawTaxiPoints;
+
+    bool operator==(const Airport&) const = default;
+
+    // Header, gates, the shared lists, then the taxi nodes.
+    static constexpr std::string_view json_name = "Airport";
+    static constexpr auto json_fields = std::tuple_cat(  //
+        AirportHeader::json_fields,                      //
+        std::tuple{json::field("gates", &Airport::gates)}, AirportLists::json_fields,
+        std::tuple{json::field("rawTaxiPoints", &Airport::rawTaxiPoints)});
+
+    // The header keys; every list empty.
+    [[nodiscard]] static Airport from_facility_data(const FacilityData& raw);
+
+    void serialize(std::string& out) const;
+};
+
+}  // namespace tlvn_link::sim_types

@@ -1,0 +1,144 @@
+#include "sim_types/airport_files.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "fatal/fail.hpp"
+#include "json/utf8.hpp"
+#include "tlvn_link/logging/log.hpp"
+
+namespace tlvn_link::sim_types::airport_files {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A run on the collector thread and a read-back run on a connection task
+// can overlap; without this they could interleave writes to one file.
+std::mutex& file_write_mutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Paths are UTF-8 text on every platform.
+fs::path to_path(std::string_view text) {
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
+}
+
+bool metadata_readable(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(to_path(path), ec);
+    return !ec && fs::exists(status);
+}
+
+std::string last_system_error() {
+    const int code = errno;
+    return code != 0 ? std::generic_category().message(code) : std::string("unknown error");
+}
+
+enum class WriteStep { create, write };
+
+struct WriteFailure {
+    WriteStep step;
+    std::string reason;
+};
+
+// Creates (or truncates) the file and writes the whole text; a failure to
+// close is not looked at.
+std::optional<WriteFailure> write_whole_file(const std::string& path, std::string_view text) {
+    errno = 0;
+    std::ofstream out(to_path(path), std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) return WriteFailure{WriteStep::create, last_system_error()};
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) return WriteFailure{WriteStep::write, last_system_error()};
+    return std::nullopt;
+}
+
+[[noreturn]] void fail_write(const std::string& path, const WriteFailure& failure) {
+    fatal::fail(fmt::format("Unable to write {}: {}", path, failure.reason));
+}
+
+void write_or_fail(const std::string& path, std::string_view text) {
+    if (auto failure = write_whole_file(path, text)) fail_write(path, *failure);
+}
+
+[[noreturn]] void log_and_fail(const char* target, const std::string& message) {
+    TLVN_ERROR(target, "{}", message);
+    fatal::fail(message);
+}
+
+std::string editor_path(std::string_view folder, std::string_view stem, std::string_view ending) {
+    return fmt::format("{}{}{}{}", editor_root, folder, stem, ending);
+}
+
+void write_raw_dump_once(const OutputKind& kind, std::string_view icao,
+                         const std::function<std::string()>& raw_dump_text) {
+    const std::string path = editor_path(kind.raw_dump_folder, icao, kind.raw_dump_ending);
+    std::lock_guard lock(file_write_mutex());
+    if (metadata_readable(path)) return;
+    write_or_fail(path, raw_dump_text());
+}
+
+std::string user_folder(const char* target) {
+    const char* profile = std::getenv("USERPROFILE");
+    if (profile == nullptr || !json::is_valid_utf8(profile)) {
+        log_and_fail(target, "Unable to create output location for generated airports, cannot continue");
+    }
+    const std::string folder = fmt::format("{}{}{}", profile, user_folder_below_profile, user_folder_name);
+    if (!metadata_readable(folder)) {
+        std::error_code ec;
+        fs::create_directories(to_path(folder), ec);
+        if (ec) {
+            log_and_fail(target, "Unable to create required directory for generated airports: reason: " +
+                                     ec.message());
+        }
+    }
+    return folder;
+}
+
+void store_document(const OutputKind& kind, std::string_view stem, std::string_view document) {
+    std::lock_guard lock(file_write_mutex());
+    if (kind.export_mode->test()) write_or_fail(editor_path(kind.editor_folder, stem, kind.ending), document);
+
+    const std::string path = fmt::format("{}/{}{}", user_folder(kind.log_target), stem, kind.ending);
+    if (auto failure = write_whole_file(path, document)) {
+        if (failure->step == WriteStep::create) {
+            log_and_fail(kind.log_target, fmt::format("Unable to find path for {}, cannot continue", path));
+        }
+        fail_write(path, *failure);
+    }
+}
+
+}  // namespace
+
+bool is_plain_file_name(std::string_view stem) noexcept {
+    if (stem.empty() || stem == "." || stem == "..") return false;
+    constexpr std::string_view refused = "/\\:<>\"|?*";
+    for (const char c : stem) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || refused.find(c) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+void run_writer(const OutputKind& kind, std::optional<std::string_view> icao,
+                const std::function<std::string()>& raw_dump_text, const std::function<std::string()>& document) {
+    if (!icao) {
+        store_document(kind, unknown_stem, empty_document);
+        return;
+    }
+    if (!is_plain_file_name(*icao)) {
+        TLVN_WARN(kind.log_target, "Airport ICAO {:?} is not a plain file name; no airport file written", *icao);
+        return;
+    }
+    if (kind.export_mode->test()) write_raw_dump_once(kind, *icao, raw_dump_text);
+    store_document(kind, *icao, document());
+}
+
+}  // namespace tlvn_link::sim_types::airport_files

@@ -1,0 +1,36 @@
+#include "sim_types/airport_header.hpp"
+
+#include "json/utf8.hpp"
+#include "sim_types/feet.hpp"
+
+namespace tlvn_link::sim_types {
+namespace {
+
+template <class Header>
+AirportHeader header_from(const Header& raw) {
+    AirportHeader h;
+    h.icaoId = raw.icao;
+    h.name = raw.name64;
+    h.areaCode = area_code(raw.region, raw.icao);
+    h.hasIfr = false;
+    h.latitude = raw.latitude;
+    h.longitude = raw.longitude;
+    h.elevationFeet = to_feet(raw.altitude);
+    h.magneticVariation = raw.magvar;
+    return h;
+}
+
+}  // namespace
+
+std::string area_code(const std::optional<std::string>& region, std::string_view icao) {
+    if (region) return *region;
+    // Two bytes that split a character would make the file invalid UTF-8.
+    if (icao.size() == 4 && json::is_valid_utf8(icao.substr(0, 2))) return std::string(icao.substr(0, 2));
+    return "ZZ";
+}
+
+AirportHeader AirportHeader::from_raw(const FacilityData& raw) { return header_from(raw); }
+
+AirportHeader AirportHeader::from_raw(const AIFacilityData& raw) { return header_from(raw); }
+
+}  // namespace tlvn_link::sim_types

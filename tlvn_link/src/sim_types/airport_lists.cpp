@@ -1,0 +1,20 @@
+#include "sim_types/airport_lists.hpp"
+
+#include "sim_types/output_record.hpp"
+
+namespace tlvn_link::sim_types {
+
+AirportLists AirportLists::from_raw(const std::vector<RunwayData>& runways, const std::vector<StartData>& starts,
+                                    const std::vector<ApproachData>& approaches, const std::vector<SidData>& sids,
+                                    const std::vector<StarData>& stars,
+                                    const std::vector<FrequencyData>& frequencies) {
+    AirportLists lists;
+    lists.comms = comm_list(frequencies);
+    lists.runways = runway_end_list(runways, starts);
+    lists.approaches = convert_all<Approach>(approaches, Approach::from_raw);
+    lists.sids = convert_all<Procedure>(sids, Procedure::from_sid);
+    lists.stars = convert_all<Procedure>(stars, Procedure::from_star);
+    return lists;
+}
+
+}  // namespace tlvn_link::sim_types

@@ -1,0 +1,34 @@
+#include "sim_types/approach.hpp"
+
+#include "json/utf8.hpp"
+#include "sim_types/output_code_tables.hpp"
+#include "sim_types/output_record.hpp"
+#include "sim_types/runway_identifier.hpp"
+
+namespace tlvn_link::sim_types {
+
+std::string approach_suffix_text(std::uint32_t code) {
+    std::string text;
+    // A hand-edited dump can hold any value; only characters become text.
+    const bool scalar = code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    if (code != '0' && scalar) json::append_utf8(text, static_cast<char32_t>(code));
+    return text;
+}
+
+Approach Approach::from_raw(const ApproachData& raw) {
+    Approach a;
+    a.runwayIdentifier = procedure_runway_identifier_text(raw.runway_number, raw.runway_designator);
+    a.approachSuffix = approach_suffix_text(raw.approach_suffix);
+    a.approachType = approach_type_text(raw.approach_type);
+    a.numberTransitions = raw.number_transitions;
+    a.numberFinalApproachLegs = raw.number_final_legs;
+    a.numberMissedApproachLegs = raw.number_missed_legs;
+    a.approachTransitions = convert_all<ApproachTransition>(raw.approach_transitions, ApproachTransition::from_raw);
+    a.finalApproachLegs = convert_all<ProcedureLeg>(raw.final_legs, ProcedureLeg::from_raw);
+    a.missedApproachLegs = convert_all<ProcedureLeg>(raw.missed_legs, ProcedureLeg::from_raw);
+    return a;
+}
+
+void Approach::serialize(std::string& out) const { append_record(out, *this); }
+
+}  // namespace tlvn_link::sim_types

@@ -1,0 +1,19 @@
+#include "sim_types/approach_transition.hpp"
+
+#include "sim_types/output_code_tables.hpp"
+#include "sim_types/output_record.hpp"
+
+namespace tlvn_link::sim_types {
+
+ApproachTransition ApproachTransition::from_raw(const ApproachTransitionData& raw) {
+    ApproachTransition t;
+    t.name = raw.name;
+    t.approachType = approach_type_text(raw.approach_type);
+    t.legs = convert_all<ProcedureLeg>(raw.legs, ProcedureLeg::from_raw);
+    t.numberLegs = raw.n_approach_legs;
+    return t;
+}
+
+void ApproachTransition::serialize(std::string& out) const { append_record(out, *this); }
+
+}  // namespace tlvn_link::sim_types

@@ -1,0 +1,33 @@
+#include "sim_types/comm.hpp"
+
+#include <charconv>
+
+#include "sim_types/output_code_tables.hpp"
+#include "sim_types/output_record.hpp"
+
+namespace tlvn_link::sim_types {
+
+std::string comm_value_text(std::int32_t hertz) {
+    const double mhz = static_cast<double>(hertz) / 1000000.0;
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, mhz, std::chars_format::fixed);
+    return std::string(text, result.ptr);
+}
+
+Comm Comm::from_raw(const FrequencyData& raw) {
+    const FrequencyType type = frequency_type(raw.frequency_type);
+    return Comm{type.category, std::string(type.text), comm_value_text(raw.frequency), raw.name};
+}
+
+void Comm::serialize(std::string& out) const { append_record(out, *this); }
+
+std::vector<Comm> comm_list(const std::vector<FrequencyData>& frequencies) {
+    std::vector<Comm> comms;
+    for (const FrequencyData& f : frequencies) {
+        Comm comm = Comm::from_raw(f);
+        if (comm.frequency < 100) comms.push_back(std::move(comm));
+    }
+    return comms;
+}
+
+}  // namespace tlvn_link::sim_types

@@ -1,0 +1,17 @@
+#include "sim_types/enroute_transition.hpp"
+
+#include "sim_types/output_record.hpp"
+
+namespace tlvn_link::sim_types {
+
+EnrouteTransition EnrouteTransition::from_raw(const EnrouteTransitionData& raw) {
+    EnrouteTransition t;
+    t.name = raw.name;
+    t.legs = convert_all<ProcedureLeg>(raw.legs, ProcedureLeg::from_raw);
+    t.numberLegs = raw.n_approach_legs;
+    return t;
+}
+
+void EnrouteTransition::serialize(std::string& out) const { append_record(out, *this); }
+
+}  // namespace tlvn_link::sim_types

@@ -1,0 +1,24 @@
+#include "sim_types/gate.hpp"
+
+#include "sim_types/output_code_tables.hpp"
+#include "sim_types/output_record.hpp"
+
+namespace tlvn_link::sim_types {
+
+Gate Gate::from_raw(const GateData& raw) {
+    Gate g;
+    g.gateType = gate_category(raw.gate_type);
+    g.gateName = parking_name_text(raw.name);
+    g.gateNumber = raw.number;
+    g.gateSuffix = parking_name_text(raw.suffix);
+    g.radius = raw.radius;
+    g.biasX = raw.bias_x;
+    g.biasZ = raw.bias_z;
+    g.pushback = raw.orientation == 1;
+    g.heading = raw.heading;
+    return g;
+}
+
+void Gate::serialize(std::string& out) const { append_record(out, *this); }
+
+}  // namespace tlvn_link::sim_types

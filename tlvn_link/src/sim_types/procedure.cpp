@@ -1,0 +1,29 @@
+#include "sim_types/procedure.hpp"
+
+#include "sim_types/output_record.hpp"
+
+namespace tlvn_link::sim_types {
+namespace {
+
+// Departures and arrivals share their fields.
+Procedure from_procedure_fields(const ProcedureFields& raw) {
+    Procedure p;
+    p.name = raw.name;
+    p.enrouteTransitions = convert_all<EnrouteTransition>(raw.enroute_transitions, EnrouteTransition::from_raw);
+    p.runwayTransitions = convert_all<RunwayTransition>(raw.runway_transitions, RunwayTransition::from_raw);
+    p.approachLegs = convert_all<ProcedureLeg>(raw.approach_legs, ProcedureLeg::from_raw);
+    p.numberEnrouteTransitions = raw.number_enroute_transitions;
+    p.numberRunwayTransitions = raw.number_runway_transitions;
+    p.numberApproachLegs = raw.number_approach_legs;
+    return p;
+}
+
+}  // namespace
+
+Procedure Procedure::from_sid(const SidData& raw) { return from_procedure_fields(raw); }
+
+Procedure Procedure::from_star(const StarData& raw) { return from_procedure_fields(raw); }
+
+void Procedure::serialize(std::string& out) const { append_record(out, *this); }
+
+}  // namespace tlvn_link::sim_types

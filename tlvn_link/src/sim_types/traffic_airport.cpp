@@ -1,0 +1,16 @@
+#include "sim_types/traffic_airport.hpp"
+
+#include "sim_types/output_record.hpp"
+
+namespace tlvn_link::sim_types {
+
+TrafficAirport TrafficAirport::from_collection(const AIFacilityData& header, const JSONCollectorAI& c) {
+    TrafficAirport airport;
+    static_cast<AirportHeader&>(airport) = AirportHeader::from_raw(header);
+    static_cast<AirportLists&>(airport) = AirportLists::from_collection(c);
+    return airport;
+}
+
+void TrafficAirport::serialize(std::string& out) const { append_record(out, *this); }
+
+}  // namespace tlvn_link::sim_types

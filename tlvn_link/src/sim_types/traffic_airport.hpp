@@ -1,0 +1,28 @@
+#pragma once
+// The document of the traffic airport file: the full airport's header and
+// shared lists, without parking places or taxi nodes.
+
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "json/json.hpp"
+#include "sim_types/airport_header.hpp"
+#include "sim_types/airport_lists.hpp"
+#include "sim_types/json_collector_ai.hpp"
+
+namespace tlvn_link::sim_types {
+
+struct TrafficAirport : AirportHeader, AirportLists {
+    bool operator==(const TrafficAirport&) const = default;
+
+    static constexpr std::string_view json_name = "TrafficAirport";
+    static constexpr auto json_fields = std::tuple_cat(AirportHeader::json_fields, AirportLists::json_fields);
+
+    // Header and lists of a collection that has an airport header.
+    [[nodiscard]] static TrafficAirport from_collection(const AIFacilityData& header, const JSONCollectorAI& c);
+
+    void serialize(std::string& out) const;
+};
+
+}  // namespace tlvn_link::sim_types
