@@ -1,10 +1,14 @@
 // The loop, pass by pass, against a scripted keyboard and a fake clock.
 #include "key_monitor_fixture.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <set>
 
 #include "state/hand_off.hpp"
+#include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/logging/testing.hpp"
 
 namespace tlvn_link::manager::microphone_monitor::test {
 namespace {
@@ -173,6 +177,24 @@ TEST_F(KeyMonitorLoop, ReturnsAtOnceWhenNotRunning) {
     state.running = false;
     key_monitor_loop(std::move(state), client_map_, io());
     EXPECT_TRUE(clock_.slept().empty());
+}
+
+TEST_F(KeyMonitorLoop, AReloadThatCannotReadTheFileLeavesOneWarnRecord) {
+    logging::testing::reset();
+    const auto log_path = folder_ / "talverin.log";
+    ASSERT_FALSE(logging::set_up(log_path).has_value());
+    KeyMonitorState state = state_with(bound);
+    CommandStamps stamps = stamps_now();
+    state::KEY_BINDINGS_RELOAD.set();  // no file written: it cannot be opened
+    key_monitor_pass(state, stamps, client_map_, io());
+    logging::testing::reset();
+
+    std::ifstream in(log_path, std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("[WARN ] <tlvn_link::manager::microphone_monitor:"), std::string::npos) << log;
+    EXPECT_NE(log.find("keeping the current keys"), std::string::npos) << log;
+    EXPECT_EQ(state.keys, bound);
 }
 
 }  // namespace
