@@ -1,14 +1,121 @@
 #include "manager/sim_collector.hpp"
 
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "fatal/fail.hpp"
+#include "flightwire_sdk/simconnect/debug_text.hpp"
+#include "manager/ai_requests.hpp"
+#include "manager/facility_routing.hpp"
+#include "manager/sim_collector_log.hpp"
+#include "manager/sim_collector_loop.hpp"
+#include "sim_types/airplane_data.hpp"
+#include "state/hand_off.hpp"
+#include "tlvn_link/logging/log.hpp"
 
 namespace tlvn_link::manager::sim_collector {
+namespace {
 
-// Placeholder body until the collector lands: keeps the thread alive.
+namespace notification = sc::notification;
+
+struct LoopState {
+    sc::SimConnect connection;
+    FacilityRouting routing;
+    FacilityDefinitionFlags definitions;
+    bool ai_definition_added = false;
+    std::int32_t camera_state = 0;
+};
+
+// False when the record cannot be read.
+bool user_aircraft(LoopState& loop, const sc::UserCraftObject& object) {
+    auto record = sim_types::AirplaneData::from_object(object);
+    if (!record) {
+        TLVN_WARN(log_target, "Notification(Object) unable to try into AirplaneData: {}", sc::debug_text(object));
+        return false;
+    }
+    if (record->camera_state != loop.camera_state)
+        TLVN_DEBUG(log_target, "Camera state has changed, was: {}, is: {}", loop.camera_state, record->camera_state);
+    loop.camera_state = record->camera_state;
+    std::string message;
+    message.reserve(128);
+    message += R"({"response":"OwnselfData","payload":)";
+    message += record->serialize();
+    message += '}';
+    auto ownself = state::OWNSELF_DATA();
+    *ownself->lock() = std::move(message);
+    return true;
+}
+
+// False when the loop ends.
+bool handle(LoopState& loop, const sc::Notification& received, ws::ClientMap& client_map,
+            const CollectorHooks& hooks) {
+    return std::visit(
+        [&](const auto& n) -> bool {
+            using N = std::decay_t<decltype(n)>;
+            if constexpr (std::is_same_v<N, notification::Open>) {
+                state::SIM_CONNECTED.set();
+                auto registered = sim_types::register_airplane_data(loop.connection, 0);
+                if (!registered) fatal::fail(sc::debug_text(registered.error()));
+                return true;
+            } else if constexpr (std::is_same_v<N, sc::UserCraftObject>) {
+                return user_aircraft(loop, n);
+            } else if constexpr (std::is_same_v<N, sc::DataObject>) {
+                return route_facility_record(loop.routing, n);
+            } else if constexpr (std::is_same_v<N, notification::FacilityDataEnd>) {
+                end_facility_load(loop.routing, hooks.writers);
+                return true;
+            } else if constexpr (std::is_same_v<N, sc::AiCraftObject>) {
+                return ai_reply(n, client_map);
+            } else {
+                static_assert(std::is_same_v<N, notification::Quit>);
+                TLVN_WARN(log_target, "Flight sim quit!");
+                state::SIM_QUIT.set();
+                return true;
+            }
+        },
+        received);
+}
+
+}  // namespace
+
+bool CollectorHooks::sleep_when_idle() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return true;
+}
+
+void run_sim_collector(std::uint32_t& request_id, std::shared_ptr<ws::ClientMap>& client_map,
+                       const CollectorHooks& hooks) {
+    add_ai_request_slots();
+    auto opened = sc::SimConnect::open(hooks.name);
+    if (!opened) {
+        TLVN_WARN(log_target, "SimCollector: unable to connect to client: {}", sc::debug_text(opened.error()));
+        return;
+    }
+    LoopState loop{std::move(opened).value(), {}, {}, false, 0};
+    for (;;) {
+        facility_request_step(loop.connection, loop.definitions, request_id);
+        ai_request_step(loop.connection, loop.ai_definition_added);
+        auto next = loop.connection.get_next_dispatch();
+        if (!next) {
+            TLVN_WARN(log_target, "SimCollector: error seen from dispatch: {}", sc::debug_text(next.error()));
+            continue;
+        }
+        if (!next->has_value()) {
+            if (!hooks.idle()) return;
+            continue;
+        }
+        if (!handle(loop, **next, *client_map, hooks)) return;
+    }
+}
+
 void sim_collector_thread(std::shared_ptr<ws::ClientMap> client_map) {
-    (void)client_map;
-    for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::uint32_t request_id = 1;
+    run_sim_collector(request_id, client_map);
+    client_map.reset();
 }
 
 }  // namespace tlvn_link::manager::sim_collector

@@ -18,4 +18,23 @@ FacilityData FacilityData::from_wire(const FacilityDataWire& wire) {
     return r;
 }
 
+namespace {
+
+bool is_ascii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+}  // namespace
+
+sc::Result<FacilityData> FacilityData::from_data_object(const sc::DataObject& object) {
+    auto read = read_block<FacilityData, FacilityDataWire>(object);
+    if (!read) return read.error();
+    auto header = std::move(read).value();
+    if (header.region->empty()) {
+        const auto& icao = header.icao;
+        // Two bytes are two letters only when both are ASCII.
+        const bool cuttable = icao.size() == 4 && is_ascii(icao[0]) && is_ascii(icao[1]);
+        header.region = cuttable ? icao.substr(0, 2) : std::string("ZZ");
+    }
+    return header;
+}
+
 }  // namespace tlvn_link::sim_types

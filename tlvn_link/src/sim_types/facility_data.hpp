@@ -63,6 +63,9 @@ struct FacilityData {
     // region holds the block's text as it is, even when empty; the header
     // reader of the collector applies its fallback on top.
     [[nodiscard]] static FacilityData from_wire(const FacilityDataWire& wire);
+    // The collector's header reader: an empty region falls back to the first
+    // two letters of a four-letter ICAO code, else "ZZ".
+    [[nodiscard]] static sc::Result<FacilityData> from_data_object(const sc::DataObject& object);
 };
 
 }  // namespace tlvn_link::sim_types

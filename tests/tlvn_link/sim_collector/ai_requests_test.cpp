@@ -1,0 +1,117 @@
+// AI aircraft requests: slots, request ids, the broadcast of the answer.
+#include <gtest/gtest.h>
+
+#include "collector_fixture.hpp"
+#include "manager/ai_requests.hpp"
+#include "sim_types/ai_craft_data.hpp"
+
+namespace tlvn_link::manager::sim_collector::test {
+namespace {
+
+class AiRequests : public CollectorTest {
+protected:
+    // Request id and object id of every AI data request so far.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ai_requests() {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+        for (const auto& call : server_.calls("SimConnect_RequestDataOnSimObject"))
+            if (std::get<std::uint32_t>(call.args.at(1)) == sim_types::AI_AIRCRAFT_DEFINITION_ID)
+                out.emplace_back(std::get<std::uint32_t>(call.args.at(0)), std::get<std::uint32_t>(call.args.at(2)));
+        return out;
+    }
+    std::vector<std::uint32_t> slots() { return *state::AI_REQUEST_SLOTS()->lock(); }
+    static std::string expected_message(std::uint32_t object_id, double latitude) {
+        sim_types::AiCraftData data;
+        data.latitude = latitude;
+        return ai_craft_data_message(data.serialize(), object_id);
+    }
+};
+
+TEST_F(AiRequests, OneIdTakesSlotZeroAndItsAnswerGoesToEveryClient) {
+    TestClient first, second;
+    add_client("a", first);
+    add_client("b", second);
+    {
+        auto clients = client_map_->lock_blocking();
+        (*clients)["c"] = ws::Client{"c", std::nullopt};  // not connected yet: no sender
+    }
+    const auto object = server_.add_ai_object({{"PLANE LATITUDE", 10.5}});
+    start_connected();
+    request_ai({object});
+    std::deque<std::string> a, b;
+    ASSERT_TRUE(wait_for([&] {
+        (void)first.queue->take_all(a);
+        (void)second.queue->take_all(b);
+        return !a.empty() && !b.empty();
+    }));
+    EXPECT_EQ(a, std::deque<std::string>{expected_message(object, 10.5)});
+    EXPECT_EQ(b, a);
+    EXPECT_EQ(ai_requests(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{500, object}}));
+    EXPECT_EQ(slots(), std::vector<std::uint32_t>(AI_REQUEST_SLOT_COUNT, 0));
+    EXPECT_FALSE(state::AI_REQUEST_IS_PENDING.test());
+    EXPECT_TRUE(state::AI_OBJECT_REQUESTS()->lock()->empty());
+}
+
+TEST_F(AiRequests, TwoIdsInOnePassTakeTwoSlotsInQueueOrder) {
+    // Unknown to the simulator, so the slots stay reserved.
+    start_connected();
+    request_ai({1234, 77});
+    ASSERT_TRUE(wait_for([&] { return ai_requests().size() == 2; }));
+    EXPECT_EQ(ai_requests(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{500, 1234}, {501, 77}}));
+    const auto now = slots();
+    EXPECT_EQ(now[0], 1234u);
+    EXPECT_EQ(now[1], 77u);
+}
+
+TEST_F(AiRequests, IdZeroLeavesItsSlotFree) {
+    start_connected();
+    request_ai({0, 1234});
+    ASSERT_TRUE(wait_for([&] { return ai_requests().size() == 2; }));
+    EXPECT_EQ(ai_requests(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{500, 0}, {500, 1234}}));
+}
+
+TEST_F(AiRequests, WithEverySlotTakenTheNextIdIsRefused) {
+    start_connected();
+    std::vector<std::uint32_t> ids;
+    for (std::uint32_t i = 1; i <= AI_REQUEST_SLOT_COUNT + 1; ++i) ids.push_back(100000 + i);
+    {
+        auto requests = state::AI_OBJECT_REQUESTS()->lock();
+        requests->assign(ids.begin(), ids.end());
+        state::AI_REQUEST_IS_PENDING.set();
+    }
+    ASSERT_TRUE(wait_for([] { return !state::AI_REQUEST_IS_PENDING.test(); }));
+    const auto issued = ai_requests();
+    ASSERT_EQ(issued.size(), AI_REQUEST_SLOT_COUNT);
+    EXPECT_EQ(issued.back(), (std::pair<std::uint32_t, std::uint32_t>{749, 100250}));
+    EXPECT_EQ(count(log_text(), "AI_REQUEST_IS_PENDING, unable to find_empty_location for 100251"), 1u);
+}
+
+TEST_F(AiRequests, AnAnswerWithoutASlotIsDroppedWithARecord) {
+    TestClient client;
+    add_client("a", client);
+    start_connected();
+    server_.queue_message(object_data(500 + 300, 500, Bytes(64, 0)));
+    ASSERT_TRUE(wait_for([&] { return count(log_text(), "has no request slot") == 1; }));
+    EXPECT_EQ(count(log_text(), "AI aircraft data for request id 800 has no request slot; dropped"), 1u);
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(finished_.load());
+    EXPECT_TRUE(client.received().empty());
+}
+
+TEST_F(AiRequests, AnAnswerWithNoClientStillFreesTheSlot) {
+    const auto object = server_.add_ai_object({});
+    start_connected();
+    request_ai({object});
+    ASSERT_TRUE(wait_for([&] { return ai_requests().size() == 1; }));
+    ASSERT_TRUE(wait_for([&] { return slots()[0] == 0; }));
+}
+
+TEST_F(AiRequests, AnAnswerThatDoesNotReadEndsTheLoop) {
+    start_connected();
+    server_.queue_message(object_data(500, 500, Bytes(10, 0)));
+    ASSERT_TRUE(wait_for([this] { return finished_.load(); }));
+    EXPECT_EQ(count(log_text(), "Notification(Object) unable to try into AiCraftData: AiCraftObject {"), 1u)
+        << log_text();
+}
+
+}  // namespace
+}  // namespace tlvn_link::manager::sim_collector::test

@@ -1,0 +1,268 @@
+// The collector loop on its own thread against a simulator stand-in in the
+// test process, with the hand-off state reset, the log in a temporary folder,
+// the airport writers replaced by capture and clients with real queues.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sim_standin/server.hpp>
+
+#include "manager/sim_collector_loop.hpp"
+#include "state/hand_off.hpp"
+#include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/logging/testing.hpp"
+#include "ws/client_map.hpp"
+#include "ws/outgoing_queue.hpp"
+
+namespace tlvn_link::manager::sim_collector::test {
+
+using Bytes = std::vector<std::uint8_t>;
+using namespace std::chrono_literals;
+
+// Little-endian block builder.
+struct Block {
+    Bytes bytes;
+    Block& u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        return *this;
+    }
+    Block& i32(std::int32_t v) { return u32(static_cast<std::uint32_t>(v)); }
+    Block& f32(float v) { return u32(std::bit_cast<std::uint32_t>(v)); }
+    Block& f64(double v) {
+        const auto bits = std::bit_cast<std::uint64_t>(v);
+        return u32(static_cast<std::uint32_t>(bits)).u32(static_cast<std::uint32_t>(bits >> 32));
+    }
+    Block& text(std::string_view s, std::size_t width) {
+        bytes.insert(bytes.end(), s.begin(), s.end());
+        bytes.resize(bytes.size() + width - s.size(), 0);
+        return *this;
+    }
+    Block& zeros(std::size_t n) {
+        bytes.resize(bytes.size() + n, 0);
+        return *this;
+    }
+};
+
+// Header (dwSize, dwVersion 6, dwID), then the fields, then data.
+inline Bytes message(std::uint32_t id, std::initializer_list<std::uint32_t> fields, const Bytes& data = {}) {
+    Block out;
+    out.u32(static_cast<std::uint32_t>(12 + 4 * fields.size() + data.size())).u32(6).u32(id);
+    for (auto field : fields) out.u32(field);
+    out.bytes.insert(out.bytes.end(), data.begin(), data.end());
+    return out.bytes;
+}
+
+// Facility types of the wire.
+enum FacilityType : std::uint32_t {
+    Airport = 0, Runway = 1, Start = 2, Frequency = 3, Approach = 5, ApproachTransition = 6, ApproachLeg = 7,
+    FinalApproachLeg = 8, MissedApproachLeg = 9, Departure = 10, Arrival = 11, RunwayTransition = 12,
+    EnrouteTransition = 13, Pavement = 23,
+};
+
+inline Bytes facility_data(std::uint32_t type, const Bytes& data) { return message(28, {1, 2, 0, type, 0, 0, 1}, data); }
+inline Bytes facility_end(std::uint32_t request_id = 1) { return message(29, {request_id}); }
+inline Bytes object_data(std::uint32_t request_id, std::uint32_t define_id, const Bytes& data) {
+    return message(8, {request_id, 1, define_id, 0, 1, 1, 1}, data);
+}
+inline Bytes exception_message(std::uint32_t code) { return message(1, {code, 0, 0}); }
+
+// Blocks of the facility records, as the definitions lay them out.
+inline Bytes airport_block(std::string_view icao, std::string_view region, std::string_view name = "Field") {
+    return Block{}.f64(1).f64(2).f64(3).i32(1).i32(0).i32(0).i32(0).text(name, 64).text(icao, 8).text(region, 8)
+        .f32(0.5f).bytes;
+}
+inline Bytes runway_block(std::int32_t number) {
+    return Block{}.f64(1).f64(2).f64(3).f32(90).f32(1000).f32(30).f32(1500).i32(1).i32(number).i32(0)
+        .i32(number + 18).i32(0).text("", 8).bytes;
+}
+inline Bytes pavement_block(float length, float width, std::int32_t enable) {
+    return Block{}.f32(length).f32(width).i32(enable).bytes;
+}
+inline Bytes procedure_block(std::string_view name) { return Block{}.text(name, 8).i32(1).i32(1).i32(2).bytes; }
+inline Bytes approach_block(std::int32_t runway) {
+    return Block{}.i32(1).u32(0).i32(runway).i32(0).i32(1).i32(1).i32(1).bytes;
+}
+inline Bytes approach_transition_block(std::string_view name) { return Block{}.text(name, 8).i32(1).u32(1).bytes; }
+inline Bytes runway_transition_block(std::int32_t runway) { return Block{}.i32(runway).i32(0).u32(1).bytes; }
+inline Bytes enroute_transition_block(std::string_view name) { return Block{}.text(name, 8).u32(1).bytes; }
+inline Bytes leg_block(std::string_view fix) {
+    return Block{}.i32(1).text(fix, 8).text("ZZ", 8).i32(1).i32(0).f32(0).f32(0).f32(0).f64(1).f64(2).i32(0).i32(0)
+        .i32(0).i32(0).bytes;
+}
+
+// One connected client whose queue the test reads.
+struct TestClient {
+    std::shared_ptr<ws::OutgoingQueue> queue = ws::OutgoingQueue::create();
+    std::deque<std::string> received() {
+        std::deque<std::string> out;
+        (void)queue->take_all(out);
+        return out;
+    }
+};
+
+inline void reset_hand_off_state() {
+    for (auto* flag : {&state::FACILITY_REQUEST_PENDING, &state::FACILITY_REQUEST_IS_TRAFFIC,
+                       &state::TRAFFIC_REQUEST_IN_FLIGHT, &state::AI_REQUEST_IS_PENDING, &state::SIM_CONNECTED,
+                       &state::SIM_QUIT, &state::FACILITIES_DATA_READY})
+        flag->clear();
+    *state::REQUESTED_AIRPORT_ICAO()->lock() = "";
+    *state::FACILITIES_STATUS()->lock() = "No Data";
+    *state::OWNSELF_DATA()->lock() = "No Data";
+    state::TRAFFIC_AIRPORT_QUEUE()->lock()->clear();
+    state::AI_REQUEST_SLOTS()->lock()->clear();
+    state::AI_OBJECT_REQUESTS()->lock()->clear();
+}
+
+class CollectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_hand_off_state();
+        server_.set_periodic_interval(std::chrono::hours(1));
+        server_.start();
+        ::setenv("SIMCONNECT_STANDIN", server_.address().c_str(), 1);
+        logging::testing::reset();
+        std::random_device random;
+        folder_ = std::filesystem::temp_directory_path() / ("sim_collector_" + std::to_string(random()));
+        auto error = logging::set_up(folder_ / "talverin.log");
+        ASSERT_FALSE(error.has_value()) << *error;
+    }
+    void TearDown() override {
+        stop();
+        logging::testing::reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // Starts the loop; it stops at its next idle pass after stop().
+    void start() {
+        CollectorHooks hooks;
+        hooks.idle = [this] {
+            idle_passes_.fetch_add(1);
+            std::function<void()> action;
+            {
+                std::lock_guard lock(mutex_);
+                action = std::exchange(on_idle_, nullptr);
+            }
+            if (action) action();
+            std::this_thread::sleep_for(1ms);
+            return !stopping_.load();
+        };
+        hooks.writers.airport = [this](const sim_types::JSONCollector& c) {
+            std::lock_guard lock(mutex_);
+            airports_.push_back(c);
+        };
+        hooks.writers.traffic = [this](const sim_types::JSONCollectorAI& c) {
+            std::lock_guard lock(mutex_);
+            traffic_.push_back(c);
+        };
+        finished_.store(false);
+        loop_ = std::thread([this, hooks = std::move(hooks)] {
+            run_sim_collector(request_id_, client_map_, hooks);
+            finished_.store(true);
+        });
+    }
+    // Starts the loop and waits for the simulator's open message.
+    void start_connected() {
+        start();
+        ASSERT_TRUE(wait_for([] { return state::SIM_CONNECTED.test(); }));
+        ASSERT_TRUE(wait_for([this] { return server_.calls("SimConnect_RequestDataOnSimObject").size() == 1; }));
+    }
+    void stop() {
+        stopping_.store(true);
+        if (loop_.joinable()) loop_.join();
+        stopping_.store(false);
+    }
+
+    // Polls; the deadline only bounds a broken run.
+    static bool wait_for(const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(2ms);
+        }
+        return true;
+    }
+    // Waits until the loop has been idle twice more: what was queued before
+    // has been taken.
+    bool settle() {
+        const auto target = idle_passes_.load() + 2;
+        return wait_for([&] { return idle_passes_.load() >= target || finished_.load(); });
+    }
+    // Runs action on the loop thread at its next idle pass.
+    void at_idle(std::function<void()> action) {
+        std::lock_guard lock(mutex_);
+        on_idle_ = std::move(action);
+    }
+
+    std::string log_text() const {
+        std::ifstream in(folder_ / "talverin.log", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static std::size_t count(const std::string& text, const std::string& part) {
+        std::size_t n = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+        return n;
+    }
+
+    void load_airport(const std::string& icao) {
+        *state::REQUESTED_AIRPORT_ICAO()->lock() = icao;
+        state::FACILITY_REQUEST_IS_TRAFFIC.clear();
+        state::FACILITY_REQUEST_PENDING.set();
+    }
+    void load_traffic(const std::string& icao) {
+        state::TRAFFIC_AIRPORT_QUEUE()->lock()->push_back(icao);
+        state::FACILITY_REQUEST_IS_TRAFFIC.set();
+        state::FACILITY_REQUEST_PENDING.set();
+    }
+    void request_ai(std::initializer_list<std::uint32_t> ids) {
+        auto requests = state::AI_OBJECT_REQUESTS()->lock();
+        requests->insert(requests->end(), ids);
+        state::AI_REQUEST_IS_PENDING.set();
+    }
+
+    std::vector<sim_types::JSONCollector> airports() {
+        std::lock_guard lock(mutex_);
+        return airports_;
+    }
+    std::vector<sim_types::JSONCollectorAI> traffic() {
+        std::lock_guard lock(mutex_);
+        return traffic_;
+    }
+    void add_client(const std::string& id, TestClient& client) {
+        auto clients = client_map_->lock_blocking();
+        (*clients)[id] = ws::Client{id, client.queue->make_sender()};
+    }
+
+    sim_standin::Server server_{sim_standin::ServerOptions{0, "127.0.0.1", std::filesystem::path(TLVN_AIRPORTS_DIR)}};
+    std::shared_ptr<ws::ClientMap> client_map_ = ws::ClientMap::create();
+    std::uint32_t request_id_ = 1;
+    std::atomic<bool> finished_{false};
+    std::atomic<unsigned> idle_passes_{0};
+
+private:
+    std::filesystem::path folder_;
+    std::thread loop_;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::function<void()> on_idle_;
+    std::vector<sim_types::JSONCollector> airports_;
+    std::vector<sim_types::JSONCollectorAI> traffic_;
+};
+
+}  // namespace tlvn_link::manager::sim_collector::test

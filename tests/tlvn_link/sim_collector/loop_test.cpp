@@ -1,0 +1,127 @@
+// The collector loop: connecting, the user aircraft, the simulator's quit,
+// dispatch errors and the ends of the thread.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "collector_fixture.hpp"
+#include "flightwire_sdk/simconnect/base.hpp"
+#include "manager/ai_requests.hpp"
+
+namespace tlvn_link::manager::sim_collector::test {
+namespace {
+
+namespace sc = flightwire_sdk::simconnect;
+
+using Loop = CollectorTest;
+
+TEST_F(Loop, WithoutASimulatorOneRecordAndTheSlotsAllTheSame) {
+    server_.stop();
+    const auto expected = sc::SimConnect::open("Talverin");
+    ASSERT_FALSE(expected);
+    start();
+    ASSERT_TRUE(wait_for([this] { return finished_.load(); }));
+    EXPECT_EQ(count(log_text(), "[WARN ]"), 1u) << log_text();
+    EXPECT_EQ(count(log_text(),
+                    "SimCollector: unable to connect to client: " + sc::debug_text(expected.error()) + "\r\n"),
+              1u)
+        << log_text();
+    EXPECT_FALSE(state::SIM_CONNECTED.test());
+    EXPECT_EQ(*state::AI_REQUEST_SLOTS()->lock(), std::vector<std::uint32_t>(AI_REQUEST_SLOT_COUNT, 0));
+}
+
+TEST_F(Loop, OpensAsTalverinAndRegistersTheUserAircraft) {
+    start_connected();
+    const auto opens = server_.calls("SimConnect_Open");
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(opens[0].args.at(0)), "Talverin");
+    const auto request = server_.calls("SimConnect_RequestDataOnSimObject").at(0);
+    EXPECT_EQ(std::get<std::uint32_t>(request.args.at(2)), 0u);  // the user's aircraft
+}
+
+TEST_F(Loop, UserAircraftBecomesTheOwnselfDataMessage) {
+    server_.set_user_value("PLANE LATITUDE", 12.5);
+    server_.set_periodic_interval(20ms);
+    start_connected();
+    std::string text;
+    ASSERT_TRUE(wait_for([&] {
+        text = *state::OWNSELF_DATA()->lock();
+        return text != "No Data";
+    }));
+    const std::string head = R"({"response":"OwnselfData","payload":)";
+    ASSERT_EQ(text.substr(0, head.size()), head);
+    ASSERT_EQ(text.back(), '}');
+    const auto payload = nlohmann::json::parse(text.substr(head.size(), text.size() - head.size() - 1));
+    EXPECT_EQ(payload.at("latitude"), 12.5);
+    EXPECT_EQ(payload.at("camera_state"), 2);
+}
+
+TEST_F(Loop, QuitIsRecordedAndTheLoopKeepsPolling) {
+    start_connected();
+    server_.send_quit();
+    ASSERT_TRUE(wait_for([] { return state::SIM_QUIT.test(); }));
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(finished_.load());
+    EXPECT_EQ(count(log_text(), "Flight sim quit!"), 1u);
+    // Still served after the quit.
+    load_airport("ZZMN");
+    ASSERT_TRUE(wait_for([this] { return airports().size() == 1; }));
+}
+
+TEST_F(Loop, ADispatchErrorIsLoggedAndTheNextPassComesAtOnce) {
+    start_connected();
+    std::string log_at_next_idle;
+    std::atomic<bool> seen{false};
+    // Queued during one idle pass; had the error been followed by a sleep,
+    // the next idle pass would come before the quit was taken.
+    at_idle([&] {
+        server_.queue_message(exception_message(7));
+        server_.send_quit();
+        at_idle([&] {
+            log_at_next_idle = log_text();
+            seen.store(true);
+        });
+    });
+    ASSERT_TRUE(wait_for([&] { return seen.load(); }));
+    EXPECT_EQ(count(log_at_next_idle, "SimCollector: error seen from dispatch: SimConnectException(7)"), 1u)
+        << log_at_next_idle;
+    EXPECT_EQ(count(log_at_next_idle, "Flight sim quit!"), 1u) << log_at_next_idle;
+    EXPECT_FALSE(finished_.load());
+}
+
+TEST_F(Loop, AUserAircraftRecordThatDoesNotReadEndsTheLoopAndClosesTheConnection) {
+    start_connected();
+    server_.queue_message(object_data(333, 300, Bytes(20, 0)));
+    ASSERT_TRUE(wait_for([this] { return finished_.load(); }));
+    EXPECT_EQ(count(log_text(), "Notification(Object) unable to try into AirplaneData: UserCraftObject {"), 1u)
+        << log_text();
+    ASSERT_TRUE(wait_for([this] { return server_.open_connections() == 0; }));
+    // Requests after the end stay pending.
+    load_airport("ZZMN");
+    EXPECT_TRUE(state::FACILITY_REQUEST_PENDING.test());
+}
+
+TEST_F(Loop, AFacilityBlockThatDoesNotReadEndsTheLoopAndDiscardsTheCollection) {
+    start_connected();
+    server_.queue_message(facility_data(Runway, runway_block(1)));
+    server_.queue_message(facility_data(Start, Bytes(3, 0)));
+    server_.queue_message(facility_end());
+    ASSERT_TRUE(wait_for([this] { return finished_.load(); }));
+    EXPECT_EQ(count(log_text(), "Notification(DataObject) Unable to try into StartData DataObject {"), 1u)
+        << log_text();
+    ASSERT_TRUE(wait_for([this] { return server_.open_connections() == 0; }));
+    EXPECT_TRUE(airports().empty());
+}
+
+TEST_F(Loop, AFacilityTypeWithoutAKindIsSkippedAndTheLoadGoesOn) {
+    start_connected();
+    server_.queue_message(facility_data(99, Bytes(8, 0)));
+    server_.queue_message(facility_data(Runway, runway_block(1)));
+    server_.queue_message(facility_end());
+    ASSERT_TRUE(wait_for([this] { return airports().size() == 1; }));
+    EXPECT_EQ(airports()[0].runways.size(), 1u);
+    EXPECT_FALSE(finished_.load());
+}
+
+}  // namespace
+}  // namespace tlvn_link::manager::sim_collector::test

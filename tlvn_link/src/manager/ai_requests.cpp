@@ -1,0 +1,87 @@
+#include "manager/ai_requests.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "fatal/fail.hpp"
+#include "flightwire_sdk/simconnect/debug_text.hpp"
+#include "manager/sim_collector_log.hpp"
+#include "sim_types/ai_craft_data.hpp"
+#include "state/hand_off.hpp"
+#include "tlvn_link/logging/log.hpp"
+
+namespace tlvn_link::manager::sim_collector {
+namespace {
+
+// Reserves the lowest free slot for object_id.
+std::optional<std::uint32_t> reserve_slot(std::uint32_t object_id) {
+    auto slots_handle = state::AI_REQUEST_SLOTS();
+    auto slots = slots_handle->lock();
+    auto free = std::find(slots->begin(), slots->end(), 0u);
+    if (free == slots->end()) return std::nullopt;
+    *free = object_id;
+    return static_cast<std::uint32_t>(free - slots->begin());
+}
+
+}  // namespace
+
+void add_ai_request_slots() {
+    auto slots_handle = state::AI_REQUEST_SLOTS();
+    auto slots = slots_handle->lock();
+    slots->insert(slots->end(), AI_REQUEST_SLOT_COUNT, 0u);
+}
+
+void ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added) {
+    if (!state::AI_REQUEST_IS_PENDING.test()) return;
+    auto requests_handle = state::AI_OBJECT_REQUESTS();
+    auto requests = requests_handle->lock();
+    for (const std::uint32_t object_id : *requests) {
+        const auto slot = reserve_slot(object_id);
+        if (!slot) {
+            TLVN_WARN(log_target, "AI_REQUEST_IS_PENDING, unable to find_empty_location for {}", object_id);
+            continue;
+        }
+        auto requested = sim_types::request_ai_craft_data(simconnect, ai_definition_added, AI_REQUEST_ID_BASE + *slot,
+                                                          object_id);
+        if (!requested) fatal::fail(sc::debug_text(requested.error()));
+    }
+    requests->clear();
+    state::AI_REQUEST_IS_PENDING.clear();
+}
+
+bool ai_reply(const sc::AiCraftObject& object, ws::ClientMap& client_map) {
+    auto record = object.try_into_record<sim_types::AiCraftData>();
+    if (!record) {
+        TLVN_WARN(log_target, "Notification(Object) unable to try into AiCraftData: {}", sc::debug_text(object));
+        return false;
+    }
+    auto slots_handle = state::AI_REQUEST_SLOTS();
+    auto slots = slots_handle->lock();
+    // Only request ids the loop issued have a slot; anything else is not ours.
+    if (object.request_id >= slots->size()) {
+        TLVN_WARN(log_target, "AI aircraft data for request id {} has no request slot; dropped",
+                  static_cast<std::uint32_t>(object.request_id + AI_REQUEST_ID_BASE));
+        return true;
+    }
+    auto& slot = (*slots)[object.request_id];
+    const std::uint32_t object_id = slot;
+    slot = 0;
+    const std::string payload = record->serialize();
+    // The slots stay locked across the broadcast; the map's lock comes after them.
+    broadcast_ai_craft_data(payload, client_map, object_id);
+    return true;
+}
+
+std::string ai_craft_data_message(std::string_view payload, std::uint32_t object_id) {
+    return fmt::format(R"({{"response":"AiCraftData","object_id":{},"payload":{}}})", object_id, payload);
+}
+
+void broadcast_ai_craft_data(std::string_view payload, ws::ClientMap& client_map, std::uint32_t object_id) {
+    auto clients = client_map.lock_blocking();
+    const auto message = ai_craft_data_message(payload, object_id);
+    ws::broadcast_locked(*clients, message);
+}
+
+}  // namespace tlvn_link::manager::sim_collector

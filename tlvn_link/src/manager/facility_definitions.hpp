@@ -1,0 +1,27 @@
+// The two facility definitions of the collector's connection: which blocks of
+// an airport the simulator sends and, field by field, what each block holds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "flightwire_sdk/simconnect/base.hpp"
+
+namespace tlvn_link::manager::sim_collector {
+
+namespace sc = flightwire_sdk::simconnect;
+
+inline constexpr std::uint32_t AIRPORT_FACILITY_DEFINITION_ID = 444;
+inline constexpr std::uint32_t TRAFFIC_FACILITY_DEFINITION_ID = 333;
+
+// The texts in the order they are passed: 287 for the full airport, 228 for
+// the traffic airport (no pavement, parking, taxiway names, paths or points).
+[[nodiscard]] const std::vector<std::string>& airport_facility_definition_texts();
+[[nodiscard]] const std::vector<std::string>& traffic_facility_definition_texts();
+
+// One add call per text; a failing call is fatal, so these only return success.
+sc::Result<void> add_airport_facility_definition(sc::SimConnect& simconnect);
+sc::Result<void> add_traffic_facility_definition(sc::SimConnect& simconnect);
+
+}  // namespace tlvn_link::manager::sim_collector

@@ -1,0 +1,32 @@
+// The collector loop with what a test needs to run it in-process: the client
+// name, the idle wait and the airport writers can be replaced.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "manager/facility_requests.hpp"
+#include "ws/client_map.hpp"
+
+namespace tlvn_link::manager::sim_collector {
+
+inline constexpr const char* client_name = "Talverin";
+
+struct CollectorHooks {
+    std::string name = client_name;
+    // Runs when a pass brought no notification; false ends the loop.
+    std::function<bool()> idle = sleep_when_idle;
+    AirportWriters writers = default_airport_writers();
+
+    // The 500 ms sleep of the program; always goes on.
+    static bool sleep_when_idle();
+};
+
+// Returns when the connection cannot be opened, when a received record cannot
+// be read, or when hooks.idle says so.
+void run_sim_collector(std::uint32_t& request_id, std::shared_ptr<ws::ClientMap>& client_map,
+                       const CollectorHooks& hooks = {});
+
+}  // namespace tlvn_link::manager::sim_collector
