@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -11,6 +13,7 @@
 
 #include "fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "utils/index_table.hpp"
 #include "utils/uuid.hpp"
 
 namespace tlvn_link::utils::path_calculator {
@@ -56,9 +59,11 @@ std::uint64_t mix(std::uint64_t value) {
 }
 
 struct PositionHash {
-    std::size_t operator()(const PositionKey& key) const {
-        return static_cast<std::size_t>(mix(key.x ^ mix(key.z)));
-    }
+    std::uint64_t operator()(const PositionKey& key) const { return mix(key.x ^ mix(key.z)); }
+};
+
+struct IdHash {
+    std::uint64_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
 };
 
 }  // namespace
@@ -67,6 +72,8 @@ void build_taxi_points_from_paths(TaxiGraph& graph, const std::vector<sim_types:
                                   const std::vector<sim_types::PointData>& points,
                                   const std::vector<sim_types::GateData>& gates,
                                   const std::vector<sim_types::NameData>& names) {
+    graph.point_uuids.reserve(graph.point_uuids.size() + 2 * paths.size());
+    graph.taxi_point_dictionary.reserve(graph.taxi_point_dictionary.size() + 2 * paths.size());
     for (std::size_t index = 0; index < paths.size(); ++index) {
         const sim_types::PathData& path = paths[index];
         if (path.path_type > last_used_path_type) continue;
@@ -116,41 +123,41 @@ void build_taxi_points_from_paths(TaxiGraph& graph, const std::vector<sim_types:
 void merge_coincident_taxi_points(TaxiGraph& graph) {
     const std::vector<std::string>& ids = graph.point_uuids;
     const std::size_t count = ids.size();
-    constexpr std::size_t not_a_node = static_cast<std::size_t>(-1);
 
+    // node[i] is null for an id listed twice: the first listing stands for it.
     std::vector<sim_types::TaxiPoint*> node(count, nullptr);
-    std::unordered_map<std::string_view, std::size_t> index_of;
-    index_of.reserve(count);
+    const auto id_at = [&ids](std::size_t i) { return std::string_view(ids[i]); };
+    IndexTable<std::string_view, decltype(id_at), IdHash> index_of(count, id_at);
     for (std::size_t i = 0; i < count; ++i) {
         const auto found = graph.taxi_point_dictionary.find(ids[i]);
         if (found == graph.taxi_point_dictionary.end()) {
             fatal::fail(fmt::format("Unable to retrieve {} {} from taxi_point_dictionary",
                                     i == 0 ? "first_point_uuid" : "second_point_uuid", ids[i]));
         }
-        // A repeated id names a node already listed; it stands for nothing more.
-        if (index_of.emplace(ids[i], i).second) node[i] = &found->second;
+        if (index_of.insert(i) == i) node[i] = &found->second;
     }
 
-    std::vector<std::size_t> survivor(count, not_a_node);
-    std::unordered_map<PositionKey, std::size_t, PositionHash> first_at;
-    first_at.reserve(count);
+    // survivor[i]: the earliest node at node i's exact position.
+    std::vector<PositionKey> position(count);
+    const auto position_at = [&position](std::size_t i) { return position[i]; };
+    IndexTable<PositionKey, decltype(position_at), PositionHash> first_at(count, position_at);
+    std::vector<std::size_t> survivor(count);
     for (std::size_t i = 0; i < count; ++i) {
+        survivor[i] = i;
         if (node[i] == nullptr) continue;
         const double x = node[i]->biasX;
         const double z = node[i]->biasZ;
-        if (std::isnan(x) || std::isnan(z)) {
-            survivor[i] = i;
-            continue;
-        }
-        survivor[i] = first_at.try_emplace(PositionKey{key_bits(x), key_bits(z)}, i).first->second;
+        if (std::isnan(x) || std::isnan(z)) continue;
+        position[i] = PositionKey{key_bits(x), key_bits(z)};
+        survivor[i] = first_at.insert(i);
     }
 
     for (std::size_t owner = 0; owner < count; ++owner) {
         if (node[owner] == nullptr) continue;
         for (sim_types::TaxiConnection& edge : node[owner]->connections) {
-            const auto target = index_of.find(edge.taxiPointGuid);
-            if (target == index_of.end()) continue;
-            const std::size_t absorbed = target->second;
+            const std::optional<std::size_t> target = index_of.find(edge.taxiPointGuid);
+            if (!target) continue;
+            const std::size_t absorbed = *target;
             const std::size_t keeper = survivor[absorbed];
             if (keeper == absorbed) continue;
             if (survivor[owner] == keeper && owner <= absorbed) continue;
@@ -158,6 +165,17 @@ void merge_coincident_taxi_points(TaxiGraph& graph) {
         }
     }
 
+    // Each survivor's final edge count first, so that its list grows once.
+    std::vector<std::size_t> edge_count(count, 0);
+    std::size_t survivors = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (node[i] == nullptr) continue;
+        edge_count[survivor[i]] += node[i]->connections.size();
+        if (survivor[i] == i) ++survivors;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (node[i] != nullptr && survivor[i] == i) node[i]->connections.reserve(edge_count[i]);
+    }
     for (std::size_t i = 0; i < count; ++i) {
         if (node[i] == nullptr || survivor[i] == i) continue;
         auto& moved = node[i]->connections;
@@ -167,6 +185,7 @@ void merge_coincident_taxi_points(TaxiGraph& graph) {
     }
 
     graph.nodes.clear();
+    graph.nodes.reserve(survivors);
     for (std::size_t i = 0; i < count; ++i) {
         if (node[i] == nullptr || survivor[i] != i) continue;
         const std::size_t edges = node[i]->connections.size();
