@@ -16,6 +16,17 @@ std::string escaped(const std::string& text) {
     return std::regex_replace(text, special, R"(\$&)");
 }
 
+// The message as a pattern with the test's folder left open: where death
+// tests rerun the whole test the child has a folder of its own.
+std::string pattern_for(const std::string& message, const std::filesystem::path& folder) {
+    std::string pattern = escaped(message);
+    const std::string escaped_folder = escaped(folder.string());
+    for (std::size_t at = pattern.find(escaped_folder); at != std::string::npos;
+         at = pattern.find(escaped_folder, at + 2))
+        pattern.replace(at, escaped_folder.size(), ".*");
+    return pattern;
+}
+
 class KeyMonitorStart : public KeyMonitorFixture {};
 
 using KeyMonitorStartDeathTest = KeyMonitorStart;
@@ -28,13 +39,13 @@ TEST_F(KeyMonitorStartDeathTest, AnUnreadableConfigurationIsFatalWithTheReadersM
         const auto loaded = config::load_config(config_path());
         ASSERT_FALSE(loaded.has_value());
         EXPECT_EXIT(key_monitor_thread(config_path(), client_map_), ::testing::ExitedWithCode(101),
-                    "panicked at tlvn_link/src/manager/[a-z_]+\\.cpp:[0-9]+:[0-9]+:\n" + escaped(loaded.error().message()));
+                    "panicked at .*:\n" + pattern_for(loaded.error().message(), folder_));
     }
     std::filesystem::remove(config_path());
     const auto missing = config::load_config(config_path());
     ASSERT_FALSE(missing.has_value());
     EXPECT_EXIT(key_monitor_thread(config_path(), client_map_), ::testing::ExitedWithCode(101),
-                escaped(missing.error().message()));
+                pattern_for(missing.error().message(), folder_));
 }
 
 // A clock that presses key 0 at the first sleep and, at the second, ends the
