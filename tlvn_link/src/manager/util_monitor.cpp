@@ -1,13 +1,72 @@
 #include "manager/util_monitor.hpp"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 
-namespace tlvn_link::manager::util_monitor {
+#include "json/json.hpp"
+#include "manager/util_monitor_commands.hpp"
+#include "state/hand_off.hpp"
+#include "tlvn_link/logging/log.hpp"
 
-// Placeholder body until the command monitor lands.
-void util_monitor_thread() {
-    for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+namespace tlvn_link::manager::util_monitor {
+namespace {
+
+constexpr const char* log_target = "tlvn_link::manager::util_monitor";
+
+// Texts beginning with these are plain commands, never JSON commands.
+constexpr std::array<std::string_view, 7> plain_command_words{
+    "ping", "GetData", "KeyBindReload", "Quit", "SetFrequency", "LoadFacilitiesData", "GetFacilitiesData",
+};
+
+bool begins_with_plain_word(std::string_view text) {
+    return std::any_of(plain_command_words.begin(), plain_command_words.end(),
+                       [&](std::string_view word) { return text.starts_with(word); });
 }
+
+template <class Command>
+std::optional<Command> read_as(std::string_view text) {
+    json::Result<Command> command = json::read<Command>(text);
+    if (command) return std::move(command).value();
+    TLVN_WARN(log_target, "DbMonitor, command does not read: {}: {}", command.error().message(), text);
+    return std::nullopt;
+}
+
+// Reads the command; nothing comes of it beyond the records. A text that is
+// not a command is finished all the same: the handler that handed it over
+// waits with the ClientMap locked until it is.
+void read_command(std::string_view text) {
+    if (begins_with_plain_word(text)) {
+        TLVN_WARN(log_target, "DbMonitor, not a JSON command: {}", text);
+        return;
+    }
+    TLVN_DEBUG(log_target, "DbMonitor, command is: {}", text);
+    const std::optional<RequestCommand> request = read_as<RequestCommand>(text);
+    if (request && request->command == "set_frequency") (void)read_as<FrequencySetCommand>(text);
+}
+
+}  // namespace
+
+bool util_monitor_pass() {
+    if (state::COMMAND_IS_DONE.test() || !state::COMMAND_IS_PENDING.test()) return false;
+    const state::SharedText request = state::COMMAND_REQUEST();
+    auto text = request->lock();
+    const std::string command = *text;
+    read_command(command);
+    state::COMMAND_IS_DONE.set();
+    state::COMMAND_IS_PENDING.clear();
+    return true;
+}
+
+void util_monitor_loop() {
+    for (;;)
+        if (!util_monitor_pass()) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+void util_monitor_thread() { util_monitor_loop(); }
 
 }  // namespace tlvn_link::manager::util_monitor

@@ -4,6 +4,14 @@
 
 namespace tlvn_link::manager::util_monitor {
 
+// The thread's body: util_monitor_loop, which never returns.
 void util_monitor_thread();
+
+// Forever: util_monitor_pass, sleeping 500 ms whenever it found nothing.
+[[noreturn]] void util_monitor_loop();
+
+// One pass: when a command is handed over and not yet done, takes its text,
+// reads it and marks it done; returns false (nothing taken) otherwise.
+bool util_monitor_pass();
 
 }  // namespace tlvn_link::manager::util_monitor

@@ -1,32 +1,116 @@
 #include "ws/server.hpp"
 
+#include <chrono>
 #include <string>
+#include <utility>
 
-#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
 
 #include "fatal/fail.hpp"
+#include "tlvn_link/logging/log.hpp"
+#include "ws/connection.hpp"
+#include "ws/upgrade_checks.hpp"
 
 namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+using asio::ip::tcp;
 
 namespace tlvn_link::ws {
+namespace {
 
-// Placeholder until the server lands: binds, then accepts and drops.
-asio::awaitable<void> serve(std::uint16_t port, std::shared_ptr<ClientMap> client_map) {
-    (void)client_map;
-    auto executor = co_await asio::this_coro::executor;
-    asio::ip::tcp::acceptor acceptor(executor);
-    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), port);
-    boost::system::error_code error;
-    acceptor.open(endpoint.protocol(), error);
-    if (!error) acceptor.bind(endpoint, error);
-    if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
-    if (error) fatal::fail("error binding to 127.0.0.1:" + std::to_string(port) + ": " + error.message());
-    for (;;) {
-        auto socket = co_await acceptor.async_accept(asio::use_awaitable);
-        socket.close();
+constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
+
+asio::awaitable<void> answer_and_close(beast::tcp_stream& stream, const UpgradeRequest& request, const Refusal& refusal) {
+    auto answer = refusal_answer(request, refusal);
+    (void)co_await http::async_write(stream, answer, use_tuple);
+    boost::system::error_code ignored;
+    stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+}
+
+// A request that is no HTTP at all gets the plain 400; a peer that went away
+// before sending one gets nothing.
+bool is_malformed_request(const boost::system::error_code& error) {
+    return error.category() == http::make_error_code(http::error::bad_method).category() &&
+           error != http::error::end_of_stream && error != http::error::partial_message;
+}
+
+// One accepted connection: read the upgrade request, refuse it or upgrade.
+asio::awaitable<void> serve_request(tcp::socket socket, std::shared_ptr<ClientMap> client_map) {
+    beast::tcp_stream stream(std::move(socket));
+    beast::flat_buffer buffer;
+    http::request_parser<http::string_body> parser;
+    auto [error, size] = co_await http::async_read(stream, buffer, parser, use_tuple);
+    if (error) {
+        if (is_malformed_request(error)) co_await answer_and_close(stream, UpgradeRequest{}, plain_refusal(http::status::bad_request));
+        co_return;
     }
+    UpgradeRequest request = parser.release();
+    if (const auto refusal = refusal_of(request)) {
+        co_await answer_and_close(stream, request, *refusal);
+        co_return;
+    }
+    co_await ws_handler(std::move(stream), std::move(request), std::move(client_map));
+}
+
+// Errors that concern one connection that never got going.
+bool ends_only_that_connection(const boost::system::error_code& error) {
+    return error == asio::error::connection_aborted || error == asio::error::connection_reset ||
+           error == asio::error::connection_refused;
+}
+
+// The process runs short of descriptors or buffers: pause, then accept again.
+bool passes_with_time(const boost::system::error_code& error) {
+    return error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
+           error == asio::error::no_memory;
+}
+
+}  // namespace
+
+tcp::acceptor listen(const asio::any_io_executor& executor, std::uint16_t port) {
+    tcp::acceptor acceptor(executor);
+    const tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), port);
+    boost::system::error_code error;
+    (void)acceptor.open(endpoint.protocol(), error);
+    if (!error) (void)acceptor.bind(endpoint, error);
+    if (!error) (void)acceptor.listen(asio::socket_base::max_listen_connections, error);
+    if (error) fatal::fail("error binding to 127.0.0.1:" + std::to_string(port) + ": " + error.message());
+    return acceptor;
+}
+
+asio::awaitable<void> serve(tcp::acceptor acceptor, std::shared_ptr<ClientMap> client_map) {
+    for (;;) {
+        auto [error, socket] = co_await acceptor.async_accept(asio::make_strand(acceptor.get_executor()), use_tuple);
+        if (ends_only_that_connection(error)) continue;
+        if (passes_with_time(error)) {
+            asio::steady_timer pause(acceptor.get_executor(), std::chrono::seconds(1));
+            (void)co_await pause.async_wait(use_tuple);
+            continue;
+        }
+        if (error) {
+            TLVN_ERROR("tlvn_link::ws", "server error: {}", error.message());
+            co_return;
+        }
+        const auto executor = socket.get_executor();
+        asio::co_spawn(executor, serve_request(std::move(socket), client_map), asio::detached);
+    }
+}
+
+asio::awaitable<void> serve(std::uint16_t port, std::shared_ptr<ClientMap> client_map) {
+    co_await serve(listen(co_await asio::this_coro::executor, port), std::move(client_map));
 }
 
 }  // namespace tlvn_link::ws

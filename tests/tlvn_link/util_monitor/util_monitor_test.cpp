@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "../ws/hand_off_reset.hpp"
+#include "manager/util_monitor.hpp"
+#include "state/hand_off.hpp"
+#include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/logging/testing.hpp"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace tlvn_link::manager::util_monitor {
+namespace {
+
+using tlvn_link::test::set_text;
+using tlvn_link::test::text_of;
+
+class UtilMonitorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tlvn_link::test::reset_hand_off_state();
+        logging::testing::reset();
+        folder_ = fs::temp_directory_path() / ("tlvn_util_monitor_" + std::to_string(std::random_device{}()));
+        const auto error = logging::set_up(folder_ / "talverin.log");
+        ASSERT_FALSE(error.has_value()) << *error;
+    }
+    void TearDown() override {
+        logging::testing::reset();
+        fs::remove_all(folder_);
+        tlvn_link::test::reset_hand_off_state();
+    }
+
+    // What the command handler does when it hands a command over.
+    static void hand_over(const std::string& text) {
+        set_text(state::COMMAND_REQUEST(), text);
+        state::COMMAND_IS_PENDING.set();
+    }
+    static bool is_done() { return state::COMMAND_IS_DONE.test() && !state::COMMAND_IS_PENDING.test(); }
+
+    std::string log() const {
+        std::ifstream in(folder_ / "talverin.log", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(UtilMonitorTest, TakesNothingUnlessACommandIsHandedOverAndNotDone) {
+    EXPECT_FALSE(util_monitor_pass());
+    hand_over(R"({"command":"status"})");
+    state::COMMAND_IS_DONE.set();  // the previous reply is still to be sent
+    EXPECT_FALSE(util_monitor_pass());
+    EXPECT_TRUE(state::COMMAND_IS_PENDING.test());
+}
+
+TEST_F(UtilMonitorTest, FinishesEveryCommandThatReads) {
+    for (const std::string text : {
+             R"({"command":"status"})",
+             R"({"command":"set_frequency","frequency":121})",
+             R"({"frequency":121,"command":"set_frequency"})",
+             R"({"command":"set_frequency","frequency":4294967295})",
+             " \r\n\t{\"command\":\"status\"}\n ",
+             R"({"command":"status","other":[1,{"a":null}]})",
+             R"(["status"])",
+         }) {
+        hand_over(text);
+        EXPECT_TRUE(util_monitor_pass()) << text;
+        EXPECT_TRUE(is_done()) << text;
+        EXPECT_EQ(text_of(state::COMMAND_REQUEST()), text);
+        state::COMMAND_IS_DONE.clear();  // the handler's reply
+    }
+    EXPECT_EQ(log(), "") << "a readable command leaves no warn record";
+}
+
+TEST_F(UtilMonitorTest, FinishesWhatDoesNotReadWithAWarnRecord) {
+    struct Case {
+        std::string text;
+        std::string record;
+    };
+    const Case cases[] = {
+        {R"(ping {"command":"status"})", "DbMonitor, not a JSON command: ping {\"command\":\"status\"}"},
+        {R"(GetFacilitiesData command)", "DbMonitor, not a JSON command: GetFacilitiesData command"},
+        {"the word command", "DbMonitor, command does not read: "},
+        {R"({"command":5})", "DbMonitor, command does not read: invalid type: "},
+        {R"({"command":"a","command":"b"})", "DbMonitor, command does not read: duplicate field `command`"},
+        {R"({"commands":"status"})", "DbMonitor, command does not read: missing field `command`"},
+        {R"({"command":"status"} x)", "DbMonitor, command does not read: "},
+        {R"({"command":"set_frequency"})", "DbMonitor, command does not read: missing field `frequency`"},
+        {R"({"command":"set_frequency","frequency":-1})", "DbMonitor, command does not read: "},
+        {R"({"command":"set_frequency","frequency":4294967296})", "DbMonitor, command does not read: "},
+        {R"(["set_frequency",121])", "DbMonitor, command does not read: trailing characters"},
+        {R"(["set_frequency"])", "DbMonitor, command does not read: invalid length 1, expected struct FrequencySetCommand with 2 elements"},
+    };
+    for (const Case& c : cases) {
+        hand_over(c.text);
+        EXPECT_TRUE(util_monitor_pass()) << c.text;
+        EXPECT_TRUE(is_done()) << c.text;
+        state::COMMAND_IS_DONE.clear();
+        const std::string records = log();
+        EXPECT_NE(records.find(c.record), std::string::npos) << c.text << "\n" << records;
+        EXPECT_NE(records.find(c.text), std::string::npos) << "the record names the text: " << c.text;
+    }
+}
+
+TEST_F(UtilMonitorTest, TheThreadFinishesAHandedOverCommand) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // In a child process of its own: the thread never ends.
+    EXPECT_EXIT(
+        {
+            hand_over(R"({"command":"status"})");
+            std::thread(util_monitor_thread).detach();
+            const auto deadline = std::chrono::steady_clock::now() + 60s;
+            while (!is_done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+            std::_Exit(is_done() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace tlvn_link::manager::util_monitor

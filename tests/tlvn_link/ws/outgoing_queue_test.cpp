@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "ws/outgoing_queue.hpp"
+
+namespace tlvn_link::ws {
+namespace {
+
+using Texts = std::deque<std::string>;
+
+TEST(OutgoingQueue, KeepsTheOrderOfEveryProducer) {
+    const auto queue = OutgoingQueue::create();
+    const Sender first = queue->make_sender();
+    const Sender second = queue->make_sender();
+    const Sender copy = first;
+    EXPECT_TRUE(first.send("a"));
+    EXPECT_TRUE(second.send("b"));
+    EXPECT_TRUE(copy.send("c"));
+    EXPECT_TRUE(first.send("d"));
+    Texts taken;
+    EXPECT_FALSE(queue->take_all(taken));
+    EXPECT_EQ(taken, (Texts{"a", "b", "c", "d"}));
+    EXPECT_FALSE(queue->take_all(taken));
+    EXPECT_EQ(taken.size(), 4u);
+}
+
+TEST(OutgoingQueue, ClosesOnlyWhenTheLastHandleGoesAndStillHandsOutWhatWasQueued) {
+    const auto queue = OutgoingQueue::create();
+    int notified = 0;
+    queue->set_notify([&] { ++notified; });
+    std::optional<Sender> first = queue->make_sender();
+    std::optional<Sender> second = queue->make_sender();
+    std::optional<Sender> copy = first;
+    ASSERT_TRUE(second->send("last words"));
+    EXPECT_EQ(notified, 1);
+
+    first.reset();
+    second.reset();
+    Texts taken;
+    EXPECT_FALSE(queue->take_all(taken)) << "a copy of the first handle is still alive";
+    copy.reset();
+    EXPECT_EQ(notified, 2) << "closing wakes the consumer";
+    EXPECT_TRUE(queue->take_all(taken));
+    EXPECT_EQ(taken, (Texts{"last words"}));
+}
+
+TEST(OutgoingQueue, DropsWhatIsQueuedOnceTheConsumerEnded) {
+    const auto queue = OutgoingQueue::create();
+    int notified = 0;
+    queue->set_notify([&] { ++notified; });
+    const Sender sender = queue->make_sender();
+    ASSERT_TRUE(sender.send("before"));
+    queue->consumer_ended();
+    EXPECT_FALSE(sender.send("after"));
+    Texts taken;
+    (void)queue->take_all(taken);
+    EXPECT_TRUE(taken.empty());
+    EXPECT_EQ(notified, 1) << "nobody is woken for a dropped message";
+}
+
+}  // namespace
+}  // namespace tlvn_link::ws

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "handler_fixture.hpp"
+#include "json/json.hpp"
+#include "sim_types/json_collector.hpp"
+#include "sim_types/json_collector_ai.hpp"
+#include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/logging/testing.hpp"
+#include "ws/dump_readback.hpp"
+
+namespace fs = std::filesystem;
+
+namespace tlvn_link::ws::test {
+namespace {
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A working folder inside a temporary root, so that the dump folders
+// ("../Editor/StreamingAirports/...") land inside the root too; the log goes
+// to the root.
+class ReadBackTest : public HandlerTest {
+protected:
+    void SetUp() override {
+        HandlerTest::SetUp();
+        logging::testing::reset();
+        root_ = fs::temp_directory_path() / ("tlvn_ws_readback_" + std::to_string(std::random_device{}()));
+        fs::create_directories(root_ / "work");
+        previous_ = fs::current_path();
+        fs::current_path(root_ / "work");
+        const auto error = logging::set_up(root_ / "talverin.log");
+        ASSERT_FALSE(error.has_value()) << *error;
+    }
+    void TearDown() override {
+        logging::testing::reset();
+        fs::current_path(previous_);
+        fs::remove_all(root_);
+        HandlerTest::TearDown();
+    }
+    void write_dump(std::string_view folder, const std::string& name, const std::string& text) {
+        fs::create_directories(fs::path(std::string(folder)));
+        std::ofstream(fs::path(std::string(folder)) / name, std::ios::binary) << text;
+    }
+    std::string log() const { return read_file(root_ / "talverin.log"); }
+
+    fs::path root_;
+    fs::path previous_;
+};
+
+std::string airport_dump() {
+    sim_types::JSONCollector collector;
+    collector.airport.emplace();
+    return json::write(collector);
+}
+
+std::string traffic_dump() {
+    sim_types::JSONCollectorAI collector;
+    collector.airport.emplace();
+    return json::write(collector);
+}
+
+TEST_F(ReadBackTest, AReadableDumpRunsTheWriterAndIsAnswered) {
+    write_dump(airport_dump_folder, "EGLL_raw.json", airport_dump());
+    write_dump(airport_dump_folder, "_raw.json", airport_dump());
+    write_dump(traffic_dump_folder, "KJFK.traffic_raw.json", traffic_dump());
+    handle("FacilitiesJson:EGLL");
+    handle("FacilitiesJson:");
+    handle("TrafficFacilitiesJson:KJFK");
+    EXPECT_EQ(replies(), (Texts{"JsonFacilityReady", "JsonFacilityReady", "JsonFacilityReady"}));
+    EXPECT_TRUE(tlvn_link::test::flags_are_clear());
+}
+
+TEST_F(ReadBackTest, AMissingOrInvalidDumpIsLoggedAndNotAnswered) {
+    write_dump(airport_dump_folder, "BAD_raw.json", R"({"airport":null})");
+    write_dump(traffic_dump_folder, "BAD.traffic_raw.json", "not json");
+    write_dump(traffic_dump_folder, "AIRPORT.traffic_raw.json", airport_dump());  // the wrong kind
+    for (const std::string text : {"FacilitiesJson:NONE", "FacilitiesJson:BAD", "TrafficFacilitiesJson:BAD",
+                                   "TrafficFacilitiesJson:NONE"})
+        handle(text);
+    EXPECT_TRUE(replies().empty());
+    const std::string records = log();
+    EXPECT_NE(records.find("cannot read airport dump ../Editor/StreamingAirports/DebugAirports/NONE_raw.json"),
+              std::string::npos)
+        << records;
+    EXPECT_NE(records.find("invalid airport dump ../Editor/StreamingAirports/DebugAirports/BAD_raw.json: "),
+              std::string::npos)
+        << records;
+    EXPECT_NE(records.find("invalid airport dump ../Editor/StreamingAirports/DebugTrafficAirports/BAD.traffic_raw.json"),
+              std::string::npos)
+        << records;
+}
+
+TEST_F(ReadBackTest, AnIdThatWouldLeaveItsFolderIsRefused) {
+    // A readable dump one folder up: "../" + "x" must not reach it.
+    write_dump("../Editor/StreamingAirports/", "x_raw.json", airport_dump());
+    write_dump(airport_dump_folder, "x_raw.json", airport_dump());
+    for (const std::string& id : std::vector<std::string>{"../x", "..\\x", "sub/x", "C:x", "..", "a..b", "x\n", std::string("x\0", 2), "CON",
+                                 "nul.txt"})
+        handle("FacilitiesJson:" + id);
+    handle("TrafficFacilitiesJson:../../Editor/StreamingAirports/DebugAirports/x");
+    EXPECT_TRUE(replies().empty());
+    EXPECT_NE(log().find("airport dump id refused, it leads outside its folder: \"../x\""), std::string::npos);
+    EXPECT_NE(log().find("refused, it leads outside its folder: \"x\\n\""), std::string::npos)
+        << "a refused id is written escaped, so it cannot forge a record";
+}
+
+TEST(DumpId, PlainNamesAreSafe) {
+    for (const std::string_view id : {"EGLL", "", "K JFK", "a.b", "ÉGLL", "COM10", "CONSOLE"})
+        EXPECT_TRUE(dump_id_is_safe(id)) << id;
+}
+
+}  // namespace
+}  // namespace tlvn_link::ws::test

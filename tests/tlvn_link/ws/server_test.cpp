@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket/stream.hpp>
+
+#include "hand_off_reset.hpp"
+#include "state/hand_off.hpp"
+#include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/logging/testing.hpp"
+#include "ws/server.hpp"
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = boost::beast::websocket;
+namespace fs = std::filesystem;
+using asio::ip::tcp;
+using namespace std::chrono_literals;
+
+namespace tlvn_link::ws {
+namespace {
+
+constexpr auto generous = 60s;
+
+// A WebSocket client whose every step waits at most a generous while.
+class Client {
+public:
+    explicit Client(std::uint16_t port) {
+        ws_.next_layer().connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port));
+        ws_.handshake("127.0.0.1:" + std::to_string(port), "/sim_data");
+    }
+
+    void send(std::string_view text, bool as_text = true) {
+        ws_.text(as_text);
+        ws_.write(asio::buffer(text));
+    }
+    void ping() { ws_.ping({}); }
+
+    // The next message, or nothing when none came in time.
+    std::optional<std::string> receive() {
+        beast::flat_buffer buffer;
+        std::optional<std::string> got;
+        ws_.async_read(buffer, [&](beast::error_code error, std::size_t) {
+            if (!error) got = beast::buffers_to_string(buffer.data());
+        });
+        run();
+        return got;
+    }
+
+    // The close handshake: our close frame, then the server's.
+    bool close() {
+        bool closed = false;
+        ws_.async_close(websocket::close_code::normal, [&](beast::error_code error) { closed = !error; });
+        run();
+        return closed;
+    }
+
+    // Ends the TCP connection without a close frame.
+    void drop() { ws_.next_layer().close(); }
+
+private:
+    void run() {
+        io_.restart();
+        io_.run_for(generous);
+    }
+
+    asio::io_context io_;
+    websocket::stream<tcp::socket> ws_{io_};
+};
+
+// The server on a free port with its own ClientMap, logging to a folder named
+// after the test in the working folder, so that a death test's child logs
+// where its parent looks.
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tlvn_link::test::reset_hand_off_state();
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::current_path() / (std::string("tlvn_ws_server_") + test->test_suite_name() + "_" + test->name());
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+        logging::testing::reset();
+        const auto error = logging::set_up(folder_ / "talverin.log");
+        ASSERT_FALSE(error.has_value()) << *error;
+
+        tcp::acceptor acceptor = listen(pool_.get_executor(), 0);
+        port_ = acceptor.local_endpoint().port();
+        asio::co_spawn(pool_, serve(std::move(acceptor), clients_), asio::detached);
+    }
+    void TearDown() override {
+        pool_.stop();
+        pool_.join();
+        logging::testing::reset();
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+        tlvn_link::test::reset_hand_off_state();
+    }
+
+    std::size_t registered() { return clients_->lock_blocking()->size(); }
+
+    // Waits until the registry holds count clients.
+    bool wait_for_registered(std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + generous;
+        while (registered() != count) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
+    std::string log() const {
+        std::ifstream in(folder_ / "talverin.log", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::shared_ptr<ClientMap> clients_ = ClientMap::create();
+    asio::thread_pool pool_{2};
+    std::uint16_t port_ = 0;
+    fs::path folder_;
+};
+
+TEST_F(ServerTest, ACloseHandshakeDeregistersTheClientQuietly) {
+    Client client(port_);
+    client.send("ping", false);  // binary: no reply
+    client.send("ping");
+    EXPECT_EQ(client.receive(), "pong");
+    EXPECT_EQ(registered(), 1u);
+    EXPECT_TRUE(client.close());
+    EXPECT_TRUE(wait_for_registered(0));
+    EXPECT_EQ(log(), "") << "neither the receive nor the send side reports anything";
+}
+
+TEST_F(ServerTest, ABrokenConnectionLeavesThroughTheReceiveErrorRecord) {
+    Client client(port_);
+    client.send("ping");
+    ASSERT_EQ(client.receive(), "pong");
+    client.drop();
+    EXPECT_TRUE(wait_for_registered(0));
+    const std::string records = log();
+    EXPECT_NE(records.find("[WARN ] <tlvn_link::ws:"), std::string::npos) << records;
+    EXPECT_NE(records.find(">:error receiving message for id "), std::string::npos) << records;
+    EXPECT_NE(records.find("): "), std::string::npos) << records;
+}
+
+TEST_F(ServerTest, BroadcastsReachEveryClientOnceAndRepliesOnlyTheirSender) {
+    Client first(port_);
+    Client second(port_);
+    ASSERT_TRUE(wait_for_registered(2));
+    first.send("ping");
+    ASSERT_EQ(first.receive(), "pong");
+    broadcast_blocking(*clients_, "broadcast");
+    EXPECT_EQ(first.receive(), "broadcast");
+    EXPECT_EQ(second.receive(), "broadcast");
+    second.send("GetData");
+    EXPECT_EQ(second.receive(), "No Data") << "the first client's pong never reached the second";
+}
+
+TEST_F(ServerTest, ABurstIsAnsweredInOrder) {
+    Client client(port_);
+    for (const char* text : {"ping", "GetData", "GetFacilitiesData", "SetFrequency:1", "ping"}) client.send(text);
+    for (const std::string reply : {"pong", "No Data", "NO_FACILITY_DATA_READY", "pong"}) ASSERT_EQ(client.receive(), reply);
+}
+
+TEST_F(ServerTest, MessagesAreHandledWhileTheSimulatorNeverOpened) {
+    state::SIM_QUIT.set();
+    Client client(port_);
+    client.ping();
+    client.send("ping");
+    EXPECT_EQ(client.receive(), "pong");
+}
+
+// Once the simulator had connected and has quit, any item a client sends
+// ends the process with exit code 0 after the two warn records; the item
+// itself is not handled.
+TEST_F(ServerTest, AnyItemEndsTheProcessOnceTheSimulatorIsLost) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<std::pair<const char*, std::function<void(Client&)>>> items = {
+        {"text", [](Client& c) { c.send("Quit-like text"); }},
+        {"binary", [](Client& c) { c.send("ping", false); }},
+        {"ping", [](Client& c) { c.ping(); }},
+        {"close", [](Client& c) { (void)c.close(); }},
+    };
+    for (const auto& [kind, send] : items) {
+        EXPECT_EXIT(
+            {
+                Client client(port_);
+                state::SIM_CONNECTED.set();
+                state::SIM_QUIT.set();
+                send(client);
+                std::this_thread::sleep_for(generous);
+                std::_Exit(1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << kind;
+        const std::string records = log();
+        EXPECT_NE(records.find(">:" + std::string(53, '_') + "\r\n"), std::string::npos) << kind << records;
+        EXPECT_NE(records.find(">:************** Connection with sim has been lost, shutting down in 1 seconds\r\n"),
+                  std::string::npos)
+            << kind;
+        EXPECT_EQ(records.find("bad request"), std::string::npos) << kind;
+    }
+}
+
+}  // namespace
+}  // namespace tlvn_link::ws

@@ -1,0 +1,27 @@
+// One client: the upgrade handler and the connection task.
+#pragma once
+
+#include <memory>
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+
+#include "ws/client_map.hpp"
+#include "ws/upgrade_checks.hpp"
+#include "ws/websocket.hpp"
+
+namespace tlvn_link::ws {
+
+// Answers an upgrade request that passed the route's checks with the
+// switching-protocols handshake and starts client_connection as a task of
+// its own on the stream's strand. A handshake that fails ends the stream;
+// nothing is logged.
+boost::asio::awaitable<void> ws_handler(boost::beast::tcp_stream stream, UpgradeRequest request,
+                                        std::shared_ptr<ClientMap> client_map);
+
+// The connection task: registers the client, hands every received message to
+// the command handler until the stream ends, then deregisters.
+boost::asio::awaitable<void> client_connection(std::shared_ptr<WebSocket> socket,
+                                               std::shared_ptr<ClientMap> client_map);
+
+}  // namespace tlvn_link::ws

@@ -1,0 +1,26 @@
+// The forwarder task of one connection: writes what the connection's
+// outgoing queue receives into the socket's sending side.
+#pragma once
+
+#include <memory>
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/system/error_code.hpp>
+
+#include "ws/outgoing_queue.hpp"
+#include "ws/websocket.hpp"
+
+namespace tlvn_link::ws {
+
+// Takes queued messages in order and writes each as a text message; once the
+// queue is closed and drained, closes the socket (when it is still open) and
+// ends with success. The first write or close error ends it with that error.
+// Either way the queue drops whatever is queued later. Runs on the socket's
+// executor, the strand that the connection task reads on.
+boost::asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> socket,
+                                                          std::shared_ptr<OutgoingQueue> queue);
+
+// The forwarder's completion: a warn record for an error, nothing otherwise.
+void log_send_error(const boost::system::error_code& result);
+
+}  // namespace tlvn_link::ws

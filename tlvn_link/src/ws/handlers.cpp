@@ -1,0 +1,208 @@
+#include "ws/handlers.hpp"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "sim_types/airport_collector.hpp"
+#include "sim_types/airport_collector_ai.hpp"
+#include "state/hand_off.hpp"
+#include "tlvn_link/logging/log.hpp"
+#include "ws/dump_readback.hpp"
+#include "ws/process_end.hpp"
+
+namespace asio = boost::asio;
+
+namespace tlvn_link::ws {
+namespace {
+
+constexpr const char* log_target = "tlvn_link::ws";
+
+constexpr std::string_view busy_reply = R"({"response":"busy"})";
+constexpr std::string_view no_data_response = R"({"response":"no_data"})";
+
+struct Request {
+    std::string_view text;
+    // After the first ':' to the end; empty when there is none.
+    std::string_view argument;
+    const std::string& client_id;
+    ClientMap& client_map;
+};
+
+asio::awaitable<void> reply(const Request& request, std::string_view text) {
+    ClientMap::Locked clients = co_await request.client_map.lock();
+    reply_locked(*clients, request.client_id, text);
+}
+
+// The ClientMap lock first, then the shared value, as everywhere here.
+asio::awaitable<void> reply_with_copy_of(const Request& request, const state::SharedText& value) {
+    ClientMap::Locked clients = co_await request.client_map.lock();
+    auto text = value->lock();
+    reply_locked(*clients, request.client_id, *text);
+}
+
+asio::awaitable<void> key_bind_reload(const Request&) {
+    state::KEY_BINDINGS_RELOAD.set();
+    co_return;
+}
+
+asio::awaitable<void> get_data(const Request& request) { co_await reply_with_copy_of(request, state::OWNSELF_DATA()); }
+
+asio::awaitable<void> ping(const Request& request) { co_await reply(request, "pong"); }
+
+asio::awaitable<void> quit(const Request&) {
+    end_process(0);
+    co_return;
+}
+
+asio::awaitable<void> set_frequency(const Request&) { co_return; }
+
+asio::awaitable<void> airport_read_back(const Request& request) {
+    const auto collector = read_airport_dump(request.argument);
+    if (!collector) co_return;
+    sim_types::airport_collector::generate_airport_file(*collector);
+    co_await reply(request, "JsonFacilityReady");
+}
+
+asio::awaitable<void> traffic_read_back(const Request& request) {
+    const auto collector = read_traffic_dump(request.argument);
+    if (!collector) co_return;
+    sim_types::airport_collector_ai::generate_traffic_airport_file(*collector);
+    co_await reply(request, "JsonFacilityReady");
+}
+
+asio::awaitable<void> load_facilities_data(const Request& request) {
+    const state::SharedText icao = state::REQUESTED_AIRPORT_ICAO();
+    auto code = icao->lock();
+    TLVN_DEBUG(log_target, "icao code extracted from LoadFacilitiesData is: {}", request.argument);
+    *code = request.argument;
+    // Both flags after the code and before the unlock: the collector never
+    // sees a request without its code.
+    state::FACILITY_REQUEST_IS_TRAFFIC.clear();
+    state::FACILITY_REQUEST_PENDING.set();
+    co_return;
+}
+
+asio::awaitable<void> load_traffic_facilities_data(const Request& request) {
+    const state::SharedTextList queue = state::TRAFFIC_AIRPORT_QUEUE();
+    auto codes = queue->lock();
+    codes->emplace_back(request.argument);
+    state::FACILITY_REQUEST_IS_TRAFFIC.set();
+    state::FACILITY_REQUEST_PENDING.set();
+    co_return;
+}
+
+asio::awaitable<void> request_ai_info_data(const Request& request) {
+    const std::uint32_t object_id = parse_number_argument(request.text);
+    while (state::AI_REQUEST_IS_PENDING.test()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const state::SharedIdList requests = state::AI_OBJECT_REQUESTS();
+    auto ids = requests->lock();
+    ids->push_back(object_id);
+    state::AI_REQUEST_IS_PENDING.set();
+    co_return;
+}
+
+asio::awaitable<void> get_facilities_data(const Request& request) {
+    const state::SharedText status = state::FACILITIES_STATUS();
+    ClientMap::Locked clients = co_await request.client_map.lock();
+    if (state::FACILITIES_DATA_READY.test()) {
+        // Cleared before the reply: each finished load is reported once.
+        state::FACILITIES_DATA_READY.clear();
+        auto text = status->lock();
+        reply_locked(*clients, request.client_id, *text);
+    } else {
+        reply_locked(*clients, request.client_id, "NO_FACILITY_DATA_READY");
+    }
+}
+
+// Hands a JSON command to the util_monitor thread and waits for it with the
+// ClientMap held, so no other reply or broadcast gets in between.
+asio::awaitable<void> json_command_or_bad_request(const Request& request) {
+    ClientMap::Locked clients = co_await request.client_map.lock();
+    if (state::COMMAND_IS_PENDING.test()) {
+        reply_locked(*clients, request.client_id, busy_reply);
+        state::COMMAND_IS_DONE.clear();
+        co_return;
+    }
+    if (request.text.find("command") != std::string_view::npos) {
+        {
+            const state::SharedText command = state::COMMAND_REQUEST();
+            auto text = command->lock();
+            *text = request.text;
+            state::COMMAND_IS_PENDING.set();
+        }
+        while (!state::COMMAND_IS_DONE.test()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const state::SharedText response = state::COMMAND_RESPONSE();
+        auto text = response->lock();
+        const std::string answer = std::exchange(*text, std::string(no_data_response));
+        reply_locked(*clients, request.client_id, answer);
+        state::COMMAND_IS_DONE.clear();
+        co_return;
+    }
+    // One write per line, so lines of parallel connections never mix.
+    fmt::print(stdout, "Illegal message seen: {}, returning bad request message\n", request.text);
+    std::fflush(stdout);
+    reply_locked(*clients, request.client_id, "bad request - ignored");
+}
+
+using Row = asio::awaitable<void> (*)(const Request&);
+
+enum class Test { exact, contains, prefix };
+
+struct Command {
+    std::string_view text;
+    Test test;
+    Row run;
+};
+
+// In this order; the first that matches decides. "SetFrequency:" comes before
+// every prefix command and takes any text that contains it.
+constexpr std::array<Command, 11> commands{{
+    {"KeyBindReload", Test::exact, key_bind_reload},
+    {"GetData", Test::exact, get_data},
+    {"ping", Test::exact, ping},
+    {"Quit", Test::exact, quit},
+    {"SetFrequency:", Test::contains, set_frequency},
+    {"FacilitiesJson:", Test::prefix, airport_read_back},
+    {"TrafficFacilitiesJson:", Test::prefix, traffic_read_back},
+    {"LoadFacilitiesData:", Test::prefix, load_facilities_data},
+    {"LoadTrafficFacilitiesData:", Test::prefix, load_traffic_facilities_data},
+    {"RequestAIInfoData:", Test::prefix, request_ai_info_data},
+    {"GetFacilitiesData", Test::exact, get_facilities_data},
+}};
+
+bool matches(const Command& command, std::string_view text) {
+    switch (command.test) {
+        case Test::exact: return text == command.text;
+        case Test::contains: return text.find(command.text) != std::string_view::npos;
+        case Test::prefix: return text.starts_with(command.text);
+    }
+    return false;
+}
+
+std::string_view argument_of(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    return colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
+}
+
+}  // namespace
+
+asio::awaitable<void> handle_client_message(const Message& message, const std::string& client_id,
+                                            ClientMap& client_map) {
+    if (message.kind != MessageKind::text) co_return;
+    const Request request{message.payload, argument_of(message.payload), client_id, client_map};
+    for (const Command& command : commands) {
+        if (matches(command, request.text)) {
+            co_await command.run(request);
+            co_return;
+        }
+    }
+    co_await json_command_or_bad_request(request);
+}
+
+}  // namespace tlvn_link::ws

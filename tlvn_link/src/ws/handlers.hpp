@@ -1,0 +1,22 @@
+// The text command protocol: what each message a client sends does and what
+// it is answered.
+#pragma once
+
+#include <string>
+
+#include <boost/asio/awaitable.hpp>
+
+#include "ws/client_map.hpp"
+#include "ws/message.hpp"
+#include "ws/number_argument.hpp"
+
+namespace tlvn_link::ws {
+
+// Handles one received message; replies go to the sender's own queue. Only
+// taking the ClientMap lock gives up the thread; every other wait (sleeps,
+// shared values, dump reading, airport writers) blocks it. The caller awaits
+// it at once, so the arguments outlive it.
+boost::asio::awaitable<void> handle_client_message(const Message& message, const std::string& client_id,
+                                                   ClientMap& client_map);
+
+}  // namespace tlvn_link::ws
