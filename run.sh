@@ -69,12 +69,34 @@ run_ctest() {
     ctest --preset "$preset" -j "$(nproc)" --timeout 300
 }
 
+# The Windows checks, then the Windows unit tests, under wine in one
+# throwaway prefix; its wineserver is stopped at the end.
+windows_under_wine() {
+    (
+        # shellcheck source=scripts/windows-wine-env.sh
+        source scripts/windows-wine-env.sh
+        work="$(mktemp -d)"
+        trap 'wine_prefix_end; rm -rf "$work"' EXIT
+        # Without wine or a prefix the scripts below report it themselves.
+        if find_wine; then
+            log "wine prefix"
+            wine_prefix_begin "$work" "$work/wineboot.log" || true
+        fi
+        status=0
+        log "Windows checks"
+        scripts/windows-checks.sh build/windows-release build/linux-debug || status=1
+        log "Windows unit tests under wine"
+        scripts/windows-tests.sh build/windows-release || status=1
+        exit "$status"
+    )
+}
+
 cmd_build() { linux_build; }
 
 cmd_windows() {
     linux_build
     windows_build
-    scripts/windows-checks.sh build/windows-release build/linux-debug
+    windows_under_wine
 }
 
 cmd_test() {
@@ -83,7 +105,7 @@ cmd_test() {
     linux_build
     run_ctest linux-debug || failed=1
     windows_build
-    scripts/windows-checks.sh build/windows-release build/linux-debug || failed=1
+    windows_under_wine || failed=1
     if [ "$failed" -ne 0 ]; then
         log "FAILED"
         return 1
@@ -120,9 +142,10 @@ usage: ./run.sh <command>
 
   demo      build, start the simulator stand-in with the bundled airports and talk to it
   test      build and run every test: Linux unit and end-to-end tests, then the
-            Windows cross build and its checks under wine
+            Windows cross build, its checks and its unit tests under wine
   build     build the Linux debug preset
-  windows   cross-build the Windows deliverables and run the Windows checks
+  windows   cross-build the Windows deliverables and unit tests, run the Windows
+            checks and the unit tests under wine
   asan      build and test under AddressSanitizer + UndefinedBehaviorSanitizer
   tsan      build and test under ThreadSanitizer
   bench     build the release preset and run the benchmarks

@@ -39,6 +39,35 @@ if(WIN32)
     SPDLOG_HEADER_ONLY FMT_HEADER_ONLY _WIN32_WINNT=0x0A00 WIN32_LEAN_AND_MEAN NOMINMAX)
   target_link_libraries(tlvn_windows_headers INTERFACE ws2_32 mswsock)
 
+  # The same target names as the Linux packages give, so that the component
+  # files need no Windows case: Boost and nlohmann-json are header-only, and
+  # find_package of nlohmann_json is answered from the build folder instead
+  # of the host's package files, which the toolchain's find root hides.
+  add_library(Boost::headers ALIAS tlvn_windows_headers)
+  add_library(tlvn_windows_nlohmann_json INTERFACE)
+  target_include_directories(tlvn_windows_nlohmann_json SYSTEM INTERFACE "${TLVN_WINDOWS_HEADERS}")
+  add_library(nlohmann_json::nlohmann_json ALIAS tlvn_windows_nlohmann_json)
+  set(CMAKE_FIND_PACKAGE_REDIRECTS_DIR "${CMAKE_BINARY_DIR}/windows-packages")
+  file(WRITE "${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/nlohmann_json-config.cmake"
+    "# nlohmann_json::nlohmann_json is defined by cmake/project_options.cmake.\n")
+  file(STRINGS /usr/include/nlohmann/detail/abi_macros.hpp nlohmann_version_lines
+    REGEX "^#define NLOHMANN_JSON_VERSION_(MAJOR|MINOR|PATCH) ")
+  set(nlohmann_version "")
+  foreach(line IN LISTS nlohmann_version_lines)
+    string(REGEX MATCH "[0-9]+" part "${line}")
+    list(APPEND nlohmann_version "${part}")
+  endforeach()
+  list(JOIN nlohmann_version "." nlohmann_version)
+  file(WRITE "${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/nlohmann_json-config-version.cmake"
+    "set(PACKAGE_VERSION ${nlohmann_version})\n"
+    "if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)\n"
+    "  set(PACKAGE_VERSION_COMPATIBLE FALSE)\n"
+    "else()\n"
+    "  set(PACKAGE_VERSION_COMPATIBLE TRUE)\n"
+    "endif()\n")
+
+  # zlib too, so that no zlib1.dll has to travel with the programs.
+  set(ZLIB_USE_STATIC_LIBS ON)
   add_link_options(-static -static-libgcc -static-libstdc++)
   # Executables and DLLs side by side, so that the programs find SimConnect.dll.
   set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")

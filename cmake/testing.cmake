@@ -1,12 +1,26 @@
-# tlvn_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest executable; its cases are listed to CTest one by one.
+# tlvn_add_gtest(<name> [LINUX_ONLY] SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable. On Linux its cases are listed to CTest one by
+# one; in the Windows cross build the executable is one CTest test, run under
+# wine through the toolchain's emulator. LINUX_ONLY leaves it out of the
+# Windows build.
 include(GoogleTest)
+set(TLVN_TEST_POSIX_ENV "${CMAKE_CURRENT_LIST_DIR}/windows/posix_env.hpp")
 function(tlvn_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "LINUX_ONLY" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_LINUX_ONLY AND WIN32)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tlvn_warnings GTest::gtest GTest::gtest_main)
-  if(CMAKE_CROSSCOMPILING)
+  if(WIN32)
+    # Test programs stay out of bin/, the folder a user installs; wine finds
+    # the DLLs of bin/ through WINEPATH.
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin/tests")
+    # The libraries under test keep the release flags; the test code itself
+    # builds at -O1, which roughly halves its compile time.
+    target_compile_options(${name} PRIVATE -O1 "SHELL:-include ${TLVN_TEST_POSIX_ENV}")
     add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "WINEPATH=Z:${CMAKE_BINARY_DIR}/bin")
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
   endif()

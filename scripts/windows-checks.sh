@@ -14,6 +14,8 @@ fi
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=scripts/standin.sh
 source "$ROOT/scripts/standin.sh"
+# shellcheck source=scripts/windows-wine-env.sh
+source "$ROOT/scripts/windows-wine-env.sh"
 WINDOWS_BUILD="$(cd "$1" && pwd)"
 LINUX_BUILD="$(cd "$2" && pwd)"
 BIN="$WINDOWS_BUILD/bin"
@@ -52,50 +54,21 @@ check_exports() {
     fi
 }
 
-# Sets WINE: wine64 on PATH, Debian's loader, or the wine wrapper (which
-# picks wine64).
-WINE=""
-find_wine() {
-    if command -v wine64 >/dev/null; then
-        WINE="$(command -v wine64)"
-    elif [ -x /usr/lib/wine/wine64 ]; then
-        WINE=/usr/lib/wine/wine64
-        export WINELOADER="$WINE"
-    elif command -v wine >/dev/null; then
-        WINE="$(command -v wine)"
-    else
-        return 1
-    fi
-}
-
-find_wineserver() {
-    if command -v wineserver >/dev/null; then
-        command -v wineserver
-    elif [ -x /usr/lib/wine/wineserver64 ]; then
-        echo /usr/lib/wine/wineserver64
-    fi
-}
-
 WORK=""
 STANDIN_PID=""
-WINESERVER=""
 cleanup() {
     if [ -n "$STANDIN_PID" ]; then
         kill "$STANDIN_PID" 2>/dev/null || true
         wait "$STANDIN_PID" 2>/dev/null || true
     fi
-    if [ -n "$WORK" ]; then
-        # Only the wineserver of our own throwaway prefix is stopped.
-        if [ -n "$WINESERVER" ] && [ -d "$WORK/prefix" ]; then
-            WINEPREFIX="$WORK/prefix" "$WINESERVER" -k 2>/dev/null || true
-        fi
-        rm -rf "$WORK"
-    fi
+    wine_prefix_end
+    [ -z "$WORK" ] || rm -rf "$WORK"
 }
 trap cleanup EXIT
 
-# Starts the stand-in and prepares a throwaway wine prefix, once for all wine
-# checks; returns 1 (after one FAIL line) when either is not possible.
+# Starts the stand-in and prepares the wine prefix (the calling script's in
+# TLVN_WINEPREFIX, or a throwaway one), once for all wine checks; returns 1 (after
+# one FAIL line) when either is not possible.
 WINE_READY=""
 prepare_wine() {
     [ -n "$WINE_READY" ] && { [ "$WINE_READY" = yes ]; return; }
@@ -108,7 +81,6 @@ prepare_wine() {
         fail "wine is not installed"
         return 1
     fi
-    WINESERVER="$(find_wineserver)"
 
     WORK="$(mktemp -d)"
     if ! start_standin "$STANDIN" "$WORK/standin.log"; then
@@ -118,11 +90,7 @@ prepare_wine() {
     fi
     echo "simulator stand-in listening on $STANDIN_ADDRESS"
 
-    mkdir "$WORK/prefix"
-    export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    echo "preparing a wine prefix (this can take a while)"
-    if ! timeout "$WINE_TIMEOUT" "$WINE" wineboot --init >"$WORK/wineboot.log" 2>&1; then
-        cat "$WORK/wineboot.log"
+    if ! wine_prefix_begin "$WORK" "$WORK/wineboot.log"; then
         fail "wineboot --init did not finish"
         return 1
     fi

@@ -28,7 +28,7 @@ TEST_F(Connection, OpenWithoutSimulatorFails) {
 }
 
 TEST_F(Connection, EveryNonZeroOpenResultIsAnError) {
-    for (const std::int32_t hresult : {SIMCONNECT_E_FAIL, 1, -1}) {
+    for (const std::int32_t hresult : std::initializer_list<std::int32_t>{SIMCONNECT_E_FAIL, 1, -1}) {
         server_.fail_call("SimConnect_Open", 1, hresult);
         const auto opened = SimConnect::open("Talverin");
         ASSERT_FALSE(opened);

@@ -111,7 +111,7 @@ TEST_F(Definitions, EveryNonZeroResultIsAnError) {
     };
     auto connection = open_connection();
     for (const auto& [function, operation] : operations) {
-        for (const std::int32_t hresult : {SIMCONNECT_E_FAIL, 1, -1}) {
+        for (const std::int32_t hresult : std::initializer_list<std::int32_t>{SIMCONNECT_E_FAIL, 1, -1}) {
             SCOPED_TRACE(std::string(function) + " " + std::to_string(hresult));
             server_.fail_call(function, 1, hresult);
             const auto result = operation(connection);

@@ -13,8 +13,10 @@ const std::string time_part = R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{9})";
 using RecordLayout = LogFolder;
 
 TEST_F(RecordLayout, WarnAndErrorRecordsHaveTheExactLayout) {
-    set_up_facility();
+    // Captured first: the Windows console sink takes the standard output
+    // handle when it is made.
     ::testing::internal::CaptureStdout();
+    set_up_facility();
     TLVN_WARN("flightwire_sdk::simconnect::base", "Received {}", "text");
     const int warn_line = __LINE__ - 1;
     TLVN_ERROR("tlvn_link", "Panic error: {}", 42);
@@ -28,7 +30,12 @@ TEST_F(RecordLayout, WarnAndErrorRecordsHaveTheExactLayout) {
     const auto file = read_file(log_path());
     EXPECT_TRUE(std::regex_match(file, expected)) << file;
     // Standard output here is not a terminal: the same text, uncoloured.
+#if defined(_WIN32)
+    // The capture reads its file back in text mode, which turns CR LF into LF.
+    EXPECT_EQ(console, std::regex_replace(file, std::regex("\r\n"), "\n"));
+#else
     EXPECT_EQ(console, file);
+#endif
 }
 
 TEST_F(RecordLayout, MessageWithLineBreakContinuesWithoutPrefix) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "log_fixture.hpp"
 
@@ -35,8 +37,9 @@ TEST_F(LoggingSetUp, FailsWhenTheFolderCannotBeCreated) {
     EXPECT_EQ(max_level(), Level::Off);
 }
 
+#if !defined(_WIN32)
 // Standard output is closed or leads nowhere, as for a program started
-// without a console; each case runs in a child process.
+// without a console; each case runs in a child process (fork, so POSIX only).
 enum class Stdout { Closed, DevNull };
 
 class WithoutStdout : public LogFolder, public ::testing::WithParamInterface<Stdout> {};
@@ -67,6 +70,7 @@ TEST_P(WithoutStdout, FileLoggingWorksUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WithoutStdout, ::testing::Values(Stdout::Closed, Stdout::DevNull));
+#endif
 
 }  // namespace
 }  // namespace tlvn_link::logging::test
