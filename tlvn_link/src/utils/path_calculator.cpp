@@ -119,7 +119,7 @@ void build_taxi_points_from_paths(TaxiGraph& graph, const std::vector<sim_types:
 // others in creation order. An edge aimed at an absorbed node t is re-aimed
 // at t's survivor s, except when the pairwise merge finds it already sitting
 // in s as t is absorbed: the edge came from s itself or from a node of the
-// group absorbed before t. Those keep t.
+// group absorbed no later than t. Those keep t.
 void merge_coincident_taxi_points(TaxiGraph& graph) {
     const std::vector<std::string>& ids = graph.point_uuids;
     const std::size_t count = ids.size();
