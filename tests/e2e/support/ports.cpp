@@ -51,7 +51,8 @@ std::uint16_t free_tcp_port() {
     return port;
 }
 
-HeldPort::HeldPort(Mode mode) : fd_(bind_ephemeral(port_)) {
+HeldPort::HeldPort(Mode mode) {
+    fd_ = bind_ephemeral(port_);
     if (mode == Mode::Listening && ::listen(fd_, 16) != 0) {
         ::close(fd_);
         fail("listen");
