@@ -4,7 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <tuple>
 
+#include "json/field.hpp"
 #include "json/result.hpp"
 
 namespace tlvn_link::config {
@@ -15,10 +18,24 @@ struct Configuration {
     std::array<std::int32_t, 5> key_bindings{};
 
     bool operator==(const Configuration&) const = default;
+
+    static constexpr std::string_view json_name = "Configuration";
+    static constexpr auto json_fields = std::tuple{
+        json::field("sim_port", &Configuration::sim_port),
+        json::field("database", &Configuration::database),
+        json::field("key_bindings", &Configuration::key_bindings),
+    };
 };
+
+// Parses one configuration document strictly: one value, blanks around it.
+[[nodiscard]] json::Result<Configuration> read_config(std::string_view text);
 
 // Reads the whole file as UTF-8 and parses it strictly. The error carries
 // the file-system error, or the reader's fault with its line and column.
 [[nodiscard]] json::Result<Configuration> load_config(const std::string& path);
+
+// The failure as a fatal message: a file error as it stands, a reader's
+// fault with its line and column.
+[[nodiscard]] std::string failure_text(const json::Error& error);
 
 }  // namespace tlvn_link::config

@@ -1,0 +1,65 @@
+// Reading config.json from disk.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "config/configuration.hpp"
+
+namespace tlvn_link::config {
+namespace {
+
+class LoadConfig : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tlvn-config-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string write(const std::string& bytes) const {
+        const std::filesystem::path path = folder_ / "config.json";
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(LoadConfig, ReadsTheWholeFile) {
+    const auto result = load_config(write("{\"sim_port\":9000,\"database\":\"Z\xC3\xBCrich\",\n"
+                                          "\"key_bindings\":[1,2,3,4,5]}\r\n"));
+    ASSERT_TRUE(result) << result.error().message();
+    EXPECT_EQ(*result, (Configuration{9000, "Z\xC3\xBCrich", {1, 2, 3, 4, 5}}));
+}
+
+TEST_F(LoadConfig, MissingFileIsAFileError) {
+    const std::string path = (folder_ / "config.json").string();
+    const auto result = load_config(path);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().line, 0u);
+    const std::string text = failure_text(result.error());
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_NE(text.find("No such file or directory"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" at line "), std::string::npos) << text;
+}
+
+TEST_F(LoadConfig, BytesThatAreNotUtf8AreRefused) {
+    const auto result = load_config(write("{\"sim_port\":9000,\"database\":\"\xFF\",\"key_bindings\":[1,2,3,4,5]}"));
+    ASSERT_FALSE(result);
+    EXPECT_NE(failure_text(result.error()).find("valid UTF-8"), std::string::npos) << failure_text(result.error());
+}
+
+TEST_F(LoadConfig, ReaderFaultKeepsItsPosition) {
+    const auto result = load_config(write("[1,\"d\",[0,0,0,0]]"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(failure_text(result.error()), result.error().message());
+    EXPECT_NE(result.error().description.find("invalid length 4"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tlvn_link::config
