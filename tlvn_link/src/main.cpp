@@ -1,2 +1,3 @@
-// Placeholder entry until start-up lands.
-int main() { return 0; }
+#include "startup/runtime.hpp"
+
+int main(int argc, char** argv) { tlvn_link::startup::run_program(argc, argv); }

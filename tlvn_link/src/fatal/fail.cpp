@@ -15,6 +15,10 @@ namespace {
 
 std::atomic<bool> hook_installed{false};
 
+// Set while this thread reports a failure: a failure raised by the report
+// itself (inside logging, say) ends the process without a second record.
+thread_local bool reporting = false;
+
 [[noreturn]] void end_process(int code) {
     std::fflush(stdout);
     std::fflush(stderr);
@@ -22,29 +26,35 @@ std::atomic<bool> hook_installed{false};
 }
 
 [[noreturn]] void report(std::string_view message, bool has_message, const std::source_location& where) {
+    if (reporting) end_process(hook_installed.load() ? exit_code_after_hook : exit_code_before_hook);
+    reporting = true;
     const std::string text = panic_text(message, has_message, where);
     if (hook_installed.load()) {
         // panic_hook: one error record, target and module path tlvn_link.
-        if (logging::max_level() != logging::Level::Off)
-            TLVN_ERROR("tlvn_link", "Panic error: {}", text);
+        try {
+            if (logging::max_level() != logging::Level::Off) TLVN_ERROR("tlvn_link", "Panic error: {}", text);
+        } catch (...) {
+            // Out of memory while formatting: the exit code still tells.
+        }
         end_process(exit_code_after_hook);
     }
     std::fprintf(stderr, "%s\n", text.c_str());
     end_process(exit_code_before_hook);
 }
 
-[[noreturn]] void on_terminate() noexcept {
-    std::string message = "terminate called";
-    if (const std::exception_ptr current = std::current_exception()) {
-        try {
-            std::rethrow_exception(current);
-        } catch (const std::exception& error) {
-            message = error.what();
-        } catch (...) {
-            message = "unknown exception";
-        }
+std::string describe(const std::exception_ptr& error) {
+    if (!error) return "terminate called";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        return caught.what();
+    } catch (...) {
+        return "unknown exception";
     }
-    report(message, true, std::source_location::current());
+}
+
+[[noreturn]] void on_terminate() noexcept {
+    report(describe(std::current_exception()), true, std::source_location::current());
 }
 
 }  // namespace
@@ -61,6 +71,10 @@ std::string panic_text(std::string_view message, bool has_message, const std::so
 void fail(std::string_view message, std::source_location where) { report(message, true, where); }
 
 void fail_without_message(std::source_location where) { report({}, false, where); }
+
+void fail_with_exception(const std::exception_ptr& error, std::source_location where) {
+    report(describe(error), true, where);
+}
 
 void route_terminate_to_fail() { std::set_terminate(on_terminate); }
 

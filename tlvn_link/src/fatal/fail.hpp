@@ -3,6 +3,7 @@
 // then on it becomes exactly one error record and ends the process with -1.
 #pragma once
 
+#include <exception>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ inline constexpr int exit_code_after_hook = -1;
 
 // A failure that carries no text of its own.
 [[noreturn]] void fail_without_message(std::source_location where = std::source_location::current());
+
+// A failure that arrived as an exception; its what() is the message.
+[[noreturn]] void fail_with_exception(const std::exception_ptr& error,
+                                      std::source_location where = std::source_location::current());
 
 // Uncaught exceptions and std::terminate end up in fail().
 void route_terminate_to_fail();

@@ -1,0 +1,70 @@
+// Starts with good and bad configuration files.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "support/child_process.hpp"
+#include "support/ports.hpp"
+#include "support/temp_root.hpp"
+
+namespace tlvn_e2e {
+namespace {
+
+struct BadConfig {
+    const char* name;
+    std::optional<std::string> text;  // nothing: no file at all
+    const char* on_stderr;
+};
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const BadConfig& value, std::ostream* out) { *out << value.name; }
+
+class BadConfigStart : public testing::TestWithParam<BadConfig> {};
+
+// Every bad file ends the start before the handler: 101, the reason on
+// standard error, a fresh empty log (logging was set up first).
+TEST_P(BadConfigStart, EndsWith101AndLeavesTheLogEmpty) {
+    TempRoot root;
+    if (GetParam().text) root.write_config_text(*GetParam().text);
+
+    TlvnLink program(LaunchOptions::in(root));
+    ASSERT_EQ(program.wait_for_exit(), exit_code_fatal_before_hook) << program.describe();
+
+    EXPECT_TRUE(std::filesystem::exists(root.log_path()));
+    EXPECT_EQ(read_file(root.log_path()), "");
+    const std::string error = program.standard_error();
+    EXPECT_NE(error.find("panicked at "), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().on_stderr), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadConfigStart,
+    testing::Values(
+        BadConfig{"Missing", std::nullopt, "config.json"},
+        BadConfig{"Malformed", std::string(R"({"sim_port":8080,)"), "line 1 column"},
+        BadConfig{"ByteOrderMark", std::string("\xEF\xBB\xBF" R"({"sim_port":8080,"database":"d","key_bindings":[0,0,0,0,0]})"),
+                  "line 1 column"},
+        BadConfig{"PortOutOfRange", std::string(R"({"sim_port":65536,"database":"d","key_bindings":[0,0,0,0,0]})"),
+                  "65536"},
+        BadConfig{"DatabaseMissing", std::string(R"({"sim_port":8080,"key_bindings":[0,0,0,0,0]})"),
+                  "missing field `database`"},
+        BadConfig{"SecondObject", std::string(R"({"sim_port":8080,"database":"d","key_bindings":[0,0,0,0,0]} {})"),
+                  "trailing characters"}),
+    [](const testing::TestParamInfo<BadConfig>& info) { return info.param.name; });
+
+// The array form is as good as the object form: the server comes up.
+TEST(ConfigurationStart, ArrayFormServesOnTheConfiguredPort) {
+    TempRoot root;
+    const std::uint16_t port = free_tcp_port();
+    root.write_config_text("[" + std::to_string(port) + ", \"airports.db\", [0, 0, 0, 0, 0]]\n\n");
+
+    TlvnLink program(LaunchOptions::in(root));
+    EXPECT_TRUE(program.wait_until_accepting(port)) << program.describe();
+}
+
+}  // namespace
+}  // namespace tlvn_e2e

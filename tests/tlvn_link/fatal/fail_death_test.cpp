@@ -1,0 +1,169 @@
+// The fatal path end to end, each case in a child process: before the hook
+// standard error and 101; after it exactly one log record and -1 (255 as
+// Linux reports it).
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <latch>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fatal/fail.hpp"
+#include "tlvn_link/logging/log.hpp"
+
+namespace tlvn_link::fatal {
+namespace {
+
+constexpr int exit_after_hook_as_seen = 255;
+constexpr const char* this_file = "tests/tlvn_link/fatal/fail_death_test\\.cpp";
+
+std::string location_pattern() { return std::string("panicked at ") + this_file + ":[0-9]+:[0-9]+"; }
+
+TEST(FailBeforeHook, ReportsOnStandardErrorAndExits101) {
+    EXPECT_EXIT(fail("the reason"), testing::ExitedWithCode(exit_code_before_hook),
+                location_pattern() + ":\nthe reason");
+}
+
+TEST(FailBeforeHook, WithoutMessageGivesTheLocationOnly) {
+    EXPECT_EXIT(fail_without_message(), testing::ExitedWithCode(exit_code_before_hook), location_pattern() + "\n");
+}
+
+TEST(FailBeforeHook, UncaughtExceptionTakesTheSamePath) {
+    EXPECT_EXIT(
+        {
+            route_terminate_to_fail();
+            std::thread([] { throw std::runtime_error("escaped a thread"); }).join();
+        },
+        testing::ExitedWithCode(exit_code_before_hook), "panicked at .*:\nescaped a thread");
+}
+
+// A child sets up logging into a fresh folder and installs the hook; the
+// parent reads what it left.
+class FailAfterHook : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tlvn-fatal-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    void arm() const {
+        if (logging::set_up(log_path())) std::_Exit(3);
+        install_panic_hook();
+    }
+    std::filesystem::path log_path() const { return folder_ / "talverin.log"; }
+    std::vector<std::string> records() const {
+        std::ifstream in(log_path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> found;
+        for (std::size_t start = 0, end; start < text.size(); start = end + 2) {
+            end = text.find("\r\n", start);
+            if (end == std::string::npos) end = text.size();
+            found.push_back(text.substr(start, end - start));
+        }
+        return found;
+    }
+
+    std::filesystem::path folder_;
+};
+
+std::string record_pattern(const std::string& message) {
+    return R"(^[0-9-]+ [0-9:.]+ \[ERROR\] <tlvn_link:[0-9]+>:Panic error: panicked at )" + std::string(this_file) +
+           ":[0-9]+:[0-9]+" + message + "$";
+}
+
+bool matches(const std::string& record, const std::string& pattern) {
+    return std::regex_search(record, std::regex(pattern));
+}
+
+TEST_F(FailAfterHook, WritesOneRecordAndExitsMinusOne) {
+    EXPECT_EXIT(
+        {
+            arm();
+            fail("the reason");
+        },
+        testing::ExitedWithCode(exit_after_hook_as_seen), "");
+    const auto found = records();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(matches(found[0], record_pattern(":\nthe reason"))) << found[0];
+}
+
+TEST_F(FailAfterHook, WithoutMessageTheRecordEndsAtTheColumn) {
+    EXPECT_EXIT(
+        {
+            arm();
+            fail_without_message();
+        },
+        testing::ExitedWithCode(exit_after_hook_as_seen), "");
+    const auto found = records();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(matches(found[0], record_pattern(""))) << found[0];
+}
+
+TEST_F(FailAfterHook, AFailureOnAnyThreadEndsTheWholeProcess) {
+    EXPECT_EXIT(
+        {
+            arm();
+            std::thread([] { fail("from a worker"); }).detach();
+            for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        },
+        testing::ExitedWithCode(exit_after_hook_as_seen), "");
+    const auto found = records();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(matches(found[0], record_pattern(":\nfrom a worker"))) << found[0];
+}
+
+// Two failures at once: each record that made it is whole, never mixed.
+TEST_F(FailAfterHook, ConcurrentFailuresNeverMixWithinARecord) {
+    EXPECT_EXIT(
+        {
+            arm();
+            std::latch start(2);
+            std::thread([&] {
+                start.arrive_and_wait();
+                fail("first");
+            }).detach();
+            start.arrive_and_wait();
+            fail("second");
+        },
+        testing::ExitedWithCode(exit_after_hook_as_seen), "");
+    const auto found = records();
+    ASSERT_GE(found.size(), 1u);
+    ASSERT_LE(found.size(), 2u);
+    for (const std::string& record : found)
+        EXPECT_TRUE(matches(record, record_pattern(":\n(first|second)"))) << record;
+}
+
+TEST_F(FailAfterHook, UncaughtExceptionBecomesTheRecord) {
+    EXPECT_EXIT(
+        {
+            arm();
+            route_terminate_to_fail();
+            std::thread([] { throw std::runtime_error("nobody caught me"); }).join();
+        },
+        testing::ExitedWithCode(exit_after_hook_as_seen), "");
+    const auto found = records();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(matches(found[0], "<tlvn_link:[0-9]+>:Panic error: panicked at .*:\nnobody caught me$")) << found[0];
+}
+
+TEST_F(FailAfterHook, WithoutLoggingNothingIsWritten) {
+    EXPECT_EXIT(
+        {
+            install_panic_hook();
+            fail("unlogged");
+        },
+        testing::ExitedWithCode(exit_after_hook_as_seen), "");
+    EXPECT_FALSE(std::filesystem::exists(log_path()));
+}
+
+}  // namespace
+}  // namespace tlvn_link::fatal

@@ -1,0 +1,28 @@
+// The text of a failure, and the file names it carries.
+#include <gtest/gtest.h>
+
+#include <source_location>
+#include <string>
+
+#include "fatal/fail.hpp"
+
+namespace tlvn_link::fatal {
+namespace {
+
+TEST(PanicText, LocationThenMessageOnTheNextLine) {
+    const auto where = std::source_location::current();
+    const std::string location = std::string(where.file_name()) + ":" + std::to_string(where.line()) + ":" +
+                                 std::to_string(where.column());
+    EXPECT_EQ(panic_text("boom", true, where), "panicked at " + location + ":\nboom");
+    EXPECT_EQ(panic_text("", true, where), "panicked at " + location + ":\n");
+    EXPECT_EQ(panic_text("", false, where), "panicked at " + location);
+}
+
+// The build maps the repository folder away, so that locations read the same
+// on every machine.
+TEST(PanicText, FileNamesAreRelativeToTheRepository) {
+    EXPECT_STREQ(std::source_location::current().file_name(), "tests/tlvn_link/fatal/panic_text_test.cpp");
+}
+
+}  // namespace
+}  // namespace tlvn_link::fatal

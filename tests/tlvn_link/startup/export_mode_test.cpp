@@ -1,0 +1,79 @@
+// The export mode from the command line, and the flags it sets.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <string>
+#include <vector>
+
+#include "startup/command_line.hpp"
+#include "startup/export_mode.hpp"
+#include "state/hand_off.hpp"
+
+namespace tlvn_link::startup {
+namespace {
+
+struct Case {
+    const char* name;
+    std::vector<std::string> command_line;
+    ExportMode expected;
+};
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const Case& value, std::ostream* out) { *out << value.name; }
+
+class ExportModeFromCommandLine : public testing::TestWithParam<Case> {};
+
+TEST_P(ExportModeFromCommandLine, ChoosesTheMode) {
+    EXPECT_EQ(export_mode(GetParam().command_line), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, ExportModeFromCommandLine,
+    testing::Values(Case{"ProgramOnly", {"tlvn_link"}, ExportMode::None},
+                    Case{"TwoElements", {"tlvn_link", "traffic"}, ExportMode::None},
+                    Case{"Traffic", {"tlvn_link", "x", "traffic"}, ExportMode::Traffic},
+                    Case{"TrafficInOtherCase", {"tlvn_link", "x", "Traffic"}, ExportMode::Airport},
+                    Case{"TrafficWithTrailingBlank", {"tlvn_link", "x", "traffic "}, ExportMode::Airport},
+                    Case{"AnyOtherWord", {"tlvn_link", "x", "airport"}, ExportMode::Airport},
+                    Case{"EmptyWord", {"tlvn_link", "x", ""}, ExportMode::Airport},
+                    Case{"FourElements", {"tlvn_link", "x", "traffic", "y"}, ExportMode::None}),
+    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+TEST(EnableExportMode, SetsOnlyTheFlagOfTheMode) {
+    struct Expected {
+        ExportMode mode;
+        bool airport;
+        bool traffic;
+    };
+    for (const Expected& expected : {Expected{ExportMode::None, false, false}, Expected{ExportMode::Airport, true, false},
+                                     Expected{ExportMode::Traffic, false, true}}) {
+        state::AIRPORT_EXPORT_ENABLED.clear();
+        state::TRAFFIC_EXPORT_ENABLED.clear();
+        enable_export_mode(expected.mode);
+        EXPECT_EQ(state::AIRPORT_EXPORT_ENABLED.test(), expected.airport);
+        EXPECT_EQ(state::TRAFFIC_EXPORT_ENABLED.test(), expected.traffic);
+    }
+    state::AIRPORT_EXPORT_ENABLED.clear();
+    state::TRAFFIC_EXPORT_ENABLED.clear();
+}
+
+TEST(CommandLine, TakesEveryElementAsText) {
+    char program[] = "tlvn_link";
+    char first[] = "x";
+    char second[] = "Z\xC3\xBCrich";
+    char* argv[] = {program, first, second, nullptr};
+    const auto texts = command_line(3, argv);
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(*texts, (std::vector<std::string>{"tlvn_link", "x", "Z\xC3\xBCrich"}));
+}
+
+TEST(CommandLine, AnElementThatIsNotUnicodeGivesNothing) {
+    char program[] = "tlvn_link";
+    char bad[] = "\xFF";
+    char* argv[] = {program, bad, nullptr};
+    EXPECT_FALSE(command_line(2, argv));
+}
+
+}  // namespace
+}  // namespace tlvn_link::startup

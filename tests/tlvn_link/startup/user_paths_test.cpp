@@ -1,0 +1,70 @@
+// The per-user folder and its files, joined as plain text.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
+#include "startup/user_paths.hpp"
+
+namespace tlvn_link::startup {
+namespace {
+
+struct Case {
+    const char* name;
+    const char* user_profile;
+    const char* folder;
+};
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const Case& value, std::ostream* out) { *out << value.name; }
+
+class UserPathsFromProfile : public testing::TestWithParam<Case> {};
+
+TEST_P(UserPathsFromProfile, JoinsWithoutNormalising) {
+    const UserPaths paths = user_paths(GetParam().user_profile);
+    EXPECT_EQ(paths.user_folder, GetParam().folder);
+    EXPECT_EQ(paths.config_path, std::string(GetParam().folder) + "config.json");
+    EXPECT_EQ(paths.log_path, std::string(GetParam().folder) + "talverin.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, UserPathsFromProfile,
+    testing::Values(Case{"Windows", "C:\\Users\\pilot", "C:\\Users\\pilot/AppData/LocalLow/Orvelle, Inc/Talverin/"},
+                    Case{"TrailingSlashKept", "/home/pilot/", "/home/pilot//AppData/LocalLow/Orvelle, Inc/Talverin/"},
+                    Case{"Empty", "", "/AppData/LocalLow/Orvelle, Inc/Talverin/"}),
+    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// Restores USERPROFILE after each case.
+class ReadUserProfile : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* value = std::getenv("USERPROFILE")) saved_ = value;
+    }
+    void TearDown() override {
+        if (saved_) ::setenv("USERPROFILE", saved_->c_str(), 1);
+        else ::unsetenv("USERPROFILE");
+    }
+    std::optional<std::string> saved_;
+};
+
+TEST_F(ReadUserProfile, GivesTheValue) {
+    ::setenv("USERPROFILE", "/home/pilot", 1);
+    EXPECT_EQ(read_user_profile(), "/home/pilot");
+}
+
+TEST_F(ReadUserProfile, AbsentGivesNothing) {
+    ::unsetenv("USERPROFILE");
+    EXPECT_EQ(read_user_profile(), std::nullopt);
+}
+
+TEST_F(ReadUserProfile, NotUnicodeGivesNothing) {
+    ::setenv("USERPROFILE", "/home/\xC0\xAF", 1);
+    EXPECT_EQ(read_user_profile(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tlvn_link::startup

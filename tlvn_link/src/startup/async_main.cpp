@@ -1,0 +1,53 @@
+#include "startup/async_main.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/configuration.hpp"
+#include "config/utf8_path.hpp"
+#include "fatal/fail.hpp"
+#include "startup/command_line.hpp"
+#include "startup/dedicated_threads.hpp"
+#include "startup/end_process.hpp"
+#include "startup/export_mode.hpp"
+#include "startup/remove_old_log.hpp"
+#include "startup/user_paths.hpp"
+#include "tlvn_link/logging/log.hpp"
+#include "ws/client_map.hpp"
+#include "ws/server.hpp"
+
+namespace tlvn_link::startup {
+
+boost::asio::awaitable<void> async_main(int argc, char** argv) {
+    const std::optional<std::string> user_profile = read_user_profile();
+    if (!user_profile)
+        fatal::fail("Unable to read user profile, cannot create required config or log file, cannot continue");
+    UserPaths paths = user_paths(*user_profile);
+
+    remove_old_log(paths.log_path);
+    if (const std::optional<std::string> error = logging::set_up(config::utf8_path(paths.log_path))) fatal::fail(*error);
+
+    const std::optional<std::vector<std::string>> arguments = command_line(argc, argv);
+    if (!arguments) fatal::fail("a command-line argument is not valid Unicode");
+    enable_export_mode(export_mode(*arguments));
+
+    const json::Result<config::Configuration> configuration = config::load_config(paths.config_path);
+    if (!configuration) fatal::fail(config::failure_text(configuration.error()));
+    const std::uint16_t sim_port = configuration->sim_port;
+
+    const std::shared_ptr<ws::ClientMap> client_map = ws::ClientMap::create();
+
+    fatal::install_panic_hook();
+
+    // The threads run before the server is bound, so no client can connect
+    // before them.
+    start_dedicated_threads(std::move(paths.config_path), client_map);
+
+    TLVN_INFO("tlvn_link", "Starting server version: '{}', at: 127.0.0.1:{}", version_text, sim_port);
+    co_await ws::serve(sim_port, client_map);
+    end_process(0);
+}
+
+}  // namespace tlvn_link::startup

@@ -1,0 +1,37 @@
+#include "startup/dedicated_threads.hpp"
+
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "fatal/fail.hpp"
+#include "manager/microphone_monitor.hpp"
+#include "manager/sim_collector.hpp"
+#include "manager/util_monitor.hpp"
+#include "state/hand_off.hpp"
+
+namespace tlvn_link::startup {
+namespace {
+
+// Starts one thread and drops its handle at once: it is never joined.
+template <class Function, class... Args>
+void spawn(Function&& function, Args&&... args) {
+    try {
+        std::thread(std::forward<Function>(function), std::forward<Args>(args)...).detach();
+    } catch (const std::system_error& error) {
+        fatal::fail(std::string("failed to spawn thread: ") + error.what());
+    }
+}
+
+}  // namespace
+
+void start_dedicated_threads(std::string config_path, const std::shared_ptr<ws::ClientMap>& client_map) {
+    if (state::THREADS_STARTED.test()) return;
+    spawn(manager::sim_collector::sim_collector_thread, client_map);
+    spawn(manager::util_monitor::util_monitor_thread);
+    spawn(manager::microphone_monitor::key_monitor_thread, std::move(config_path), client_map);
+    state::THREADS_STARTED.set();
+}
+
+}  // namespace tlvn_link::startup

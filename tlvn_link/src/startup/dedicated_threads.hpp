@@ -1,0 +1,16 @@
+// The three dedicated threads, started once per process.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ws/client_map.hpp"
+
+namespace tlvn_link::startup {
+
+// Unless THREADS_STARTED is set: starts sim_collector, util_monitor and
+// microphone_monitor in that order as plain detached threads, then sets it.
+// A thread that cannot be started is fatal.
+void start_dedicated_threads(std::string config_path, const std::shared_ptr<ws::ClientMap>& client_map);
+
+}  // namespace tlvn_link::startup

@@ -1,0 +1,54 @@
+#include "startup/runtime.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <thread>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+
+#include "fatal/fail.hpp"
+#include "startup/async_main.hpp"
+#include "startup/end_process.hpp"
+
+#ifndef _WIN32
+#include <csignal>
+#endif
+
+namespace asio = boost::asio;
+
+namespace tlvn_link::startup {
+
+void run_program(int argc, char** argv) {
+    fatal::route_terminate_to_fail();
+#ifndef _WIN32
+    // A client gone mid-write must be an error on that socket, not the end
+    // of the process.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+
+    std::optional<asio::io_context> runtime;
+    // The pool threads wait for work until the process ends; a handler that
+    // throws escapes run() and takes the fatal path through terminate.
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> keep_running;
+    try {
+        runtime.emplace();
+        keep_running.emplace(runtime->get_executor());
+        const unsigned pool_size = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < pool_size; ++i) std::thread([&runtime] { runtime->run(); }).detach();
+    } catch (const std::exception&) {
+        fatal::fail("Failed building the Runtime");
+    }
+
+    asio::co_spawn(*runtime, async_main(argc, argv), [](const std::exception_ptr& error) {
+        if (error) fatal::fail_with_exception(error);
+        end_process(0);
+    });
+    runtime->run();
+    // Only reached if every handler is gone, which the work guard prevents.
+    end_process(0);
+}
+
+}  // namespace tlvn_link::startup
