@@ -1,0 +1,233 @@
+// The collector seen from a client of the real program: user aircraft data,
+// airport loads and their files, read-back, AI requests under load, and the
+// simulator's quit.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <sim_standin/server.hpp>
+
+#include "support/child_process.hpp"
+#include "support/log_file.hpp"
+#include "support/ports.hpp"
+#include "support/temp_root.hpp"
+#include "support/ws_client.hpp"
+
+namespace tlvn_e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Collector : public testing::Test {
+protected:
+    void SetUp() override {
+        server_.set_periodic_interval(100ms);
+        server_.start();
+        port_ = free_tcp_port();
+        root_.write_config(port_);
+        // The editor's folders exist where export mode writes; the program
+        // does not create them.
+        for (const char* folder : {"DebugAirports", "GeneratedAirports", "DebugTrafficAirports",
+                                   "GeneratedTrafficAirports"})
+            fs::create_directories(root_.editor_folder() / folder);
+    }
+
+    // Starts the program (with an export word when given) and connects one client.
+    void start(std::vector<std::string> arguments = {}) {
+        auto options = LaunchOptions::in(root_);
+        options.simconnect_standin = server_.address();
+        options.arguments = std::move(arguments);
+        program_ = std::make_unique<TlvnLink>(std::move(options));
+        ASSERT_TRUE(program_->wait_until_accepting(port_)) << program_->describe();
+        ASSERT_TRUE(client_.connect(port_).accepted);
+    }
+
+    // Sends and returns the reply.
+    std::string ask(WsClient& client, const std::string& text) {
+        EXPECT_TRUE(client.send_text(text));
+        return client.receive_text().value_or("<nothing>");
+    }
+    // Polls "GetFacilitiesData" until a load is reported.
+    bool wait_for_facilities(WsClient& client) {
+        const auto deadline = std::chrono::steady_clock::now() + default_wait;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const auto reply = ask(client, "GetFacilitiesData");
+            if (reply == "FacilitiesDataReady") return true;
+            if (reply != "NO_FACILITY_DATA_READY") {
+                ADD_FAILURE() << reply << "\n" << program_->describe() << read_file(root_.log_path());
+                return false;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    template <class Condition>
+    static bool wait_until(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + default_wait;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
+
+    // Taxi point ids are fresh random ids on every run.
+    static std::string without_ids(const std::string& document) {
+        static const std::regex id(R"("[0-9a-f]{32}")");
+        return std::regex_replace(document, id, "\"id\"");
+    }
+
+    fs::path airport_file(const std::string& stem) const { return root_.user_folder() / "GeneratedAirports" / stem; }
+
+    sim_standin::Server server_{sim_standin::ServerOptions{0, "127.0.0.1", fs::path(TLVN_AIRPORTS_DIR)}};
+    TempRoot root_;
+    std::uint16_t port_ = 0;
+    std::unique_ptr<TlvnLink> program_;
+    WsClient client_;
+};
+
+TEST_F(Collector, GetDataAnswersTheLatestUserAircraft) {
+    server_.set_user_value("PLANE LATITUDE", 12.5);
+    start();
+    std::string reply;
+    ASSERT_TRUE(wait_until([&] { return (reply = ask(client_, "GetData")) != "No Data"; }));
+    const std::string head = R"({"response":"OwnselfData","payload":)";
+    ASSERT_EQ(reply.substr(0, head.size()), head) << reply;
+    const auto payload = nlohmann::json::parse(reply.substr(head.size(), reply.size() - head.size() - 1));
+    EXPECT_EQ(payload.at("latitude"), 12.5);
+}
+
+TEST_F(Collector, AnAirportLoadWritesItsFileAndIsReportedOnce) {
+    start();
+    EXPECT_EQ(ask(client_, "GetFacilitiesData"), "NO_FACILITY_DATA_READY");
+    ASSERT_TRUE(client_.send_text("LoadFacilitiesData:ZZTS"));
+    ASSERT_TRUE(wait_for_facilities(client_));
+    EXPECT_EQ(ask(client_, "GetFacilitiesData"), "NO_FACILITY_DATA_READY");
+    const auto document = nlohmann::json::parse(read_file(airport_file("ZZTS.json")));
+    EXPECT_EQ(document.at("icaoId"), "ZZTS");
+    EXPECT_FALSE(document.at("runways").empty());
+    // The full definition went out once, as 287 texts for 444.
+    const auto adds = server_.calls("SimConnect_AddToFacilityDefinition");
+    EXPECT_EQ(adds.size(), 287u);
+}
+
+TEST_F(Collector, ExportModeDumpsTheAirportAndReadsItBack) {
+    start({"host", "airport"});
+    ASSERT_TRUE(client_.send_text("LoadFacilitiesData:ZZTS"));
+    ASSERT_TRUE(wait_for_facilities(client_));
+    const auto file = airport_file("ZZTS.json");
+    const std::string written = read_file(file);
+    ASSERT_FALSE(written.empty());
+    ASSERT_TRUE(fs::exists(root_.editor_folder() / "DebugAirports" / "ZZTS_raw.json"));
+    fs::remove(file);
+
+    EXPECT_EQ(ask(client_, "FacilitiesJson:ZZTS"), "JsonFacilityReady");
+    EXPECT_EQ(without_ids(read_file(file)), without_ids(written));
+    // Read-back touches no load state.
+    EXPECT_EQ(ask(client_, "GetFacilitiesData"), "NO_FACILITY_DATA_READY");
+}
+
+TEST_F(Collector, TrafficExportModeDumpsTheTrafficAirportAndReadsItBack) {
+    start({"host", "traffic"});
+    ASSERT_TRUE(client_.send_text("LoadTrafficFacilitiesData:ZZTS"));
+    ASSERT_TRUE(wait_for_facilities(client_));
+    const auto file = airport_file("ZZTS.traffic.json");
+    const std::string written = read_file(file);
+    ASSERT_FALSE(written.empty());
+    ASSERT_TRUE(fs::exists(root_.editor_folder() / "DebugTrafficAirports" / "ZZTS.traffic_raw.json"));
+    fs::remove(file);
+
+    EXPECT_EQ(ask(client_, "TrafficFacilitiesJson:ZZTS"), "JsonFacilityReady");
+    EXPECT_EQ(without_ids(read_file(file)), without_ids(written));
+}
+
+TEST_F(Collector, TrafficLoadsServeTheNewestFirstWithTheTrafficDefinition) {
+    start();
+    const auto requests = [&] { return server_.calls("SimConnect_RequestFacilityData"); };
+    // Hold the queue: a traffic load stays in flight while every request the
+    // stand-in gets is swallowed, so A and B are both queued before either goes.
+    const auto send_swallowed = [&](const std::string& text, std::size_t total) {
+        server_.fail_call("SimConnect_RequestFacilityData", 1, 0);
+        ASSERT_TRUE(client_.send_text(text));
+        ASSERT_TRUE(wait_until([&] { return requests().size() == total; }));
+    };
+    send_swallowed("LoadTrafficFacilitiesData:ZZXX", 1);
+    send_swallowed("LoadTrafficFacilitiesData:ZZTS", 2);
+    send_swallowed("LoadTrafficFacilitiesData:ZZMN", 3);
+    server_.queue_message({16, 0, 0, 0, 6, 0, 0, 0, 29, 0, 0, 0, 1, 0, 0, 0});  // the held load ends
+    ASSERT_TRUE(wait_until([&] {
+        return fs::exists(airport_file("ZZMN.traffic.json")) && fs::exists(airport_file("ZZTS.traffic.json"));
+    }));
+    const auto issued = requests();
+    ASSERT_EQ(issued.size(), 5u);
+    EXPECT_EQ(std::get<std::string>(issued[3].args.at(2)), "ZZMN");
+    EXPECT_EQ(std::get<std::string>(issued[4].args.at(2)), "ZZTS");
+    for (const std::size_t i : {0u, 3u, 4u}) EXPECT_EQ(std::get<std::uint32_t>(issued[i].args.at(0)), 333u) << i;
+    // While the first was in flight, the pending requests took the full path.
+    for (const std::size_t i : {1u, 2u}) EXPECT_EQ(std::get<std::uint32_t>(issued[i].args.at(0)), 444u) << i;
+    EXPECT_EQ(server_.calls("SimConnect_AddToFacilityDefinition").size(), 228u + 287u);
+    EXPECT_TRUE(wait_for_facilities(client_));
+}
+
+// Every pool thread can sit in a connection task waiting for the collector;
+// the broadcast must not need one of them.
+TEST_F(Collector, BurstsOfAiRequestsFromManyClientsAllArrive) {
+    std::vector<std::uint32_t> objects;
+    for (int i = 0; i < 4; ++i) objects.push_back(server_.add_ai_object({{"PLANE LATITUDE", 40.0 + i}}));
+    start();
+    // Each request waits for the collector's next pass, up to one idle sleep.
+    const unsigned clients = std::max(4u, std::thread::hardware_concurrency() + 2);
+    constexpr unsigned per_client = 2;
+    std::vector<std::unique_ptr<WsClient>> others;
+    for (unsigned c = 0; c < clients; ++c) {
+        others.push_back(std::make_unique<WsClient>());
+        ASSERT_TRUE(others.back()->connect(port_).accepted);
+    }
+    for (unsigned n = 0; n < per_client; ++n)
+        for (unsigned c = 0; c < clients; ++c)
+            ASSERT_TRUE(others[c]->send_text("RequestAIInfoData:" + std::to_string(objects[(c + n) % objects.size()])));
+    // Every client receives every answer.
+    const unsigned expected = clients * per_client;
+    for (unsigned c = 0; c < clients; ++c) {
+        for (unsigned m = 0; m < expected; ++m) {
+            const auto message = others[c]->receive_text();
+            ASSERT_TRUE(message.has_value()) << "client " << c << " message " << m << "\n" << program_->describe();
+            ASSERT_EQ(message->rfind(R"({"response":"AiCraftData","object_id":)", 0), 0u) << *message;
+        }
+    }
+    // The first client got them too; its "ping" is answered after them.
+    ASSERT_TRUE(client_.send_text("ping"));
+    for (unsigned m = 0; m <= expected; ++m) {
+        const auto message = client_.receive_text();
+        ASSERT_TRUE(message.has_value()) << m;
+        if (m == expected) {
+            EXPECT_EQ(*message, "pong");
+        }
+    }
+}
+
+TEST_F(Collector, AfterTheSimulatorQuitsTheNextMessageEndsTheProgram) {
+    start();
+    // Connected: the user aircraft has arrived.
+    ASSERT_TRUE(wait_until([&] { return ask(client_, "GetData") != "No Data"; }));
+    server_.send_quit();
+    ASSERT_TRUE(wait_until([&] { return !records_containing(root_.log_path(), "Flight sim quit!").empty(); }));
+    ASSERT_EQ(records_containing(root_.log_path(), "Flight sim quit!").size(), 1u);
+    ASSERT_TRUE(client_.send_text("ping"));
+    EXPECT_EQ(program_->wait_for_exit(), 0) << program_->describe();
+    EXPECT_EQ(records_containing(root_.log_path(), std::string(53, '_')).size(), 1u);
+    EXPECT_EQ(records_containing(root_.log_path(), "Connection with sim has been lost, shutting down in 1 seconds").size(),
+              1u);
+}
+
+}  // namespace
+}  // namespace tlvn_e2e
