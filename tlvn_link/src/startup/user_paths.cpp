@@ -4,10 +4,6 @@
 
 #include "startup/unicode_text.hpp"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace tlvn_link::startup {
 
 UserPaths user_paths(std::string_view user_profile) {
