@@ -39,13 +39,13 @@ TEST_F(KeyMonitorStartDeathTest, AnUnreadableConfigurationIsFatalWithTheReadersM
         const auto loaded = config::load_config(config_path());
         ASSERT_FALSE(loaded.has_value());
         EXPECT_EXIT(key_monitor_thread(config_path(), client_map_), ::testing::ExitedWithCode(101),
-                    "panicked at .*:\n" + pattern_for(loaded.error().message(), folder_));
+                    "panicked at .*:\n" + pattern_for(config::failure_text(loaded.error()), folder_));
     }
     std::filesystem::remove(config_path());
     const auto missing = config::load_config(config_path());
     ASSERT_FALSE(missing.has_value());
     EXPECT_EXIT(key_monitor_thread(config_path(), client_map_), ::testing::ExitedWithCode(101),
-                pattern_for(missing.error().message(), folder_));
+                pattern_for(config::failure_text(missing.error()), folder_));
 }
 
 // A clock that presses key 0 at the first sleep and, at the second, ends the

@@ -37,7 +37,8 @@ void serve_reload(KeyMonitorState& state) {
     state::KEY_BINDINGS_RELOAD.clear();
     json::Result<config::Configuration> loaded = config::load_config(state.config_path);
     if (!loaded) {
-        TLVN_WARN(log_target, "key bindings not reloaded, keeping the current keys: {}", loaded.error().message());
+        TLVN_WARN(log_target, "key bindings not reloaded, keeping the current keys: {}",
+                  config::failure_text(loaded.error()));
         return;
     }
     state.keys = loaded->key_bindings;
@@ -100,7 +101,7 @@ void key_monitor_loop(KeyMonitorState state, std::shared_ptr<ws::ClientMap> clie
 
 void run_key_monitor(std::string config_path, std::shared_ptr<ws::ClientMap> client_map, const KeyMonitorIo& io) {
     json::Result<config::Configuration> loaded = config::load_config(config_path);
-    if (!loaded) fatal::fail(loaded.error().message());
+    if (!loaded) fatal::fail(config::failure_text(loaded.error()));
     KeyMonitorState state{
         .config_path = std::move(config_path),
         .talk_active = 0,
