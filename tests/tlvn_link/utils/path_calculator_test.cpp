@@ -204,6 +204,7 @@ TEST(TaxiGraph, SkippedPathIsReportedAsWarning) {
 
     std::ifstream in(folder / "talverin.log", std::ios::binary);
     const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();  // Windows removes no open file.
     std::filesystem::remove_all(folder);
     EXPECT_TRUE(std::regex_search(log, std::regex(R"(\[WARN \] <tlvn_link::utils::path_calculator:\d+>:)"
                                                   R"(Skipping taxi path 1 of type 3: start 1 or end 4 )")))
