@@ -1,0 +1,61 @@
+// The airport writers on arbitrary raw dumps, as "FacilitiesJson:" and
+// "TrafficFacilitiesJson:" run them. The first byte picks the collection
+// kind, the rest is the dump. The writers run for real, in export mode, in
+// a private sandbox; after each run every file must sit directly in one of
+// the writers' folders, whatever the ICAO text holds.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "json/json.hpp"
+#include "sim_types/airport_collector.hpp"
+#include "sim_types/airport_collector_ai.hpp"
+#include "sim_types/json_collector.hpp"
+#include "sim_types/json_collector_ai.hpp"
+#include "sandbox.hpp"
+
+namespace {
+
+using namespace tlvn_link;
+using namespace tlvn_link::sim_types;
+
+template <class Collection, class Write>
+void write_documents(Collection collection, Write write) {
+    if (collection.airport && !fuzz::file_names_fit(collection.airport->icao)) return;
+    write(collection);
+    fuzz::check_and_clear_outputs(true);
+    // A refused ICAO skips the document; build it once under a plain name.
+    if (collection.airport) {
+        collection.airport->icao = "FUZZ";
+        write(collection);
+        fuzz::check_and_clear_outputs(true);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::enter_sandbox();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (data[0] % 2 == 0) {
+        json::Result<JSONCollector> collector = json::read<JSONCollector>(text);
+        if (!collector) return 0;
+        write_documents(*collector, [](const JSONCollector& c) { airport_collector::generate_airport_file(c); });
+        write_documents(JSONCollectorAI::from_collector(std::move(*collector)), [](const JSONCollectorAI& c) {
+            airport_collector_ai::generate_traffic_airport_file(c);
+        });
+    } else {
+        json::Result<JSONCollectorAI> collector = json::read<JSONCollectorAI>(text);
+        if (!collector) return 0;
+        write_documents(std::move(*collector), [](const JSONCollectorAI& c) {
+            airport_collector_ai::generate_traffic_airport_file(c);
+        });
+    }
+    return 0;
+}
