@@ -19,12 +19,6 @@ std::atomic<bool> hook_installed{false};
 // itself (inside logging, say) ends the process without a second record.
 thread_local bool reporting = false;
 
-[[noreturn]] void end_process(int code) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(code);
-}
-
 [[noreturn]] void report(std::string_view message, bool has_message, const std::source_location& where) {
     if (reporting) end_process(hook_installed.load() ? exit_code_after_hook : exit_code_before_hook);
     reporting = true;
@@ -58,6 +52,12 @@ std::string describe(const std::exception_ptr& error) {
 }
 
 }  // namespace
+
+void end_process(int code) noexcept {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
+}
 
 std::string panic_text(std::string_view message, bool has_message, const std::source_location& where) {
     std::string text = fmt::format("panicked at {}:{}:{}", where.file_name(), where.line(), where.column());

@@ -10,7 +10,6 @@
 #include "fatal/fail.hpp"
 #include "startup/command_line.hpp"
 #include "startup/dedicated_threads.hpp"
-#include "startup/end_process.hpp"
 #include "startup/export_mode.hpp"
 #include "startup/remove_old_log.hpp"
 #include "startup/user_paths.hpp"
@@ -47,7 +46,7 @@ boost::asio::awaitable<void> async_main(int argc, char** argv) {
 
     TLVN_INFO("tlvn_link", "Starting server version: '{}', at: 127.0.0.1:{}", version_text, sim_port);
     co_await ws::serve(sim_port, client_map);
-    end_process(0);
+    fatal::end_process(0);
 }
 
 }  // namespace tlvn_link::startup

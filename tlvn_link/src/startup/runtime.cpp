@@ -11,7 +11,6 @@
 
 #include "fatal/fail.hpp"
 #include "startup/async_main.hpp"
-#include "startup/end_process.hpp"
 
 #ifndef _WIN32
 #include <csignal>
@@ -44,11 +43,11 @@ void run_program(int argc, char** argv) {
 
     asio::co_spawn(*runtime, async_main(argc, argv), [](const std::exception_ptr& error) {
         if (error) fatal::fail_with_exception(error);
-        end_process(0);
+        fatal::end_process(0);
     });
     runtime->run();
     // Only reached if every handler is gone, which the work guard prevents.
-    end_process(0);
+    fatal::end_process(0);
 }
 
 }  // namespace tlvn_link::startup

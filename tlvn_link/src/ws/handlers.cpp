@@ -14,7 +14,7 @@
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "ws/dump_readback.hpp"
-#include "ws/process_end.hpp"
+#include "fatal/fail.hpp"
 
 namespace asio = boost::asio;
 
@@ -56,7 +56,7 @@ asio::awaitable<void> get_data(const Request& request) { co_await reply_with_cop
 asio::awaitable<void> ping(const Request& request) { co_await reply(request, "pong"); }
 
 asio::awaitable<void> quit(const Request&) {
-    end_process(0);
+    fatal::end_process(0);
     co_return;
 }
 

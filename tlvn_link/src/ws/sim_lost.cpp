@@ -5,7 +5,7 @@
 
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"
-#include "ws/process_end.hpp"
+#include "fatal/fail.hpp"
 
 namespace tlvn_link::ws {
 
@@ -14,7 +14,7 @@ void shut_down_if_sim_lost() {
     TLVN_WARN("tlvn_link::ws", "_____________________________________________________");
     TLVN_WARN("tlvn_link::ws", "************** Connection with sim has been lost, shutting down in 1 seconds");
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    end_process(0);
+    fatal::end_process(0);
 }
 
 }  // namespace tlvn_link::ws
