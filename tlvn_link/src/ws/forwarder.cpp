@@ -19,10 +19,13 @@ namespace {
 
 constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
-boost::system::error_code forwarding_ended(OutgoingQueue& queue, boost::system::error_code result) {
-    queue.consumer_ended();
-    return result;
-}
+// Ends the consumer side however the task ends, also when the runtime is
+// torn down with the task suspended: no producer may post to a strand whose
+// runtime is gone.
+struct ConsumerEnd {
+    std::shared_ptr<OutgoingQueue> queue;
+    ~ConsumerEnd() { queue->consumer_ended(); }
+};
 
 }  // namespace
 
@@ -37,6 +40,7 @@ asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> so
             if (const auto timer = weak.lock()) timer->cancel();
         });
     });
+    const ConsumerEnd consumer_end{queue};
     socket->text(true);
 
     std::deque<std::string> batch;
@@ -48,7 +52,7 @@ asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> so
                 // A connection that the peer closed or broke has nothing to close.
                 if (socket->is_open())
                     std::tie(error) = co_await socket->async_close(websocket::close_code::normal, use_tuple);
-                co_return forwarding_ended(*queue, error);
+                co_return error;
             }
             (void)co_await wake->async_wait(use_tuple);
             continue;
@@ -57,7 +61,7 @@ asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> so
             // A WebSocket write goes out whole; there is nothing left to flush
             // when the queue runs empty.
             auto [error, written] = co_await socket->async_write(asio::buffer(batch.front()), use_tuple);
-            if (error) co_return forwarding_ended(*queue, error);
+            if (error) co_return error;
         }
     }
 }
