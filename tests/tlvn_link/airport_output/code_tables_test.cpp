@@ -204,6 +204,12 @@ TEST(PlainFileName, RefusesAnythingThatLeavesItsFolder) {
                                 "a|b", "<a>", "a\"b"}) {
         EXPECT_FALSE(airport_files::is_plain_file_name(refused)) << refused;
     }
+    for (const char* device : {"CON", "nul", "NUL.txt", "com1 ", "LPT9.json"})
+        EXPECT_FALSE(airport_files::is_plain_file_name(device)) << device;
+    EXPECT_TRUE(airport_files::is_plain_file_name("COM10"));
+    // A name the file system cannot take would make the write fail, and that is fatal.
+    EXPECT_TRUE(airport_files::is_plain_file_name(std::string(airport_files::max_stem_bytes, 'x')));
+    EXPECT_FALSE(airport_files::is_plain_file_name(std::string(airport_files::max_stem_bytes + 1, 'x')));
 }
 
 }  // namespace

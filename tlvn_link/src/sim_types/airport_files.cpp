@@ -1,5 +1,8 @@
 #include "sim_types/airport_files.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -117,14 +120,34 @@ void store_document(const OutputKind& kind, std::string_view stem, std::string_v
 
 }  // namespace
 
+namespace {
+
+// Names Windows opens as devices whatever extension follows them.
+constexpr std::array<std::string_view, 22> device_names{
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",
+};
+
+bool names_device(std::string_view stem) noexcept {
+    std::string_view name = stem.substr(0, stem.find('.'));
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    return std::any_of(device_names.begin(), device_names.end(), [name](std::string_view device) {
+        return std::equal(name.begin(), name.end(), device.begin(), device.end(), [](char a, char b) {
+            return std::toupper(static_cast<unsigned char>(a)) == b;
+        });
+    });
+}
+
+}  // namespace
+
 bool is_plain_file_name(std::string_view stem) noexcept {
-    if (stem.empty() || stem == "." || stem == "..") return false;
+    if (stem.empty() || stem == "." || stem == ".." || stem.size() > max_stem_bytes) return false;
     constexpr std::string_view refused = "/\\:<>\"|?*";
     for (const char c : stem) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F || refused.find(c) != std::string_view::npos) return false;
     }
-    return true;
+    return !names_device(stem);
 }
 
 void run_writer(const OutputKind& kind, std::optional<std::string_view> icao,

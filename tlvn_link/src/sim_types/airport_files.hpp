@@ -28,8 +28,13 @@ struct OutputKind {
     std::string_view ending;           // of the editor copy and the per-user file
 };
 
-// Not empty, ".", "..", and no path separator, drive colon, control
-// character or other character that Windows refuses in a file name.
+// Longest stem taken: with the longest suffix the name stays well inside the
+// 255 bytes that file systems allow.
+inline constexpr std::size_t max_stem_bytes = 200;
+
+// Not empty, ".", "..", not longer than max_stem_bytes, not a Windows device
+// name, and no path separator, drive colon, control character or other
+// character that Windows refuses in a file name.
 [[nodiscard]] bool is_plain_file_name(std::string_view stem) noexcept;
 
 // One run of a writer. icao is absent when the collection has no airport

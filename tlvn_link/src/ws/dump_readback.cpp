@@ -10,33 +10,13 @@
 
 #include "json/json.hpp"
 #include "json/string_escape.hpp"
+#include "sim_types/airport_files.hpp"
 #include "tlvn_link/logging/log.hpp"
 
 namespace tlvn_link::ws {
 namespace {
 
 constexpr const char* log_target = "tlvn_link::ws";
-
-constexpr std::array<std::string_view, 4> forbidden_pieces{"/", "\\", ":", ".."};
-
-// Names Windows opens as devices whatever extension follows them.
-constexpr std::array<std::string_view, 22> device_names{
-    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",
-};
-
-bool is_control(char byte) {
-    const auto value = static_cast<unsigned char>(byte);
-    return value < 0x20 || value == 0x7F;
-}
-
-bool names_device(std::string_view id) {
-    std::string stem(id.substr(0, id.find('.')));
-    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-    std::transform(stem.begin(), stem.end(), stem.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return std::find(device_names.begin(), device_names.end(), stem) != device_names.end();
-}
 
 std::filesystem::path utf8_path(std::string_view text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
@@ -71,12 +51,9 @@ std::optional<Collection> read_dump(std::string_view folder, std::string_view id
 
 }  // namespace
 
-bool dump_id_is_safe(std::string_view id) {
-    const bool has_forbidden = std::any_of(forbidden_pieces.begin(), forbidden_pieces.end(), [&](std::string_view piece) {
-        return id.find(piece) != std::string_view::npos;
-    });
-    return !has_forbidden && std::none_of(id.begin(), id.end(), is_control) && !names_device(id);
-}
+// An empty id names the dump "_raw.json"; any other id must be a plain file
+// name, the same rule the writers apply to the stems they write.
+bool dump_id_is_safe(std::string_view id) { return id.empty() || sim_types::airport_files::is_plain_file_name(id); }
 
 std::optional<sim_types::JSONCollector> read_airport_dump(std::string_view id) {
     return read_dump<sim_types::JSONCollector>(airport_dump_folder, id, "_raw.json");
