@@ -118,6 +118,11 @@ cmd_sanitizer() {
     run_ctest "$1"
 }
 
+cmd_fuzz() {
+    ensure_packages "${LINUX_PACKAGES[@]}" clang
+    fuzz/run.sh
+}
+
 cmd_bench() {
     linux_build linux-release
     local found=0 b
@@ -149,6 +154,7 @@ usage: ./run.sh <command>
   asan      build and test under AddressSanitizer + UndefinedBehaviorSanitizer
   tsan      build and test under ThreadSanitizer
   bench     build the release preset and run the benchmarks
+  fuzz      build the fuzz targets with clang and run each for a bounded time
   help      this text
 
 Every command first installs what is missing (Debian packages, npm ci).
@@ -163,6 +169,7 @@ case "${1:-help}" in
     asan) cmd_sanitizer linux-asan ;;
     tsan) cmd_sanitizer linux-tsan ;;
     bench) cmd_bench ;;
+    fuzz) cmd_fuzz ;;
     help | -h | --help) usage ;;
     *) usage >&2; exit 2 ;;
 esac
