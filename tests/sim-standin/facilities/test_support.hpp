@@ -15,29 +15,16 @@
 
 #include "definition_texts.hpp"
 #include "sim_standin/facilities.hpp"
+#include "sim_standin/wire_writer.hpp"
 
 namespace facility_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Little-endian block builder.
-struct Block {
+// Little-endian block builder with the procedure-leg layout on top.
+struct Block : sim_standin::wire::BlockWriter<Block> {
     Bytes bytes;
-    Block& u32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-    Block& i32(std::int32_t v) { return u32(static_cast<std::uint32_t>(v)); }
-    Block& f32(float v) { return u32(std::bit_cast<std::uint32_t>(v)); }
-    Block& f64(double v) {
-        const auto bits = std::bit_cast<std::uint64_t>(v);
-        return u32(static_cast<std::uint32_t>(bits)).u32(static_cast<std::uint32_t>(bits >> 32));
-    }
-    Block& text(std::string_view s, std::size_t width) {
-        bytes.insert(bytes.end(), s.begin(), s.end());
-        bytes.resize(bytes.size() + width - s.size(), 0);
-        return *this;
-    }
+
     Block& leg(std::int32_t type, std::string_view fix, std::string_view region, std::int32_t fix_type,
                std::int32_t alt_desc, float alt1, float alt2, float speed, double lat, double lon,
                std::array<std::int32_t, 4> flags) {

@@ -27,6 +27,7 @@
 #include "manager/sim_collector_loop.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "sim_standin/wire_writer.hpp"
 #include "tlvn_link/logging/testing.hpp"
 #include "ws/client_map.hpp"
 #include "ws/outgoing_queue.hpp"
@@ -36,37 +37,14 @@ namespace tlvn_link::manager::sim_collector::test {
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
 
-// Little-endian block builder.
-struct Block {
-    Bytes bytes;
-    Block& u32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-    Block& i32(std::int32_t v) { return u32(static_cast<std::uint32_t>(v)); }
-    Block& f32(float v) { return u32(std::bit_cast<std::uint32_t>(v)); }
-    Block& f64(double v) {
-        const auto bits = std::bit_cast<std::uint64_t>(v);
-        return u32(static_cast<std::uint32_t>(bits)).u32(static_cast<std::uint32_t>(bits >> 32));
-    }
-    Block& text(std::string_view s, std::size_t width) {
-        bytes.insert(bytes.end(), s.begin(), s.end());
-        bytes.resize(bytes.size() + width - s.size(), 0);
-        return *this;
-    }
-    Block& zeros(std::size_t n) {
-        bytes.resize(bytes.size() + n, 0);
-        return *this;
-    }
-};
+using Block = sim_standin::wire::BlockBuilder;
 
 // Header (dwSize, dwVersion 6, dwID), then the fields, then data.
 inline Bytes message(std::uint32_t id, std::initializer_list<std::uint32_t> fields, const Bytes& data = {}) {
-    Block out;
-    out.u32(static_cast<std::uint32_t>(12 + 4 * fields.size() + data.size())).u32(6).u32(id);
-    for (auto field : fields) out.u32(field);
-    out.bytes.insert(out.bytes.end(), data.begin(), data.end());
-    return out.bytes;
+    Bytes out = sim_standin::wire::begin_record(id, 4 * fields.size() + data.size());
+    for (auto field : fields) sim_standin::wire::put_u32(out, field);
+    out.insert(out.end(), data.begin(), data.end());
+    return sim_standin::wire::end_record(std::move(out));
 }
 
 // Facility types of the wire.

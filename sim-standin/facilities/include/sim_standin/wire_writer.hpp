@@ -52,4 +52,34 @@ inline MessageBytes end_record(MessageBytes out) {
     return out;
 }
 
+// Chained little-endian writing into Derived::bytes, for building blocks and
+// messages field by field (tests build their wire input with it).
+template <class Derived>
+struct BlockWriter {
+    Derived& u32(std::uint32_t value) { return put(put_u32, value); }
+    Derived& i32(std::int32_t value) { return put(put_u32, static_cast<std::uint32_t>(value)); }
+    Derived& f32(float value) { return put(put_f32, value); }
+    Derived& f64(double value) { return put(put_f64, value); }
+    Derived& text(std::string_view value, std::size_t width) {
+        put_text(self().bytes, value, width);
+        return self();
+    }
+    Derived& zeros(std::size_t count) {
+        self().bytes.insert(self().bytes.end(), count, 0);
+        return self();
+    }
+
+private:
+    Derived& self() { return static_cast<Derived&>(*this); }
+    template <class Put, class Value>
+    Derived& put(Put put_value, Value value) {
+        put_value(self().bytes, value);
+        return self();
+    }
+};
+
+struct BlockBuilder : BlockWriter<BlockBuilder> {
+    MessageBytes bytes;
+};
+
 }  // namespace sim_standin::wire
