@@ -6,7 +6,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "config/utf8_path.hpp"
+#include "json/utf8.hpp"
 #include "json/json.hpp"
 
 namespace tlvn_link::config {
@@ -22,7 +22,7 @@ json::Error file_error(const std::string& path, const std::string& what) {
 json::Result<Configuration> read_config(std::string_view text) { return json::read<Configuration>(text); }
 
 json::Result<Configuration> load_config(const std::string& path) {
-    std::ifstream in(utf8_path(path), std::ios::binary);
+    std::ifstream in(json::utf8_path(path), std::ios::binary);
     if (!in) return file_error(path, std::generic_category().message(errno));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return file_error(path, "read failed");

@@ -2,6 +2,7 @@
 // UTF-8 well-formedness (no overlong forms, no surrogates, nothing above U+10FFFF).
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,13 @@ namespace tlvn_link::json {
 // it as a character that cannot start a value.
 [[nodiscard]] inline bool starts_with_byte_order_mark(std::string_view text) noexcept {
     return text.starts_with("\xEF\xBB\xBF");
+}
+
+// A file-system path from UTF-8 text: every path of the program is built as
+// UTF-8 text, which a plain narrow string would read in the ANSI code page on
+// Windows.
+[[nodiscard]] inline std::filesystem::path utf8_path(std::string_view text) {
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
 }
 
 // Appends code point cp (at most U+10FFFF, not a surrogate) as UTF-8.

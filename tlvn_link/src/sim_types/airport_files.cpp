@@ -28,14 +28,9 @@ std::mutex& file_write_mutex() {
     return mutex;
 }
 
-// Paths are UTF-8 text on every platform.
-fs::path to_path(std::string_view text) {
-    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
-}
-
 bool metadata_readable(const std::string& path) {
     std::error_code ec;
-    const fs::file_status status = fs::status(to_path(path), ec);
+    const fs::file_status status = fs::status(json::utf8_path(path), ec);
     return !ec && fs::exists(status);
 }
 
@@ -55,7 +50,7 @@ struct WriteFailure {
 // close is not looked at.
 std::optional<WriteFailure> write_whole_file(const std::string& path, std::string_view text) {
     errno = 0;
-    std::ofstream out(to_path(path), std::ios::binary | std::ios::trunc);
+    std::ofstream out(json::utf8_path(path), std::ios::binary | std::ios::trunc);
     if (!out.is_open()) return WriteFailure{WriteStep::create, last_system_error()};
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
@@ -96,7 +91,7 @@ std::string user_folder(const char* target) {
     const std::string folder = fmt::format("{}{}{}", profile, user_folder_below_profile, user_folder_name);
     if (!metadata_readable(folder)) {
         std::error_code ec;
-        fs::create_directories(to_path(folder), ec);
+        fs::create_directories(json::utf8_path(folder), ec);
         if (ec) {
             log_and_fail(target, "Unable to create required directory for generated airports: reason: " +
                                      ec.message());

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "config/utf8_path.hpp"
+#include "json/utf8.hpp"
 
 namespace tlvn_link::startup {
 
 void remove_old_log(const std::string& path) noexcept {
     try {
-        const std::filesystem::path file = config::utf8_path(path);
+        const std::filesystem::path file = json::utf8_path(path);
         std::error_code error;
         const std::filesystem::file_status status = std::filesystem::status(file, error);
         // A folder of that name is no log file: deleting it would fail anyway.

@@ -10,6 +10,7 @@
 
 #include "json/json.hpp"
 #include "json/string_escape.hpp"
+#include "json/utf8.hpp"
 #include "sim_types/airport_files.hpp"
 #include "tlvn_link/logging/log.hpp"
 
@@ -17,10 +18,6 @@ namespace tlvn_link::ws {
 namespace {
 
 constexpr const char* log_target = "tlvn_link::ws";
-
-std::filesystem::path utf8_path(std::string_view text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
 
 std::string quoted(std::string_view text) {
     std::string out;
@@ -35,7 +32,7 @@ std::optional<Collection> read_dump(std::string_view folder, std::string_view id
         return std::nullopt;
     }
     const std::string path = std::string(folder) + std::string(id) + std::string(suffix);
-    std::ifstream in(utf8_path(path), std::ios::binary);
+    std::ifstream in(json::utf8_path(path), std::ios::binary);
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in.is_open() || in.bad()) {
         TLVN_WARN(log_target, "cannot read airport dump {}", path);
