@@ -1,19 +1,27 @@
 # tlvn_add_gtest(<name> [LINUX_ONLY] SOURCES <files...> LIBS <targets...>
-#                [WINDOWS_SKIP <gtest patterns...>])
+#                [WINDOWS_SKIP <gtest patterns...>] [LABELS <labels...>])
 # One GoogleTest executable. On Linux its cases are listed to CTest one by
 # one; in the Windows cross build the executable is one CTest test, run under
 # wine through the toolchain's emulator. LINUX_ONLY leaves it out of the
 # Windows build; WINDOWS_SKIP leaves the matching cases out of its Windows run
 # (for cases that need POSIX, such as death tests whose child must share the
 # parent's fixture: on Windows the child runs the test again from the start).
+# LABELS go on every Linux case, and the executable joins the target
+# tlvn_label_<label>, so that a labelled selection builds only what it runs.
 include(GoogleTest)
 set(TLVN_TEST_POSIX_ENV "${CMAKE_CURRENT_LIST_DIR}/windows/posix_env.hpp")
 function(tlvn_add_gtest name)
-  cmake_parse_arguments(ARG "LINUX_ONLY" "" "SOURCES;LIBS;WINDOWS_SKIP" ${ARGN})
+  cmake_parse_arguments(ARG "LINUX_ONLY" "" "SOURCES;LIBS;WINDOWS_SKIP;LABELS" ${ARGN})
   if(ARG_LINUX_ONLY AND WIN32)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  foreach(label IN LISTS ARG_LABELS)
+    if(NOT TARGET tlvn_label_${label})
+      add_custom_target(tlvn_label_${label})
+    endif()
+    add_dependencies(tlvn_label_${label} ${name})
+  endforeach()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tlvn_warnings GTest::gtest GTest::gtest_main)
   if(WIN32)
     # Test programs stay out of bin/, the folder a user installs; wine finds
@@ -30,6 +38,10 @@ function(tlvn_add_gtest name)
     add_test(NAME ${name} COMMAND ${name} ${filter})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "WINEPATH=Z:${CMAKE_BINARY_DIR}/bin")
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+    set(properties "")
+    if(ARG_LABELS)
+      set(properties PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 ${properties})
   endif()
 endfunction()
