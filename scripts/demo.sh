@@ -49,71 +49,10 @@ log "tlvn_link on ws://127.0.0.1:$PORT/sim_data, per-user folder $USER_FOLDER"
     "$ROOT/$TLVN_LINK" >"$DEMO_DIR/tlvn_link.out" 2>&1) &
 LINK_PID=$!
 
-# The client: connect (retrying while the program starts), load the airport,
-# poll until it is ready, summarise the file, show one GetData answer, Quit.
+# The client: ping, load the airport, poll until it is ready, summarise the
+# file, show one GetData answer, Quit.
 set +e
-PORT="$PORT" ICAO="$ICAO" USER_FOLDER="$USER_FOLDER" NODE_PATH="$ROOT/node_modules" node - <<'CLIENT'
-const WebSocket = require("ws");
-const fs = require("fs");
-const path = require("path");
-const { PORT, ICAO, USER_FOLDER } = process.env;
-const deadline = Date.now() + 30000;
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function connect() {
-  return new Promise((resolve, reject) => {
-    const ws = new WebSocket(`ws://127.0.0.1:${PORT}/sim_data`);
-    ws.once("open", () => resolve(ws));
-    ws.once("error", reject);
-  });
-}
-
-async function main() {
-  let ws;
-  while (!ws) {
-    try { ws = await connect(); } catch (e) {
-      if (Date.now() > deadline) throw new Error("tlvn_link did not accept connections");
-      await sleep(100);
-    }
-  }
-  const replies = [];
-  let wake = null;
-  ws.on("message", (data) => { replies.push(data.toString()); if (wake) wake(); });
-  const next = async () => {
-    while (replies.length === 0) {
-      if (Date.now() > deadline) throw new Error("no reply in time");
-      await new Promise((r) => { wake = r; setTimeout(r, 200); });
-    }
-    return replies.shift();
-  };
-  const ask = async (text) => { ws.send(text); return next(); };
-
-  console.log(`> LoadFacilitiesData:${ICAO}`);
-  ws.send(`LoadFacilitiesData:${ICAO}`);
-  let status;
-  while ((status = await ask("GetFacilitiesData")) === "NO_FACILITY_DATA_READY") await sleep(100);
-  console.log(`> GetFacilitiesData\n< ${status}`);
-
-  const file = path.join(USER_FOLDER, "GeneratedAirports", `${ICAO}.json`);
-  const airport = JSON.parse(fs.readFileSync(file, "utf8"));
-  console.log(`airport file: ${file}`);
-  console.log(`  ${airport.icaoId} "${airport.name}" at ${airport.latitude}, ${airport.longitude}`);
-  const ends = (airport.runways || []).map((r) => r.runwayIdentifier);
-  console.log(`  runway ends: ${ends.length}${ends.length ? " (" + ends.join(", ") + ")" : ""}`);
-  console.log(`  gates: ${(airport.gates || []).length}`);
-  console.log(`  taxi points: ${(airport.rawTaxiPoints || []).length}`);
-
-  let data;
-  while ((data = await ask("GetData")) === "No Data") await sleep(200);
-  console.log(`> GetData\n< ${data}`);
-
-  console.log("> Quit");
-  ws.send("Quit");
-  await new Promise((r) => { ws.once("close", r); setTimeout(r, 2000); });
-}
-
-main().then(() => process.exit(0), (e) => { console.error(`demo client: ${e.message}`); process.exit(1); });
-CLIENT
+NODE_PATH="$ROOT/node_modules" node scripts/main_road_client.js "$PORT" "$ICAO" "$USER_FOLDER"
 CLIENT_STATUS=$?
 set -e
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks of the Windows cross build: the export tables of the stand-in
-# SimConnect.dll and of TlvnTraffic.dll, and a SimConnect connection from a Windows program under
+# SimConnect.dll and of TlvnTraffic.dll, the subsystem and imports of
+# tlvn_link.exe, and a SimConnect connection from a Windows program under
 # wine to the Linux simulator stand-in.
 #
 # usage: scripts/windows-checks.sh <windows build folder> <linux build folder>
@@ -132,8 +133,30 @@ check_traffic_exports() {
     fi
 }
 
+# tlvn_link.exe is a windowed program (no console) that loads SimConnect.dll
+# by import.
+check_link_image() {
+    local exe="$BIN/tlvn_link.exe" dump
+    if [ ! -f "$exe" ]; then
+        fail "$exe is missing"
+        return
+    fi
+    dump="$(x86_64-w64-mingw32-objdump -p "$exe")"
+    if grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]+\(Windows GUI\)' <<<"$dump"; then
+        pass "tlvn_link.exe is a windowed (GUI subsystem) program"
+    else
+        fail "tlvn_link.exe is not a windowed program: $(grep '^Subsystem' <<<"$dump")"
+    fi
+    if grep -Eq '^[[:space:]]*DLL Name: SimConnect\.dll$' <<<"$dump"; then
+        pass "tlvn_link.exe imports SimConnect.dll"
+    else
+        fail "tlvn_link.exe does not import SimConnect.dll; it imports: $(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump" | tr '\n' ' ')"
+    fi
+}
+
 check_exports
 check_traffic_exports
+check_link_image
 check_under_wine simconnect_probe.exe "received open message" "received the open message from the stand-in"
 # A C program loads TlvnTraffic.dll by name, resolves all 56 exports and drives
 # a connection to the stand-in through them.
