@@ -1,13 +1,16 @@
-// Write and read back a large document of path-like records, in MB/s.
+// Write and read back documents of path-like records, in MB/s, with a plain
+// copy of the same bytes beside the writer: the rate no writer can pass.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "json/json.hpp"
+#include "support/side_by_side.hpp"
 
 namespace {
 
@@ -45,10 +48,17 @@ std::vector<PathRecord> make_paths(std::size_t count) {
     return paths;
 }
 
-constexpr std::size_t record_count = 20'000;
+// About 120 KB, 2.5 MB and 25 MB of text.
+constexpr std::int64_t document_sizes[] = {1'000, 20'000, 200'000};
+
+std::size_t records(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
+
+void with_sizes(benchmark::internal::Benchmark* b) {
+    for (const std::int64_t size : document_sizes) b->Arg(size);
+}
 
 void BM_WritePaths(benchmark::State& state) {
-    const auto paths = make_paths(record_count);
+    const auto paths = make_paths(records(state));
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string text = json::write(paths);
@@ -57,11 +67,11 @@ void BM_WritePaths(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_WritePaths);
+BENCHMARK(BM_WritePaths)->Apply(with_sizes);
 
 // The same into a buffer kept from the previous run: no growth, no page faults.
 void BM_WritePathsReusedBuffer(benchmark::State& state) {
-    const auto paths = make_paths(record_count);
+    const auto paths = make_paths(records(state));
     std::string buffer;
     for (auto _ : state) {
         buffer.clear();
@@ -72,10 +82,10 @@ void BM_WritePathsReusedBuffer(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * buffer.size()));
 }
-BENCHMARK(BM_WritePathsReusedBuffer);
+BENCHMARK(BM_WritePathsReusedBuffer)->Apply(with_sizes);
 
 void BM_ReadPaths(benchmark::State& state) {
-    const std::string text = json::write(make_paths(record_count));
+    const std::string text = json::write(make_paths(records(state)));
     for (auto _ : state) {
         auto paths = json::read<std::vector<PathRecord>>(text);
         if (!paths) state.SkipWithError(paths.error().message().c_str());
@@ -83,6 +93,34 @@ void BM_ReadPaths(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ReadPaths);
+BENCHMARK(BM_ReadPaths)->Apply(with_sizes);
+
+// The writer's text copied into a buffer of its size, kept between runs.
+void BM_MemcpySameBytes(benchmark::State& state) {
+    const std::string text = json::write(make_paths(records(state)));
+    std::string copy(text.size(), '\0');
+    for (auto _ : state) {
+        std::memcpy(copy.data(), text.data(), text.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_MemcpySameBytes)->Apply(with_sizes);
+
+std::vector<tlvn_bench::Comparison> comparisons() {
+    std::vector<tlvn_bench::Comparison> list;
+    for (const std::int64_t size : document_sizes) {
+        const std::string arg = "/" + std::to_string(size);
+        const tlvn_bench::Figure copy{"BM_MemcpySameBytes" + arg, "bytes_per_second"};
+        list.push_back({"write B/s vs memcpy, " + std::to_string(size) + " records",
+                        {"BM_WritePaths" + arg, "bytes_per_second"}, copy});
+        list.push_back({"write (reused buffer) B/s vs memcpy, " + std::to_string(size),
+                        {"BM_WritePathsReusedBuffer" + arg, "bytes_per_second"}, copy});
+    }
+    return list;
+}
 
 }  // namespace
+
+int main(int argc, char** argv) { return tlvn_bench::run_side_by_side(argc, argv, comparisons()); }

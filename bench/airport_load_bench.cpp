@@ -1,0 +1,136 @@
+// A full airport load through the real tlvn_link: a generated airport served
+// by the in-process simulator stand-in, timed from "LoadFacilitiesData:" to
+// the load being reported (the airport file is written before that), with the
+// program's peak resident memory after the load beside its peak while idle.
+// One fresh program per size, so that each peak belongs to one load.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sim_standin/server.hpp>
+
+#include "support/child_process.hpp"
+#include "support/peak_memory.hpp"
+#include "support/ports.hpp"
+#include "support/side_by_side.hpp"
+#include "support/temp_root.hpp"
+#include "support/ws_client.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int64_t taxi_path_counts[] = {1'000, 10'000, 50'000};
+constexpr const char* icao = "ZZGN";
+// Generous: a loaded two-core machine and the largest airport.
+constexpr auto load_wait = 300s;
+constexpr double mib = 1024.0 * 1024.0;
+
+std::string ask(tlvn_e2e::WsClient& client, const std::string& text) {
+    if (!client.send_text(text)) return "<not sent>";
+    return client.receive_text().value_or("<nothing>");
+}
+
+template <class Condition>
+bool poll_until(Condition condition, std::chrono::milliseconds interval, Clock::duration timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!condition()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(interval);
+    }
+    return true;
+}
+
+void BM_FullAirportLoad(benchmark::State& state) {
+    const auto taxi_paths = static_cast<std::size_t>(state.range(0));
+    sim_standin::Server server;
+    server.airports().add(sim_standin::generate_airport(taxi_paths, icao));
+    server.set_periodic_interval(100ms);
+    server.start();
+
+    tlvn_e2e::TempRoot root;
+    const std::uint16_t port = tlvn_e2e::free_tcp_port();
+    root.write_config(port);
+    auto options = tlvn_e2e::LaunchOptions::in(root);
+    options.simconnect_standin = server.address();
+    tlvn_e2e::TlvnLink program(std::move(options));
+    tlvn_e2e::WsClient client;
+    if (!program.wait_until_accepting(port) || !client.connect(port).accepted) {
+        state.SkipWithError(("tlvn_link did not start: " + program.describe()).c_str());
+        return;
+    }
+    // Idle: connected to the simulator and receiving the user aircraft.
+    if (!poll_until([&] { return ask(client, "GetData") != "No Data"; }, 20ms, 60s)) {
+        state.SkipWithError("tlvn_link did not receive the user aircraft");
+        return;
+    }
+    const auto idle_peak = tlvn_bench::peak_resident_bytes(program.pid());
+
+    const std::filesystem::path file = root.user_folder() / "GeneratedAirports" / (std::string(icao) + ".json");
+    for (auto _ : state) {
+        const auto sent = Clock::now();
+        if (!client.send_text(std::string("LoadFacilitiesData:") + icao)) {
+            state.SkipWithError("the load command was not sent");
+            return;
+        }
+        std::string reply;
+        const bool ready = poll_until(
+            [&] { return (reply = ask(client, "GetFacilitiesData")) == "FacilitiesDataReady"; }, 1ms, load_wait);
+        const double seconds = std::chrono::duration<double>(Clock::now() - sent).count();
+        state.SetIterationTime(seconds);
+        state.counters["load_ms"] = seconds * 1000.0;
+        if (!ready) {
+            state.SkipWithError(("the load was not reported, last reply: " + reply).c_str());
+            return;
+        }
+    }
+    const auto load_peak = tlvn_bench::peak_resident_bytes(program.pid());
+    std::error_code ignored;
+    const auto file_size = std::filesystem::file_size(file, ignored);
+    if (!idle_peak || !load_peak || file_size == static_cast<std::uintmax_t>(-1)) {
+        state.SkipWithError("no peak memory or no airport file");
+        return;
+    }
+    state.counters["taxi_paths"] = static_cast<double>(taxi_paths);
+    state.counters["file_MiB"] = static_cast<double>(file_size) / mib;
+    state.counters["idle_peak_MiB"] = static_cast<double>(*idle_peak) / mib;
+    state.counters["load_peak_MiB"] = static_cast<double>(*load_peak) / mib;
+    client.close();
+}
+BENCHMARK(BM_FullAirportLoad)
+    ->ArgName("taxi_paths")
+    ->Arg(taxi_path_counts[0])
+    ->Arg(taxi_path_counts[1])
+    ->Arg(taxi_path_counts[2])
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto run_of = [](std::int64_t count) {
+        return "BM_FullAirportLoad/taxi_paths:" + std::to_string(count) + "/iterations:1/manual_time";
+    };
+    std::vector<tlvn_bench::Comparison> comparisons;
+    for (const std::int64_t count : taxi_path_counts) {
+        const std::string run = run_of(count);
+        comparisons.push_back({"peak MiB after load vs idle, " + std::to_string(count) + " paths",
+                               {run, "load_peak_MiB"},
+                               {run, "idle_peak_MiB"}});
+    }
+    // Growth of the load time with the airport, to read against the growth in paths.
+    for (const std::int64_t count : {taxi_path_counts[1], taxi_path_counts[2]})
+        comparisons.push_back({"load ms, " + std::to_string(count) + " vs " + std::to_string(taxi_path_counts[0]) +
+                                   " paths (x" + std::to_string(count / taxi_path_counts[0]) + ")",
+                               {run_of(count), "load_ms"},
+                               {run_of(taxi_path_counts[0]), "load_ms"}});
+    return tlvn_bench::run_side_by_side(argc, argv, comparisons);
+}
