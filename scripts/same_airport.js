@@ -75,9 +75,13 @@ function firstDifference(a, b, where) {
   return null;
 }
 
-// Ids must still be unique and every edge must lead to a node of the file.
+// Ids must still be random version-4 UUIDs in simple form, unique, and every
+// edge must lead to a node of the file.
+const UUID_V4 = /^[0-9a-f]{12}4[0-9a-f]{3}[89ab][0-9a-f]{15}$/;
 function idProblem(airport, file) {
   const ids = (airport.rawTaxiPoints || []).map((point) => point.guid);
+  const odd = ids.find((id) => !UUID_V4.test(id));
+  if (odd !== undefined) return `${file}: the taxi-point id ${JSON.stringify(odd)} is no version-4 UUID`;
   const known = new Set(ids);
   if (known.size !== ids.length) return `${file}: a taxi-point id appears twice`;
   for (const point of airport.rawTaxiPoints || []) {

@@ -214,12 +214,14 @@ else
     show_run
     fail "tlvn_link.exe under wine with port $taken taken: exit status ${RUN_STATUS:-none: stopped}, not 255"
 fi
-if [ -f "$log_file" ] && grep -q "Panic error: " "$log_file" &&
-    grep -q "error binding to 127.0.0.1:$taken: " "$log_file"; then
-    pass "tlvn_link.exe under wine with port $taken taken wrote its \"Panic error: \" record to talverin.log"
+# The log is in the per-user folder, the working folder stays empty.
+if [ -f "$log_file" ] && [ "$(grep -c "Panic error: panicked at " "$log_file")" = 1 ] &&
+    grep -q "error binding to 127.0.0.1:$taken: " "$log_file" && [ -z "$(ls -A "$RUN_DIR/work")" ]; then
+    pass "tlvn_link.exe under wine with port $taken taken wrote one \"Panic error: \" record to its talverin.log"
 else
     [ -f "$log_file" ] && cat "$log_file"
-    fail "no \"Panic error: \" record for port $taken in $log_file"
+    ls -A "$RUN_DIR/work"
+    fail "not one \"Panic error: \" record for port $taken in $log_file"
 fi
 
 finish
