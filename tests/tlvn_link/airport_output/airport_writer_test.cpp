@@ -8,10 +8,10 @@
 #include <iterator>
 #include <ostream>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <set>
 #include <string>
 
+#include "death_test_child.hpp"
 #include "fatal/fail.hpp"
 #include "json/json.hpp"
 #include "sim_types/airport.hpp"
@@ -83,11 +83,12 @@ const WriterCase traffic_writer{
 
 // A temporary root holding the working folder, the editor folders below
 // "../Editor/StreamingAirports/" and the per-user folder; the log lies beside it.
+// A death test's child works in the same folders.
 class WriterFolders : public testing::Test {
 protected:
     void SetUp() override {
-        std::random_device random;
-        base_ = fs::temp_directory_path() / ("tlvn_airport_writer_" + std::to_string(random()));
+        base_ = test_support::make_shared_folder("tlvn_airport_writer_");
+        ASSERT_FALSE(base_.empty());
         root_ = base_ / "root";
         for (const char* folder : {"DebugAirports", "GeneratedAirports", "DebugTrafficAirports",
                                    "GeneratedTrafficAirports"}) {
@@ -110,7 +111,7 @@ protected:
         state::TRAFFIC_EXPORT_ENABLED.clear();
         ::unsetenv("USERPROFILE");
         fs::current_path(previous_folder_);
-        fs::remove_all(base_);
+        test_support::remove_shared_folder(base_);
     }
 
     fs::path editor_root() const { return root_ / "Editor" / "StreamingAirports"; }
@@ -278,8 +279,8 @@ const FatalCase fatal_cases[] = {
          fs::create_directories(user_folder / (std::string("ZZTS") + ending));
      },
      [](const fs::path& user_folder, const char* ending) {
-         return "Unable to find path for " + (user_folder / (std::string("ZZTS") + ending)).string() +
-                ", cannot continue";
+         // Joined as text, with "/" on every system.
+         return "Unable to find path for " + user_folder.string() + "/ZZTS" + ending + ", cannot continue";
      }},
 };
 
@@ -296,7 +297,7 @@ TEST_P(FatalWrite, LogsTheErrorAndEndsTheProcess) {
             c.arrange(root_, user_folder(), w.ending);
             w.run(collector);
         },
-        testing::ExitedWithCode(255), "");
+        testing::ExitedWithCode(test_support::exit_code_as_seen(fatal::exit_code_after_hook)), "");
 
     const std::string message = c.message(user_folder(), w.ending);
     const std::string log = read_text(log_path());

@@ -1,6 +1,5 @@
 // The fatal path end to end, each case in a child process: before the hook
-// standard error and 101; after it exactly one log record and -1 (255 as
-// Linux reports it).
+// standard error and 101; after it exactly one log record and -1.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -8,23 +7,34 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <latch>
 #include <regex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "death_test_child.hpp"
 #include "fatal/fail.hpp"
+#include "start_gate.hpp"
 #include "tlvn_link/logging/log.hpp"
 
 namespace tlvn_link::fatal {
 namespace {
 
-constexpr int exit_after_hook_as_seen = 255;
+constexpr int exit_after_hook_as_seen = test_support::exit_code_as_seen(exit_code_after_hook);
 constexpr const char* this_file = "tests/tlvn_link/fatal/fail_death_test\\.cpp";
 
-std::string location_pattern() { return std::string("panicked at ") + this_file + ":[0-9]+:[0-9]+"; }
+// The death tests' own expressions: on Windows GoogleTest's simple ones, which
+// know no bracket expressions.
+#ifdef _WIN32
+constexpr const char* number = "\\d+";
+#else
+constexpr const char* number = "[0-9]+";
+#endif
+
+std::string location_pattern() {
+    return std::string("panicked at ") + this_file + ":" + number + ":" + number;
+}
 
 TEST(FailBeforeHook, ReportsOnStandardErrorAndExits101) {
     EXPECT_EXIT(fail("the reason"), testing::ExitedWithCode(exit_code_before_hook),
@@ -49,11 +59,10 @@ TEST(FailBeforeHook, UncaughtExceptionTakesTheSamePath) {
 class FailAfterHook : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tlvn-fatal-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        folder_ = test_support::make_shared_folder("tlvn-fatal-");
+        ASSERT_FALSE(folder_.empty());
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void TearDown() override { test_support::remove_shared_folder(folder_); }
 
     void arm() const {
         if (logging::set_up(log_path())) std::_Exit(3);
@@ -126,7 +135,7 @@ TEST_F(FailAfterHook, ConcurrentFailuresNeverMixWithinARecord) {
     EXPECT_EXIT(
         {
             arm();
-            std::latch start(2);
+            test_support::StartGate start(2);
             std::thread([&] {
                 start.arrive_and_wait();
                 fail("first");
