@@ -58,6 +58,30 @@ TEST(EnableExportMode, SetsOnlyTheFlagOfTheMode) {
     state::TRAFFIC_EXPORT_ENABLED.clear();
 }
 
+#ifdef _WIN32
+// On Windows the elements come from the wide command line, not from argv.
+TEST(CommandLine, TakesEveryElementAsText) {
+    const wchar_t* arguments[] = {L"tlvn_link", L"x", L"Z\u00FCrich"};
+    const auto texts = command_line_from_wide(3, arguments);
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(*texts, (std::vector<std::string>{"tlvn_link", "x", "Z\xC3\xBCrich"}));
+}
+
+TEST(CommandLine, AnElementThatIsNotUnicodeGivesNothing) {
+    const wchar_t unpaired[] = {L'a', static_cast<wchar_t>(0xD800), L'\0'};
+    const wchar_t* arguments[] = {L"tlvn_link", unpaired};
+    EXPECT_FALSE(command_line_from_wide(2, arguments));
+}
+
+TEST(CommandLine, ReadsTheProgramsOwnCommandLineAndIgnoresArgv) {
+    char program[] = "ignored";
+    char* argv[] = {program, nullptr};
+    const auto texts = command_line(1, argv);
+    ASSERT_TRUE(texts);
+    ASSERT_FALSE(texts->empty());
+    EXPECT_NE(texts->front().find("tlvn_startup_tests"), std::string::npos) << texts->front();
+}
+#else
 TEST(CommandLine, TakesEveryElementAsText) {
     char program[] = "tlvn_link";
     char first[] = "x";
@@ -74,6 +98,7 @@ TEST(CommandLine, AnElementThatIsNotUnicodeGivesNothing) {
     char* argv[] = {program, bad, nullptr};
     EXPECT_FALSE(command_line(2, argv));
 }
+#endif
 
 }  // namespace
 }  // namespace tlvn_link::startup

@@ -61,10 +61,25 @@ TEST_F(ReadUserProfile, AbsentGivesNothing) {
     EXPECT_EQ(read_user_profile(), std::nullopt);
 }
 
+#ifdef _WIN32
+// The environment of Windows holds UTF-16: the value is read wide, so any
+// letter arrives as UTF-8 and only an unpaired surrogate is not Unicode.
+TEST_F(ReadUserProfile, ReadsTheWideValue) {
+    ASSERT_EQ(_wputenv_s(L"USERPROFILE", L"C:\\Users\\Z\u00FCrich"), 0);
+    EXPECT_EQ(read_user_profile(), "C:\\Users\\Z\xC3\xBCrich");
+}
+
+TEST_F(ReadUserProfile, NotUnicodeGivesNothing) {
+    const wchar_t unpaired[] = {L'C', L':', static_cast<wchar_t>(0xDC00), L'\0'};
+    ASSERT_EQ(_wputenv_s(L"USERPROFILE", unpaired), 0);
+    EXPECT_EQ(read_user_profile(), std::nullopt);
+}
+#else
 TEST_F(ReadUserProfile, NotUnicodeGivesNothing) {
     ::setenv("USERPROFILE", "/home/\xC0\xAF", 1);
     EXPECT_EQ(read_user_profile(), std::nullopt);
 }
+#endif
 
 }  // namespace
 }  // namespace tlvn_link::startup

@@ -8,30 +8,38 @@
 #endif
 
 namespace tlvn_link::startup {
+namespace {
+
+// Every element through convert; nothing as soon as one does not convert.
+template <class Char, class Convert>
+std::optional<std::vector<std::string>> all_texts(int count, const Char* const* elements, Convert convert) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+        std::optional<std::string> text = convert(elements[i]);
+        if (!text) return std::nullopt;
+        texts.push_back(std::move(*text));
+    }
+    return texts;
+}
+
+}  // namespace
 
 #ifdef _WIN32
+std::optional<std::vector<std::string>> command_line_from_wide(int count, const wchar_t* const* arguments) {
+    return all_texts(count, arguments, utf8_from_wide);
+}
+
 std::optional<std::vector<std::string>> command_line(int, char**) {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (arguments == nullptr) return std::nullopt;
-    std::optional<std::vector<std::string>> texts(std::in_place);
-    for (int i = 0; i < count && texts; ++i) {
-        std::optional<std::string> text = utf8_from_wide(arguments[i]);
-        if (text) texts->push_back(std::move(*text));
-        else texts.reset();
-    }
+    std::optional<std::vector<std::string>> texts = command_line_from_wide(count, arguments);
     LocalFree(arguments);
     return texts;
 }
 #else
 std::optional<std::vector<std::string>> command_line(int argc, char** argv) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < argc; ++i) {
-        std::optional<std::string> text = checked_utf8(argv[i]);
-        if (!text) return std::nullopt;
-        texts.push_back(std::move(*text));
-    }
-    return texts;
+    return all_texts(argc, argv, [](const char* element) { return checked_utf8(element); });
 }
 #endif
 

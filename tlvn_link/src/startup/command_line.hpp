@@ -11,4 +11,11 @@ namespace tlvn_link::startup {
 // come from the wide command line and argv is not used.
 [[nodiscard]] std::optional<std::vector<std::string>> command_line(int argc, char** argv);
 
+#ifdef _WIN32
+// The elements of a wide command line as UTF-8; nothing when one is not
+// valid UTF-16.
+[[nodiscard]] std::optional<std::vector<std::string>> command_line_from_wide(int count,
+                                                                             const wchar_t* const* arguments);
+#endif
+
 }  // namespace tlvn_link::startup
