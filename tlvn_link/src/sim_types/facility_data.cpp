@@ -28,7 +28,9 @@ sc::Result<FacilityData> FacilityData::from_data_object(const sc::DataObject& ob
     auto read = read_block<FacilityData, FacilityDataWire>(object);
     if (!read) return read.error();
     auto header = std::move(read).value();
-    if (header.region->empty()) {
+    // from_wire always gives a region; the check keeps the read defined
+    // without relying on that.
+    if (!header.region || header.region->empty()) {
         const auto& icao = header.icao;
         // Two bytes are two letters only when both are ASCII.
         const bool cuttable = icao.size() == 4 && is_ascii(icao[0]) && is_ascii(icao[1]);
