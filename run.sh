@@ -85,6 +85,8 @@ windows_under_wine() {
         status=0
         log "Windows checks"
         scripts/windows-checks.sh build/windows-release build/linux-debug || status=1
+        log "Windows end to end under wine"
+        scripts/windows-e2e.sh build/windows-release build/linux-debug || status=1
         log "Windows unit tests under wine"
         scripts/windows-tests.sh build/windows-release || status=1
         exit "$status"
@@ -94,6 +96,7 @@ windows_under_wine() {
 cmd_build() { linux_build; }
 
 cmd_windows() {
+    ensure_node_modules
     linux_build
     windows_build
     windows_under_wine
