@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -122,7 +123,11 @@ TEST_F(FailAfterHook, AFailureOnAnyThreadEndsTheWholeProcess) {
         {
             arm();
             std::thread([] { fail("from a worker"); }).detach();
-            for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            // The worker ends the process; exit code 4 tells it never did.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::_Exit(4);
         },
         testing::ExitedWithCode(exit_after_hook_as_seen), "");
     const auto found = records();
