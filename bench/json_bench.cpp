@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -95,7 +96,8 @@ void BM_ReadPaths(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadPaths)->Apply(with_sizes);
 
-// The writer's text copied into a buffer of its size, kept between runs.
+// The writer's text copied into a buffer of its size, kept between runs, the
+// reference for the writer into a reused buffer.
 void BM_MemcpySameBytes(benchmark::State& state) {
     const std::string text = json::write(make_paths(records(state)));
     std::string copy(text.size(), '\0');
@@ -108,15 +110,32 @@ void BM_MemcpySameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpySameBytes)->Apply(with_sizes);
 
+// The same copy into a new buffer every time, as the writer's own text is:
+// the allocation and first touch of the pages are counted on both sides.
+void BM_MemcpyFreshBuffer(benchmark::State& state) {
+    const std::string text = json::write(make_paths(records(state)));
+    for (auto _ : state) {
+        std::unique_ptr<char[]> copy(new char[text.size()]);
+        std::memcpy(copy.get(), text.data(), text.size());
+        benchmark::DoNotOptimize(copy.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_MemcpyFreshBuffer)->Apply(with_sizes);
+
 std::vector<tlvn_bench::Comparison> comparisons() {
     std::vector<tlvn_bench::Comparison> list;
     for (const std::int64_t size : document_sizes) {
-        const std::string arg = "/" + std::to_string(size);
-        const tlvn_bench::Figure copy{"BM_MemcpySameBytes" + arg, "bytes_per_second"};
-        list.push_back({"write B/s vs memcpy, " + std::to_string(size) + " records",
-                        {"BM_WritePaths" + arg, "bytes_per_second"}, copy});
-        list.push_back({"write (reused buffer) B/s vs memcpy, " + std::to_string(size),
-                        {"BM_WritePathsReusedBuffer" + arg, "bytes_per_second"}, copy});
+        std::string arg = "/";
+        arg += std::to_string(size);
+        const std::string records = std::to_string(size) + " records";
+        list.push_back({"write B/s vs fresh memcpy, " + records,
+                        {"BM_WritePaths" + arg, "bytes_per_second"},
+                        {"BM_MemcpyFreshBuffer" + arg, "bytes_per_second"}});
+        list.push_back({"reused-buffer write B/s vs memcpy, " + records,
+                        {"BM_WritePathsReusedBuffer" + arg, "bytes_per_second"},
+                        {"BM_MemcpySameBytes" + arg, "bytes_per_second"}});
     }
     return list;
 }
