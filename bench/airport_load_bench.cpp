@@ -75,17 +75,25 @@ void BM_FullAirportLoad(benchmark::State& state) {
 
     const std::filesystem::path file = root.user_folder() / "GeneratedAirports" / (std::string(icao) + ".json");
     for (auto _ : state) {
+        server.clear_calls();
         const auto sent = Clock::now();
         if (!client.send_text(std::string("LoadFacilitiesData:") + icao)) {
             state.SkipWithError("the load command was not sent");
             return;
         }
+        // The collector takes the request at its next pass; apart, that wait
+        // shows how much of a small load is the collector's idle sleep.
+        const bool requested = poll_until(
+            [&] { return !server.calls("SimConnect_RequestFacilityData").empty(); }, 1ms, load_wait);
+        const auto request_seen = Clock::now();
         std::string reply;
-        const bool ready = poll_until(
+        const bool ready = requested && poll_until(
             [&] { return (reply = ask(client, "GetFacilitiesData")) == "FacilitiesDataReady"; }, 1ms, load_wait);
-        const double seconds = std::chrono::duration<double>(Clock::now() - sent).count();
-        state.SetIterationTime(seconds);
-        state.counters["load_ms"] = seconds * 1000.0;
+        const auto done = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(done - sent).count());
+        state.counters["load_ms"] = std::chrono::duration<double, std::milli>(done - sent).count();
+        state.counters["to_request_ms"] = std::chrono::duration<double, std::milli>(request_seen - sent).count();
+        state.counters["after_request_ms"] = std::chrono::duration<double, std::milli>(done - request_seen).count();
         if (!ready) {
             state.SkipWithError(("the load was not reported, last reply: " + reply).c_str());
             return;
@@ -126,11 +134,13 @@ int main(int argc, char** argv) {
                                {run, "load_peak_MiB"},
                                {run, "idle_peak_MiB"}});
     }
-    // Growth of the load time with the airport, to read against the growth in paths.
+    // Growth of the load time with the airport, to read against the growth in
+    // paths; from the request on, so that the collector's idle sleep is left out.
     for (const std::int64_t count : {taxi_path_counts[1], taxi_path_counts[2]})
-        comparisons.push_back({"load ms, " + std::to_string(count) + " vs " + std::to_string(taxi_path_counts[0]) +
-                                   " paths (x" + std::to_string(count / taxi_path_counts[0]) + ")",
-                               {run_of(count), "load_ms"},
-                               {run_of(taxi_path_counts[0]), "load_ms"}});
+        comparisons.push_back({"ms after request, " + std::to_string(count) + " vs " +
+                                   std::to_string(taxi_path_counts[0]) + " paths (x" +
+                                   std::to_string(count / taxi_path_counts[0]) + ")",
+                               {run_of(count), "after_request_ms"},
+                               {run_of(taxi_path_counts[0]), "after_request_ms"}});
     return tlvn_bench::run_side_by_side(argc, argv, comparisons);
 }
