@@ -34,7 +34,10 @@ void TempRoot::write_config(std::uint16_t port, std::string_view database, const
         quoted += c;
     }
     std::string codes;
-    for (const std::int32_t code : key_codes) codes += (codes.empty() ? "" : ",") + std::to_string(code);
+    for (const std::int32_t code : key_codes) {
+        if (!codes.empty()) codes += ',';
+        codes += std::to_string(code);
+    }
     write_config_text("{\"sim_port\":" + std::to_string(port) + ",\"database\":\"" + quoted +
                       "\",\"key_bindings\":[" + codes + "]}");
 }
