@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "report.hpp"
 #include "run_state.hpp"
 #include "support/child_process.hpp"
+#include "support/log_file.hpp"
 #include "support/ports.hpp"
 #include "support/temp_root.hpp"
 #include "support/ws_client.hpp"
@@ -34,6 +36,15 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto sample_interval = 100ms;
 constexpr auto start_wait = 60s;
+constexpr auto progress_line_interval = 10s;
+
+// The end of the program's output, enough to see why it failed.
+std::string last_lines(const std::string& text, std::size_t count) {
+    std::size_t begin = text.size();
+    for (std::size_t lines = 0; begin > 0 && lines <= count; --begin)
+        if (text[begin - 1] == '\n') ++lines;
+    return text.substr(begin);
+}
 
 // Asks "GetData" until the program has user-aircraft data: the simulator
 // connection is up and the collector runs.
@@ -124,6 +135,25 @@ private:
             report_.latencies.merge(result.latencies);
         }
         for (const std::uint64_t count : visits) report_.visits += count;
+        check_unanswered_ai(plans, results);
+    }
+
+    // An AI request goes unanswered only when the program refused it for want
+    // of a free request slot, and said so in its log.
+    void check_unanswered_ai(const std::vector<ClientPlan>& plans, const std::vector<ClientResult>& results) {
+        if (state_.stopping()) return;
+        const std::string refusal = "unable to find_empty_location for ";
+        std::map<std::uint32_t, std::uint64_t> refused;
+        for (const std::string& record : tlvn_e2e::records_containing(root_.log_path(), refusal)) {
+            const auto at = record.find(refusal) + refusal.size();
+            refused[static_cast<std::uint32_t>(std::stoul(record.substr(at)))]++;
+            ++report_.refused_ai;
+        }
+        for (std::size_t i = 0; i < plans.size(); ++i)
+            if (results[i].unanswered_ai != refused[plans[i].ai_object])
+                state_.fail("client " + std::to_string(i) + ": " + std::to_string(results[i].unanswered_ai) +
+                            " AI requests unanswered, " + std::to_string(refused[plans[i].ai_object]) +
+                            " refused in the log");
     }
 
     // The watchdog: samples memory, sees that the program runs and that some
@@ -133,6 +163,8 @@ private:
         std::uint64_t last_progress = state_.progress();
         auto last_change = Clock::now();
         auto last_clear = Clock::now();
+        auto last_line = Clock::now();
+        const auto started = Clock::now();
         while (!done()) {
             std::this_thread::sleep_for(sample_interval);
             if (state_.stopping()) continue;  // the clients stop within a second
@@ -153,6 +185,12 @@ private:
                 server_.clear_calls();
                 last_clear = now;
             }
+            if (now - last_line > progress_line_interval) {
+                const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - started).count();
+                std::cerr << "[" << seconds << " s] messages received " << last_progress << ", VmRSS "
+                          << report_.memory.end_kib << " KiB" << std::endl;
+                last_line = now;
+            }
         }
     }
 
@@ -164,7 +202,7 @@ private:
     Report finish(const std::string& failure) {
         if (!failure.empty()) state_.fail(failure);
         if (link_ && !state_.failures().empty() && link_->running()) {
-            std::cerr << link_->describe() << "\n";
+            std::cerr << last_lines(link_->describe(), 40) << "\n";
             link_->kill();
         }
         report_.failures = state_.failures();

@@ -62,6 +62,7 @@ std::variant<Options, Usage> parse_options(const std::vector<std::string>& argum
     }
     if (options.window == 0) return Usage{"--window must be at least 1\n"};
     if (options.ai_percent > 100) return Usage{"--ai-percent must be at most 100\n"};
+    if (options.period_ms == 0) return Usage{"--period-ms must be at least 1\n"};
     if (options.stall_seconds == 0) return Usage{"--stall-seconds must be at least 1\n"};
     return options;
 }

@@ -27,8 +27,10 @@ struct Options {
     unsigned stalled_commands = 2000;
     // The watchdog: some reply or broadcast must arrive within this time.
     unsigned stall_seconds = 30;
-    // Interval of the simulator's user-aircraft data.
-    unsigned period_ms = 20;
+    // Interval of the simulator's user-aircraft data. Short, so that the
+    // collector seldom finds nothing and takes its idle sleep, which every
+    // AI request would wait out.
+    unsigned period_ms = 1;
     // Allowed growth of the program's resident memory from start to peak.
     unsigned max_growth_mib = 256;
     unsigned seed = 1;

@@ -1,7 +1,9 @@
 #include "reading_client.hpp"
 
 #include <chrono>
+#include <algorithm>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "command_mix.hpp"
@@ -10,6 +12,9 @@ namespace tlvn_load {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// After the last reply, how long a client waits for a broadcast still missing.
+constexpr std::chrono::seconds last_broadcast_wait{10};
 
 struct Pending {
     Reply reply;
@@ -38,7 +43,9 @@ public:
         while (!pending_.empty())
             if (!take_one()) return result_;
         while (own_broadcasts_ < result_.ai_requests)
-            if (!take_one()) return result_;
+            if (!take_one(last_broadcast_wait)) break;
+        if (run_.stopping()) return result_;
+        result_.unanswered_ai = result_.ai_requests - own_broadcasts_;
         client_.close(std::chrono::seconds(options_.stall_seconds));
         result_.finished = !run_.stopping();
         return result_;
@@ -47,11 +54,15 @@ public:
 private:
     // Takes one message: a broadcast is counted, anything else must be the
     // reply to the oldest command still waiting for one.
-    bool take_one() {
-        const auto message = receive_within(client_, run_, std::chrono::seconds(options_.stall_seconds));
+    // With a limit, a quiet connection ends the wait without a failure.
+    bool take_one(std::optional<std::chrono::seconds> limit = std::nullopt) {
+        const auto wait = limit ? std::min(*limit, std::chrono::seconds(options_.stall_seconds))
+                                : std::chrono::seconds(options_.stall_seconds);
+        const auto message = receive_within(client_, run_, wait);
         if (!message) {
             if (run_.stopping()) return false;
-            return fail(client_.ended() ? "connection ended: " + client_.last_error() : waiting_for());
+            if (client_.ended()) return fail("connection ended: " + client_.last_error());
+            return limit ? false : fail(waiting_for());
         }
         run_.progressed();
         if (!message->text) return fail("binary message of " + std::to_string(message->data.size()) + " bytes");
@@ -74,11 +85,8 @@ private:
     }
 
     std::string waiting_for() const {
-        if (!pending_.empty())
-            return "no reply to command #" + std::to_string(pending_.front().index) + " within " +
-                   std::to_string(options_.stall_seconds) + " s";
-        return "only " + std::to_string(own_broadcasts_) + " of " + std::to_string(result_.ai_requests) +
-               " AI broadcasts for object " + std::to_string(plan_.ai_object) + " within " +
+        if (pending_.empty()) return "an unexpected wait";
+        return "no reply to command #" + std::to_string(pending_.front().index) + " within " +
                std::to_string(options_.stall_seconds) + " s";
     }
 

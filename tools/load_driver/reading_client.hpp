@@ -24,6 +24,9 @@ struct ClientResult {
     std::uint64_t sent = 0;
     std::uint64_t ai_requests = 0;
     std::uint64_t broadcasts = 0;  // every AiCraftData received, any object
+    // Own AI requests that no broadcast answered: the program refuses a
+    // request when all its request slots are taken.
+    std::uint64_t unanswered_ai = 0;
     bool finished = false;
 };
 

@@ -20,6 +20,7 @@ struct Report {
     std::uint64_t ai_requests = 0;
     std::uint64_t broadcasts = 0;
     std::uint64_t visits = 0;
+    std::uint64_t refused_ai = 0;
     Latencies latencies;
     std::chrono::duration<double> client_phase{0};
     MemoryFigures memory;
