@@ -115,7 +115,8 @@ TEST_F(FacilityRequests, TrafficQueueServesTheNewestFirstOneAtATime) {
     // No pavement blocks in the traffic definition: the groups stay 0.
     EXPECT_EQ(loads[1].runways[0].primary_blastpad_length, 0.0f);
     EXPECT_TRUE(airports().empty());
-    EXPECT_FALSE(state::TRAFFIC_REQUEST_IN_FLIGHT.test());
+    // The flag clears just after the second load is handed over.
+    EXPECT_TRUE(wait_for([] { return !state::TRAFFIC_REQUEST_IN_FLIGHT.test(); }));
     EXPECT_FALSE(state::FACILITY_REQUEST_PENDING.test());
 }
 
