@@ -8,11 +8,17 @@ target_compile_options(tlvn_warnings INTERFACE -Wall -Wextra)
 add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
 
 set(TLVN_SANITIZE "" CACHE STRING "Sanitizers: empty, 'address' (ASan+UBSan) or 'thread'")
+# Sanitizer builds run the whole test suite: -O1 keeps them fast to build and
+# to run, -g1 keeps line numbers in reports at a fraction of the debug info,
+# and every report stops the process so that none is lost in a passing test.
+# GCC 12 at -O1 with sanitizers warns maybe-uninitialized inside libstdc++'s
+# <regex>; the plain builds keep that warning.
+set(tlvn_sanitize_common -O1 -g1 -fno-omit-frame-pointer -Wno-maybe-uninitialized)
 if(TLVN_SANITIZE STREQUAL "address")
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all ${tlvn_sanitize_common})
   add_link_options(-fsanitize=address,undefined)
 elseif(TLVN_SANITIZE STREQUAL "thread")
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=thread ${tlvn_sanitize_common})
   add_link_options(-fsanitize=thread)
 elseif(NOT TLVN_SANITIZE STREQUAL "")
   message(FATAL_ERROR "unknown TLVN_SANITIZE value '${TLVN_SANITIZE}'")
