@@ -14,6 +14,10 @@
 #include <string_view>
 #include <thread>
 
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
@@ -71,6 +75,16 @@ void take_requests() {
 }
 
 }  // namespace
+
+// The handler polls for the finished JSON command every 100 ms; capped at
+// 1 ms here, a JSON command costs the fuzzer no more than any other text.
+// A wait that never ends still never ends.
+extern "C" int nanosleep(const struct timespec* wanted, struct timespec* left) {
+    constexpr long cap_ns = 1'000'000;
+    struct timespec capped = *wanted;
+    if (capped.tv_sec > 0 || capped.tv_nsec > cap_ns) capped = {0, cap_ns};
+    return static_cast<int>(::syscall(SYS_nanosleep, &capped, left));
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     {
