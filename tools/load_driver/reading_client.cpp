@@ -47,7 +47,6 @@ public:
         if (run_.stopping()) return result_;
         result_.unanswered_ai = result_.ai_requests - own_broadcasts_;
         client_.close(std::chrono::seconds(options_.stall_seconds));
-        result_.finished = !run_.stopping();
         return result_;
     }
 

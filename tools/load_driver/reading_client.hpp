@@ -27,7 +27,6 @@ struct ClientResult {
     // Own AI requests that no broadcast answered: the program refuses a
     // request when all its request slots are taken.
     std::uint64_t unanswered_ai = 0;
-    bool finished = false;
 };
 
 [[nodiscard]] ClientResult run_reading_client(const ClientPlan& plan, const Options& options, RunState& run);
