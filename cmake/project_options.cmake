@@ -17,6 +17,9 @@ set(tlvn_sanitize_common -O1 -g1 -fno-omit-frame-pointer -Wno-maybe-uninitialize
 if(TLVN_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all ${tlvn_sanitize_common})
   add_link_options(-fsanitize=address,undefined)
+  # With both runtimes shared, GCC's UBSan ignores log_path and reports only
+  # on standard error; linked into each program it writes the report file.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-static-libubsan>)
 elseif(TLVN_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread ${tlvn_sanitize_common})
   add_link_options(-fsanitize=thread)
