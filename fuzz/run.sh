@@ -11,6 +11,7 @@
 #   FUZZ_TARGETS   blank-separated subset of the targets (default: all built)
 #   FUZZ_JOBS      build jobs (default: the processors, at most 4)
 #   FUZZ_PARALLEL  targets fuzzed at once (default: the processors, at most 4)
+#   FUZZ_TIMEOUT   seconds one input may take before it counts as a hang (default 20)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -60,7 +61,7 @@ fuzz_one() {
   cp "$here/corpus/$target"/* "$corpus"/ 2>/dev/null || true
   # stdout carries the program's own records; it is closed to keep the log short.
   env $(sanitizer_options) TMPDIR="$work/tmp/$target" \
-    "$build/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
+    "$build/$target" -max_total_time="$seconds" -timeout=${FUZZ_TIMEOUT:-20} -rss_limit_mb=2048 -max_len=65536 \
     -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$work/artifacts/$target/" \
     "$corpus" >"$work/$target.log" 2>&1
 }
