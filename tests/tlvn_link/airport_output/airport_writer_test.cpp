@@ -164,6 +164,17 @@ TEST_F(WriterFolders, AirportFileHoldsWhatTheRecordsSay) {
     EXPECT_EQ(written["comms"][0]["commValue"], "127.15");
 }
 
+#ifdef _WIN32
+// The narrow environment holds the ANSI code page, which cannot spell every
+// profile name; the writers must use the wide value.
+TEST_F(WriterFolders, AProfileNameOutsideTheAnsiCodePageIsUsed) {
+    const fs::path profile = root_ / L"Z\u00FCrich\u4E2D";
+    ASSERT_EQ(_wputenv_s(L"USERPROFILE", profile.c_str()), 0);
+    airport_collector::generate_airport_file(fixture_airport());
+    EXPECT_TRUE(fs::is_regular_file(profile / "AppData/LocalLow/Orvelle, Inc/Talverin/GeneratedAirports/ZZTS.json"));
+}
+#endif
+
 TEST_F(WriterFolders, TrafficFileAgreesWithTheAirportFile) {
     const JSONCollector collector = fixture_airport();
     airport_collector::generate_airport_file(collector);

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "fatal/fail.hpp"
+#include "json/os_text.hpp"
 #include "json/utf8.hpp"
 #include "tlvn_link/logging/log.hpp"
 
@@ -84,11 +85,11 @@ void write_raw_dump_once(const OutputKind& kind, std::string_view icao,
 }
 
 std::string user_folder(const char* target) {
-    const char* profile = std::getenv("USERPROFILE");
-    if (profile == nullptr || !json::is_valid_utf8(profile)) {
+    const std::optional<std::string> profile = json::environment_text("USERPROFILE");
+    if (!profile) {
         log_and_fail(target, "Unable to create output location for generated airports, cannot continue");
     }
-    const std::string folder = fmt::format("{}{}{}", profile, user_folder_below_profile, user_folder_name);
+    const std::string folder = fmt::format("{}{}{}", *profile, user_folder_below_profile, user_folder_name);
     if (!metadata_readable(folder)) {
         std::error_code ec;
         fs::create_directories(json::utf8_path(folder), ec);

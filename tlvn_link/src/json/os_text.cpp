@@ -1,4 +1,6 @@
-#include "startup/unicode_text.hpp"
+#include "json/os_text.hpp"
+
+#include <cstdlib>
 
 #include "json/utf8.hpp"
 
@@ -6,10 +8,10 @@
 #include <windows.h>
 #endif
 
-namespace tlvn_link::startup {
+namespace tlvn_link::json {
 
 std::optional<std::string> checked_utf8(std::string_view text) {
-    if (!json::is_valid_utf8(text)) return std::nullopt;
+    if (!is_valid_utf8(text)) return std::nullopt;
     return std::string(text);
 }
 
@@ -24,6 +26,19 @@ std::optional<std::string> utf8_from_wide(const wchar_t* text) {
     out.pop_back();  // the terminating zero
     return out;
 }
+
+std::optional<std::string> environment_text(std::string_view name) {
+    const std::wstring wide_name(name.begin(), name.end());
+    const wchar_t* value = _wgetenv(wide_name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return utf8_from_wide(value);
+}
+#else
+std::optional<std::string> environment_text(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (value == nullptr) return std::nullopt;
+    return checked_utf8(value);
+}
 #endif
 
-}  // namespace tlvn_link::startup
+}  // namespace tlvn_link::json

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tlvn_link::startup {
+namespace tlvn_link::json {
 
 // The text itself when it is well-formed UTF-8.
 [[nodiscard]] std::optional<std::string> checked_utf8(std::string_view text);
@@ -15,4 +15,9 @@ namespace tlvn_link::startup {
 [[nodiscard]] std::optional<std::string> utf8_from_wide(const wchar_t* text);
 #endif
 
-}  // namespace tlvn_link::startup
+// An environment variable as UTF-8; nothing when it is absent or not valid
+// Unicode. On Windows it is read as UTF-16: the narrow environment holds the
+// ANSI code page there. `name` is ASCII.
+[[nodiscard]] std::optional<std::string> environment_text(std::string_view name);
+
+}  // namespace tlvn_link::json
