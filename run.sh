@@ -63,15 +63,11 @@ windows_build() {
     configure_and_build windows-release
 }
 
-run_ctest() {
-    local preset="$1"
-    log "ctest $preset"
-    ctest --preset "$preset" -j "$(nproc)" --timeout 300
-}
-
-# The Windows checks, then the Windows unit tests, under wine in one
-# throwaway prefix; its wineserver is stopped at the end.
+# The Windows checks, the main road and the unit tests under wine in one
+# throwaway prefix, whose wineserver is stopped at the end; the Linux build
+# folder given provides the simulator stand-in and the Linux program.
 windows_under_wine() {
+    local linux_build_folder="$1"
     (
         # shellcheck source=scripts/windows-wine-env.sh
         source scripts/windows-wine-env.sh
@@ -84,9 +80,9 @@ windows_under_wine() {
         fi
         status=0
         log "Windows checks"
-        scripts/windows-checks.sh build/windows-release build/linux-debug || status=1
+        scripts/windows-checks.sh build/windows-release "$linux_build_folder" || status=1
         log "Windows end to end under wine"
-        scripts/windows-e2e.sh build/windows-release build/linux-debug || status=1
+        scripts/windows-e2e.sh build/windows-release "$linux_build_folder" || status=1
         log "Windows unit tests under wine"
         scripts/windows-tests.sh build/windows-release || status=1
         exit "$status"
@@ -99,16 +95,24 @@ cmd_windows() {
     ensure_node_modules
     linux_build
     windows_build
-    windows_under_wine
+    windows_under_wine build/linux-debug
 }
 
+# Each step runs even when an earlier one failed, so one run shows every
+# failure. The whole Linux suite runs once, under ASan+UBSan: a plain debug
+# run on top would cost a third more time and show nothing new.
 cmd_test() {
     local failed=0
     ensure_node_modules
-    linux_build
-    run_ctest linux-debug || failed=1
+    ensure_packages "${LINUX_PACKAGES[@]}" clang
+    log "AddressSanitizer + UndefinedBehaviorSanitizer"
+    scripts/sanitizers.sh address || failed=1
+    log "ThreadSanitizer"
+    scripts/sanitizers.sh thread || failed=1
+    log "fuzz targets"
+    fuzz/run.sh --ci || failed=1
     windows_build
-    windows_under_wine || failed=1
+    windows_under_wine build/linux-asan || failed=1
     if [ "$failed" -ne 0 ]; then
         log "FAILED"
         return 1
@@ -117,8 +121,9 @@ cmd_test() {
 }
 
 cmd_sanitizer() {
-    linux_build "$1"
-    run_ctest "$1"
+    ensure_node_modules
+    ensure_packages "${LINUX_PACKAGES[@]}"
+    scripts/sanitizers.sh "$1"
 }
 
 cmd_fuzz() {
@@ -136,6 +141,8 @@ cmd_bench() {
         "$b"
     done
     [ "$found" -eq 1 ] || echo "no benchmarks built"
+    log "load driver"
+    build/linux-release/tools/load_driver/tlvn_load_driver
 }
 
 cmd_demo() {
@@ -149,15 +156,17 @@ usage() {
 usage: ./run.sh <command>
 
   demo      build, start the simulator stand-in with the bundled airports and talk to it
-  test      build and run every test: Linux unit and end-to-end tests, then the
-            Windows cross build, its checks and its unit tests under wine
+  test      build and run every test: Linux unit and end-to-end tests under
+            ASan+UBSan, the threaded and end-to-end tests under TSan, each
+            fuzz target for a minute, then the Windows cross build, its checks,
+            its main road and its unit tests under wine
   build     build the Linux debug preset
   windows   cross-build the Windows deliverables and unit tests, run the Windows
             checks and the unit tests under wine
-  asan      build and test under AddressSanitizer + UndefinedBehaviorSanitizer
-  tsan      build and test under ThreadSanitizer
-  bench     build the release preset and run the benchmarks
-  fuzz      build the fuzz targets with clang and run each for a bounded time
+  asan      build and run every Linux test under AddressSanitizer + UBSan
+  tsan      build and run the threaded and end-to-end tests under ThreadSanitizer
+  bench     build the release preset, run the benchmarks and the load driver
+  fuzz      build the fuzz targets with clang and run each (FUZZ_SECONDS, default 60)
   help      this text
 
 Every command first installs what is missing (Debian packages, npm ci).
@@ -169,8 +178,8 @@ case "${1:-help}" in
     test) cmd_test ;;
     build) cmd_build ;;
     windows) cmd_windows ;;
-    asan) cmd_sanitizer linux-asan ;;
-    tsan) cmd_sanitizer linux-tsan ;;
+    asan) cmd_sanitizer address ;;
+    tsan) cmd_sanitizer thread ;;
     bench) cmd_bench ;;
     fuzz) cmd_fuzz ;;
     help | -h | --help) usage ;;
