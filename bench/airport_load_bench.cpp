@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,8 +17,8 @@
 #include <sim_standin/server.hpp>
 
 #include "support/child_process.hpp"
-#include "support/peak_memory.hpp"
 #include "support/ports.hpp"
+#include "support/process_memory.hpp"
 #include "support/side_by_side.hpp"
 #include "support/temp_root.hpp"
 #include "support/ws_client.hpp"
@@ -36,6 +37,13 @@ constexpr double mib = 1024.0 * 1024.0;
 std::string ask(tlvn_e2e::WsClient& client, const std::string& text) {
     if (!client.send_text(text)) return "<not sent>";
     return client.receive_text().value_or("<nothing>");
+}
+
+// Peak resident memory in bytes.
+std::optional<std::uint64_t> peak_bytes(pid_t pid) {
+    const auto kib = tlvn_e2e::process_memory_kib(pid, "VmHWM");
+    if (!kib) return std::nullopt;
+    return *kib * 1024;
 }
 
 template <class Condition>
@@ -71,7 +79,7 @@ void BM_FullAirportLoad(benchmark::State& state) {
         state.SkipWithError("tlvn_link did not receive the user aircraft");
         return;
     }
-    const auto idle_peak = tlvn_bench::peak_resident_bytes(program.pid());
+    const auto idle_peak = peak_bytes(program.pid());
 
     const std::filesystem::path file = root.user_folder() / "GeneratedAirports" / (std::string(icao) + ".json");
     for (auto _ : state) {
@@ -99,7 +107,7 @@ void BM_FullAirportLoad(benchmark::State& state) {
             return;
         }
     }
-    const auto load_peak = tlvn_bench::peak_resident_bytes(program.pid());
+    const auto load_peak = peak_bytes(program.pid());
     std::error_code ignored;
     const auto file_size = std::filesystem::file_size(file, ignored);
     if (!idle_peak || !load_peak || file_size == static_cast<std::uintmax_t>(-1)) {

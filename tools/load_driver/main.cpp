@@ -17,6 +17,7 @@
 #include <sim_standin/server.hpp>
 
 #include "memory.hpp"
+#include "support/process_memory.hpp"
 #include "options.hpp"
 #include "reading_client.hpp"
 #include "report.hpp"
@@ -196,7 +197,7 @@ private:
 
     void sample_memory() {
         if (link_)
-            if (const auto kib = resident_kib(link_->pid())) report_.memory.sample(*kib);
+            if (const auto kib = tlvn_e2e::process_memory_kib(link_->pid(), "VmRSS")) report_.memory.sample(*kib);
     }
 
     Report finish(const std::string& failure) {
