@@ -1,17 +1,15 @@
 # tlvn_add_gtest(<name> [LINUX_ONLY] SOURCES <files...> LIBS <targets...>
-#                [WINDOWS_SKIP <gtest patterns...>] [LABELS <labels...>])
+#                [LABELS <labels...>])
 # One GoogleTest executable. On Linux its cases are listed to CTest one by
 # one; in the Windows cross build the executable is one CTest test, run under
 # wine through the toolchain's emulator. LINUX_ONLY leaves it out of the
-# Windows build; WINDOWS_SKIP leaves the matching cases out of its Windows run
-# (for cases that need POSIX, such as death tests whose child must share the
-# parent's fixture: on Windows the child runs the test again from the start).
+# Windows build.
 # LABELS go on every Linux case, and the executable joins the target
 # tlvn_label_<label>, so that a labelled selection builds only what it runs.
 include(GoogleTest)
 set(TLVN_TEST_POSIX_ENV "${CMAKE_CURRENT_LIST_DIR}/windows/posix_env.hpp")
 function(tlvn_add_gtest name)
-  cmake_parse_arguments(ARG "LINUX_ONLY" "" "SOURCES;LIBS;WINDOWS_SKIP;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "LINUX_ONLY" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(ARG_LINUX_ONLY AND WIN32)
     return()
   endif()
@@ -30,12 +28,7 @@ function(tlvn_add_gtest name)
     # The libraries under test keep the release flags; the test code itself
     # builds at -O1, which roughly halves its compile time.
     target_compile_options(${name} PRIVATE -O1 "SHELL:-include ${TLVN_TEST_POSIX_ENV}")
-    set(filter "")
-    if(ARG_WINDOWS_SKIP)
-      list(JOIN ARG_WINDOWS_SKIP ":" skipped)
-      set(filter "--gtest_filter=-${skipped}")
-    endif()
-    add_test(NAME ${name} COMMAND ${name} ${filter})
+    add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "WINEPATH=Z:${CMAKE_BINARY_DIR}/bin")
   else()
     set(properties "")
