@@ -8,12 +8,11 @@ target_compile_options(tlvn_warnings INTERFACE -Wall -Wextra)
 add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
 
 set(TLVN_SANITIZE "" CACHE STRING "Sanitizers: empty, 'address' (ASan+UBSan) or 'thread'")
-# Sanitizer builds run the whole test suite: -O1 keeps them fast to build and
-# to run, -g1 keeps line numbers in reports at a fraction of the debug info,
-# and every report stops the process so that none is lost in a passing test.
-# GCC 12 at -O1 with sanitizers warns maybe-uninitialized inside libstdc++'s
-# <regex>; the plain builds keep that warning.
-set(tlvn_sanitize_common -O1 -g1 -fno-omit-frame-pointer -Wno-maybe-uninitialized)
+# Sanitizer builds run the whole test suite: unoptimised, the coroutine and
+# Beast units compile in little more than half the time they take at -O1; -g1 keeps line numbers in reports at a
+# fraction of the debug info, and every report stops the process so that none
+# is lost in a passing test.
+set(tlvn_sanitize_common -O0 -g1 -fno-omit-frame-pointer)
 if(TLVN_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all ${tlvn_sanitize_common})
   add_link_options(-fsanitize=address,undefined)
@@ -21,7 +20,9 @@ if(TLVN_SANITIZE STREQUAL "address")
   # on standard error; linked into each program it writes the report file.
   add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-static-libubsan>)
 elseif(TLVN_SANITIZE STREQUAL "thread")
-  add_compile_options(-fsanitize=thread ${tlvn_sanitize_common})
+  # Asio's handler calls use atomic_thread_fence, which TSan does not model;
+  # GCC would say so at each of the hundreds of places it is inlined.
+  add_compile_options(-fsanitize=thread -Wno-tsan ${tlvn_sanitize_common})
   add_link_options(-fsanitize=thread)
 elseif(NOT TLVN_SANITIZE STREQUAL "")
   message(FATAL_ERROR "unknown TLVN_SANITIZE value '${TLVN_SANITIZE}'")
