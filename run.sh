@@ -100,7 +100,7 @@ cmd_windows() {
 
 # Each step runs even when an earlier one failed, so one run shows every
 # failure. The whole Linux suite runs once, under ASan+UBSan: a plain debug
-# run on top would cost a third more time and show nothing new.
+# run on top would add a whole build and show nothing new.
 cmd_test() {
     local failed=0
     ensure_node_modules
@@ -162,7 +162,7 @@ usage: ./run.sh <command>
             its main road and its unit tests under wine
   build     build the Linux debug preset
   windows   cross-build the Windows deliverables and unit tests, run the Windows
-            checks and the unit tests under wine
+            checks, the main road and the unit tests under wine
   asan      build and run every Linux test under AddressSanitizer + UBSan
   tsan      build and run the threaded and end-to-end tests under ThreadSanitizer
   bench     build the release preset, run the benchmarks and the load driver
