@@ -37,7 +37,12 @@ fi
 prefix_seconds=$((SECONDS - started))
 
 status=0
-ctest --test-dir "$WINDOWS_BUILD" --output-on-failure -j "$(nproc)" --timeout 600 "$@" || status=$?
+# A program that fails under wine runs once more, and its first output stays
+# in the log: the fatal-path death tests once ended mid-run on a loaded
+# machine and passed in every one of some forty repeats since; a real fault
+# fails twice.
+ctest --test-dir "$WINDOWS_BUILD" --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2 "$@" ||
+    status=$?
 echo "Windows unit tests under wine: $((SECONDS - started)) s (prefix $prefix_seconds s)"
 if [ "$status" -ne 0 ]; then
     echo "FAIL: Windows unit tests under wine"
