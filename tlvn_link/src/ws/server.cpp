@@ -85,6 +85,15 @@ tcp::acceptor listen(const asio::any_io_executor& executor, std::uint16_t port) 
     const tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), port);
     boost::system::error_code error;
     (void)acceptor.open(endpoint.protocol(), error);
+    // A restart binds at once, even while the last run's connections linger.
+    // Windows lets a plain reused address be taken by another program, so it
+    // gets exclusive use instead, which binds over lingering connections too.
+#ifdef _WIN32
+    using restartable = asio::detail::socket_option::boolean<SOL_SOCKET, static_cast<int>(SO_EXCLUSIVEADDRUSE)>;
+#else
+    using restartable = asio::socket_base::reuse_address;
+#endif
+    if (!error) (void)acceptor.set_option(restartable(true), error);
     if (!error) (void)acceptor.bind(endpoint, error);
     if (!error) (void)acceptor.listen(asio::socket_base::max_listen_connections, error);
     if (error) fatal::fail("error binding to 127.0.0.1:" + std::to_string(port) + ": " + error.message());
