@@ -1,9 +1,12 @@
 // Starts with good and bad configuration files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <ostream>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -55,6 +58,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"SecondObject", std::string(R"({"sim_port":8080,"database":"d","key_bindings":[0,0,0,0,0]} {})"),
                   "trailing characters"}),
     [](const testing::TestParamInfo<BadConfig>& info) { return info.param.name; });
+
+// A configuration path that is no small regular file is refused unread: a
+// FIFO without writer does not hold the start, a huge file is not taken in.
+TEST(ConfigurationStart, NoSmallRegularFileEndsWith101) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& path);
+        const char* on_stderr;
+    };
+    const Case cases[] = {
+        {"fifo", [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         ": not a regular file"},
+        {"oversized",
+         [](const std::filesystem::path& path) {
+             std::ofstream(path, std::ios::binary)
+                 << R"({"sim_port":8080,"database":"d","key_bindings":[0,0,0,0,0]})" << std::string(1 << 20, ' ');
+         },
+         ": larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        TempRoot root;
+        std::filesystem::create_directories(root.user_folder());
+        c.make(root.config_path());
+
+        TlvnLink program(LaunchOptions::in(root));
+        ASSERT_EQ(program.wait_for_exit(), exit_code_fatal_before_hook) << c.name << program.describe();
+        const std::string error = program.standard_error();
+        EXPECT_NE(error.find("cannot read " + root.config_path().string() + c.on_stderr), std::string::npos)
+            << c.name << ": " << error;
+    }
+}
 
 // The array form is as good as the object form: the server comes up.
 TEST(ConfigurationStart, ArrayFormServesOnTheConfiguredPort) {

@@ -1,11 +1,8 @@
 #include "config/configuration.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <variant>
 
+#include "config/bounded_file.hpp"
 #include "json/utf8.hpp"
 #include "json/json.hpp"
 
@@ -22,10 +19,9 @@ json::Error file_error(const std::string& path, const std::string& what) {
 json::Result<Configuration> read_config(std::string_view text) { return json::read<Configuration>(text); }
 
 json::Result<Configuration> load_config(const std::string& path) {
-    std::ifstream in(json::utf8_path(path), std::ios::binary);
-    if (!in) return file_error(path, std::generic_category().message(errno));
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return file_error(path, "read failed");
+    auto content = read_small_regular_file(path, max_config_bytes);
+    if (auto* refusal = std::get_if<FileRefusal>(&content)) return file_error(path, refusal->reason);
+    const std::string& text = std::get<std::string>(content);
     if (!json::is_valid_utf8(text)) return file_error(path, "stream did not contain valid UTF-8");
     return read_config(text);
 }

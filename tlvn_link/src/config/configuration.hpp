@@ -30,7 +30,8 @@ struct Configuration {
 // Parses one configuration document strictly: one value, blanks around it.
 [[nodiscard]] json::Result<Configuration> read_config(std::string_view text);
 
-// Reads the whole file as UTF-8 and parses it strictly. The error carries
+// Reads the whole file as UTF-8 and parses it strictly; anything but a
+// regular file of at most max_config_bytes is refused unread. The error carries
 // the file-system error, or the reader's fault with its line and column.
 [[nodiscard]] json::Result<Configuration> load_config(const std::string& path);
 
