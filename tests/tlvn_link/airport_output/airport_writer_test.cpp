@@ -321,6 +321,30 @@ TEST_P(FatalWrite, LogsTheErrorAndEndsTheProcess) {
     EXPECT_TRUE(fs::exists(editor_root() / (std::string(w.editor_copy) + "ZZTS" + w.ending)));
 }
 
+// A replacement that fails ends the process, and the file it was to replace
+// is still there as it was.
+TEST_P(EachWriter, AFailedReplacementLeavesThePreviousFileByteForByte) {
+    const WriterCase& w = GetParam();
+    const JSONCollector collector = fixture_airport();
+    const fs::path file = user_folder() / (std::string("ZZTS") + w.ending);
+    const std::string previous = R"({"icaoId":"ZZTS","previous":true})";
+    fs::create_directories(user_folder());
+    write_text(file, previous);
+    // The temporary beside it cannot be made.
+    fs::create_directories(fs::path(file.string() + ".tmp") / "taken");
+    EXPECT_EXIT(
+        {
+            fatal::install_panic_hook();
+            w.run(collector);
+        },
+        testing::ExitedWithCode(test_support::exit_code_as_seen(fatal::exit_code_after_hook)), "");
+    EXPECT_EQ(read_text(file), previous);
+    const std::string log = read_text(log_path());
+    EXPECT_NE(log.find("Unable to find path for " + user_folder().string() + "/ZZTS" + w.ending + ", cannot continue"),
+              std::string::npos)
+        << log;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, FatalWrite,
                          testing::Combine(testing::Values(airport_writer, traffic_writer),
                                           testing::ValuesIn(fatal_cases)),

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <system_error>
 
@@ -15,6 +13,7 @@
 #include "fatal/fail.hpp"
 #include "json/os_text.hpp"
 #include "json/utf8.hpp"
+#include "sim_types/replace_file.hpp"
 #include "tlvn_link/logging/log.hpp"
 
 namespace tlvn_link::sim_types::airport_files {
@@ -35,36 +34,14 @@ bool metadata_readable(const std::string& path) {
     return !ec && fs::exists(status);
 }
 
-std::string last_system_error() {
-    const int code = errno;
-    return code != 0 ? std::generic_category().message(code) : std::string("unknown error");
-}
-
-enum class WriteStep { create, write };
-
-struct WriteFailure {
-    WriteStep step;
-    std::string reason;
-};
-
-// Creates (or truncates) the file and writes the whole text; a failure to
-// close is not looked at.
-std::optional<WriteFailure> write_whole_file(const std::string& path, std::string_view text) {
-    errno = 0;
-    std::ofstream out(json::utf8_path(path), std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) return WriteFailure{WriteStep::create, last_system_error()};
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) return WriteFailure{WriteStep::write, last_system_error()};
-    return std::nullopt;
-}
-
-[[noreturn]] void fail_write(const std::string& path, const WriteFailure& failure) {
+// The file is replaced whole: a reader sees the old content or the new, and
+// a failed write leaves the old file.
+[[noreturn]] void fail_write(const std::string& path, const replace_file::Failure& failure) {
     fatal::fail(fmt::format("Unable to write {}: {}", path, failure.reason));
 }
 
 void write_or_fail(const std::string& path, std::string_view text) {
-    if (auto failure = write_whole_file(path, text)) fail_write(path, *failure);
+    if (auto failure = replace_file::replace_whole_file(path, text)) fail_write(path, *failure);
 }
 
 [[noreturn]] void log_and_fail(const char* target, const std::string& message) {
@@ -81,6 +58,8 @@ void write_raw_dump_once(const OutputKind& kind, std::string_view icao,
     const std::string path = editor_path(kind.raw_dump_folder, icao, kind.raw_dump_ending);
     std::lock_guard lock(file_write_mutex());
     if (metadata_readable(path)) return;
+    // Written like the others, so a dump cut short never stands under its
+    // name and blocks the next one for good.
     write_or_fail(path, raw_dump_text());
 }
 
@@ -106,8 +85,8 @@ void store_document(const OutputKind& kind, std::string_view stem, std::string_v
     if (kind.export_mode->test()) write_or_fail(editor_path(kind.editor_folder, stem, kind.ending), document);
 
     const std::string path = fmt::format("{}/{}{}", user_folder(kind.log_target), stem, kind.ending);
-    if (auto failure = write_whole_file(path, document)) {
-        if (failure->step == WriteStep::create) {
+    if (auto failure = replace_file::replace_whole_file(path, document)) {
+        if (failure->step == replace_file::Step::create) {
             log_and_fail(kind.log_target, fmt::format("Unable to find path for {}, cannot continue", path));
         }
         fail_write(path, *failure);

@@ -42,7 +42,9 @@ inline constexpr std::size_t max_stem_bytes = 200;
 // raw dump. A stem that is not a plain file name is refused with a warning
 // and nothing is written. The raw dump (export mode, only when absent) is
 // written before the document is built; then the editor copy (export mode)
-// and the per-user file. Every failure ends the process.
+// and the per-user file. Each file is replaced whole, so a reader never sees
+// part of one and a failure leaves the earlier file. Every failure ends the
+// process.
 void run_writer(const OutputKind& kind, std::optional<std::string_view> icao,
                 const std::function<std::string()>& raw_dump_text, const std::function<std::string()>& document);
 

@@ -1,0 +1,141 @@
+// Replacing a file whole: the new content or the old, never a part, and no
+// temporary left behind.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#endif
+
+#include "sim_types/replace_file.hpp"
+
+namespace tlvn_link::sim_types::replace_file {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ReplaceFile : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tlvn-replace-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        target_ = (folder_ / "ZZTS.json").string();
+        std::ofstream(target_, std::ios::binary) << previous_;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::set<std::string> names() const {
+        std::set<std::string> out;
+        for (const auto& entry : fs::directory_iterator(folder_)) out.insert(entry.path().filename().string());
+        return out;
+    }
+
+    fs::path folder_;
+    std::string target_;
+    const std::string previous_ = R"({"icaoId":"ZZTS","name":"previous"})";
+};
+
+TEST_F(ReplaceFile, TheNewContentTakesTheNameAndNoTemporaryStays) {
+    const std::string next = R"({"icaoId":"ZZTS","name":"next"})";
+    ASSERT_FALSE(replace_whole_file(target_, next));
+    EXPECT_EQ(read_text(target_), next);
+    EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
+    // A name that did not exist yet is made the same way.
+    const std::string fresh = (folder_ / "ZZMN.json").string();
+    ASSERT_FALSE(replace_whole_file(fresh, "{}"));
+    EXPECT_EQ(read_text(fresh), "{}");
+    EXPECT_EQ(names(), (std::set<std::string>{"ZZMN.json", "ZZTS.json"}));
+}
+
+TEST_F(ReplaceFile, TheTemporaryLiesBesideTheFileUnderAnEndingOfItsOwn) {
+    EXPECT_EQ(temporary_path("a/b/ZZTS.traffic.json"), "a/b/ZZTS.traffic.json.tmp");
+}
+
+// Each way a replacement can fail leaves the previous file byte for byte and
+// nothing of the attempt.
+TEST_F(ReplaceFile, AFailureLeavesThePreviousFile) {
+    // The temporary cannot be made: something else holds its name.
+    fs::create_directory(temporary_path(target_));
+    fs::create_directory(fs::path(temporary_path(target_)) / "inside");
+    auto failure = replace_whole_file(target_, "{\"cut\":");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->step, Step::create);
+    EXPECT_FALSE(failure->reason.empty());
+    EXPECT_EQ(read_text(target_), previous_);
+    EXPECT_TRUE(fs::is_directory(fs::path(temporary_path(target_)) / "inside")) << "not ours to remove";
+    fs::remove_all(temporary_path(target_));
+
+    // The complete temporary cannot be moved over the name: a folder is there.
+    const std::string folder_target = (folder_ / "GATE.json").string();
+    fs::create_directories(fs::path(folder_target) / "inside");
+    failure = replace_whole_file(folder_target, "{}");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->step, Step::create);
+    EXPECT_EQ(names(), (std::set<std::string>{"GATE.json", "ZZTS.json"}));
+    EXPECT_EQ(read_text(target_), previous_);
+}
+
+#ifndef _WIN32
+// The disk refuses the rest of the text part way through.
+TEST_F(ReplaceFile, AWriteCutShortLeavesThePreviousFile) {
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto failure = replace_whole_file(target_, std::string(100000, 'x'));
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    ::signal(SIGXFSZ, old_handler);
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->step, Step::write);
+    EXPECT_EQ(failure->reason, "File too large");
+    EXPECT_EQ(read_text(target_), previous_);
+    EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
+}
+#endif
+
+// A reader polling the file while another thread replaces it over and over
+// only ever sees one of the complete contents.
+TEST_F(ReplaceFile, AReaderNeverSeesAPartialFile) {
+    const std::string first(3 * 1024 * 1024, 'a');
+    const std::string second(2 * 1024 * 1024 + 7, 'b');
+    ASSERT_FALSE(replace_whole_file(target_, first));
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 40; ++i) EXPECT_FALSE(replace_whole_file(target_, i % 2 == 0 ? second : first)) << i;
+        done.store(true);
+    });
+    int reads = 0, partial = 0;
+    while (!done.load() || reads == 0) {
+        std::ifstream in(target_, std::ios::binary);
+        if (!in) continue;  // between the old file and the new one on some systems
+        const std::string seen{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ++reads;
+        if (seen != first && seen != second) ++partial;
+    }
+    writer.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(partial, 0) << "of " << reads << " reads";
+    EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
+}
+
+}  // namespace
+}  // namespace tlvn_link::sim_types::replace_file

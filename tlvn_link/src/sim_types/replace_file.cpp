@@ -1,0 +1,99 @@
+#include "sim_types/replace_file.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
+#else
+#include <unistd.h>
+#endif
+
+#include "json/utf8.hpp"
+
+namespace tlvn_link::sim_types::replace_file {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string errno_text() {
+    const int code = errno;
+    return code != 0 ? std::generic_category().message(code) : std::string("unknown error");
+}
+
+#ifdef _WIN32
+std::FILE* open_new(const fs::path& path) { return ::_wfopen(path.c_str(), L"wb"); }
+bool sync_to_disk(std::FILE* file) { return ::_commit(::_fileno(file)) == 0; }
+#else
+std::FILE* open_new(const fs::path& path) { return std::fopen(path.c_str(), "wb"); }
+bool sync_to_disk(std::FILE* file) { return ::fsync(::fileno(file)) == 0; }
+#endif
+
+// The whole text on the disk; the file is closed whatever happens.
+std::optional<Failure> write_complete(const fs::path& path, std::string_view text) {
+    errno = 0;
+    std::FILE* file = open_new(path);
+    if (file == nullptr) return Failure{Step::create, errno_text()};
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0 &&
+                         sync_to_disk(file);
+    const std::string reason = written ? std::string() : errno_text();
+    // A close that fails may have lost data: the old file stays.
+    const bool closed = std::fclose(file) == 0;
+    if (!written) return Failure{Step::write, reason};
+    if (!closed) return Failure{Step::write, errno_text()};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string temporary_path(std::string_view path) { return std::string(path) + ".tmp"; }
+
+#ifdef _WIN32
+std::optional<std::string> move_over(const std::string& from, const std::string& to) {
+    const fs::path source = json::utf8_path(from);
+    const fs::path target = json::utf8_path(to);
+    // A reader that holds the old file open keeps it from being replaced;
+    // readers hold it briefly, so a few tries get through.
+    constexpr int tries = 20;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return std::nullopt;
+        error = ::GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return std::system_category().message(static_cast<int>(error));
+}
+#else
+std::optional<std::string> move_over(const std::string& from, const std::string& to) {
+    errno = 0;
+    if (std::rename(from.c_str(), to.c_str()) == 0) return std::nullopt;
+    return errno_text();
+}
+#endif
+
+std::optional<Failure> replace_whole_file(const std::string& path, std::string_view text) {
+    const std::string temporary = temporary_path(path);
+    auto failure = write_complete(json::utf8_path(temporary), text);
+    // Nothing was made when the temporary could not be created.
+    if (failure && failure->step == Step::create) return failure;
+    // Moving the complete file in is what makes it exist under its name.
+    if (!failure) {
+        auto moved = move_over(temporary, path);
+        if (!moved) return std::nullopt;
+        failure = Failure{Step::create, std::move(*moved)};
+    }
+    std::error_code ignored;
+    fs::remove(json::utf8_path(temporary), ignored);
+    return failure;
+}
+
+}  // namespace tlvn_link::sim_types::replace_file
