@@ -71,6 +71,7 @@ void take_requests() {
     *state::REQUESTED_AIRPORT_ICAO()->lock() = "";
     state::FACILITY_REQUEST_PENDING.clear();
     state::FACILITY_REQUEST_IS_TRAFFIC.clear();
+    state::FULL_REQUEST_PENDING.clear();
     state::KEY_BINDINGS_RELOAD.clear();
 }
 

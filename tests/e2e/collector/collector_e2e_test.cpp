@@ -153,29 +153,64 @@ TEST_F(Collector, TrafficExportModeDumpsTheTrafficAirportAndReadsItBack) {
 TEST_F(Collector, TrafficLoadsServeTheNewestFirstWithTheTrafficDefinition) {
     start();
     const auto requests = [&] { return server_.calls("SimConnect_RequestFacilityData"); };
-    // Hold the queue: a traffic load stays in flight while every request the
-    // stand-in gets is swallowed, so A and B are both queued before either goes.
-    const auto send_swallowed = [&](const std::string& text, std::size_t total) {
-        server_.fail_call("SimConnect_RequestFacilityData", 1, 0);
-        ASSERT_TRUE(client_.send_text(text));
-        ASSERT_TRUE(wait_until([&] { return requests().size() == total; }));
-    };
-    send_swallowed("LoadTrafficFacilitiesData:ZZXX", 1);
-    send_swallowed("LoadTrafficFacilitiesData:ZZTS", 2);
-    send_swallowed("LoadTrafficFacilitiesData:ZZMN", 3);
+    // Hold the queue: the first traffic load stays in flight while the
+    // stand-in swallows its request, so A and B are both queued behind it.
+    server_.fail_call("SimConnect_RequestFacilityData", 1, 0);
+    ASSERT_TRUE(client_.send_text("LoadTrafficFacilitiesData:ZZXX"));
+    ASSERT_TRUE(wait_until([&] { return requests().size() == 1; }));
+    ASSERT_TRUE(client_.send_text("LoadTrafficFacilitiesData:ZZTS"));
+    ASSERT_TRUE(client_.send_text("LoadTrafficFacilitiesData:ZZMN"));
+    ASSERT_EQ(ask(client_, "ping"), "pong");  // both handed over
     server_.queue_message({16, 0, 0, 0, 6, 0, 0, 0, 29, 0, 0, 0, 1, 0, 0, 0});  // the held load ends
     ASSERT_TRUE(wait_until([&] {
         return fs::exists(airport_file("ZZMN.traffic.json")) && fs::exists(airport_file("ZZTS.traffic.json"));
     }));
     const auto issued = requests();
-    ASSERT_EQ(issued.size(), 5u);
-    EXPECT_EQ(std::get<std::string>(issued[3].args.at(2)), "ZZMN");
-    EXPECT_EQ(std::get<std::string>(issued[4].args.at(2)), "ZZTS");
-    for (const std::size_t i : {0u, 3u, 4u}) EXPECT_EQ(std::get<std::uint32_t>(issued[i].args.at(0)), 333u) << i;
-    // While the first was in flight, the pending requests took the full path.
-    for (const std::size_t i : {1u, 2u}) EXPECT_EQ(std::get<std::uint32_t>(issued[i].args.at(0)), 444u) << i;
-    EXPECT_EQ(server_.calls("SimConnect_AddToFacilityDefinition").size(), 228u + 287u);
+    ASSERT_EQ(issued.size(), 3u);
+    EXPECT_EQ(std::get<std::string>(issued[1].args.at(2)), "ZZMN");
+    EXPECT_EQ(std::get<std::string>(issued[2].args.at(2)), "ZZTS");
+    for (const auto& request : issued) EXPECT_EQ(std::get<std::uint32_t>(request.args.at(0)), 333u);
+    // Nothing asked for a full airport, so none was requested.
+    EXPECT_EQ(server_.calls("SimConnect_AddToFacilityDefinition").size(), 228u);
+    EXPECT_FALSE(fs::exists(airport_file("ZZMN.json")));
     EXPECT_TRUE(wait_for_facilities(client_));
+}
+
+// A traffic request and a full request in one breath: both files, each of
+// its own kind.
+TEST_F(Collector, TrafficThenFullHandedOverTogetherWriteBothFiles) {
+    start();
+    ASSERT_TRUE(client_.send_text("LoadTrafficFacilitiesData:ZZTS"));
+    ASSERT_TRUE(client_.send_text("LoadFacilitiesData:ZZMN"));
+    ASSERT_TRUE(wait_until([&] {
+        return fs::exists(airport_file("ZZTS.traffic.json")) && fs::exists(airport_file("ZZMN.json"));
+    })) << program_->describe();
+    const auto traffic = nlohmann::json::parse(read_file(airport_file("ZZTS.traffic.json")));
+    EXPECT_EQ(traffic.at("icaoId"), "ZZTS");
+    EXPECT_FALSE(traffic.contains("gates"));
+    EXPECT_FALSE(traffic.contains("rawTaxiPoints"));
+    const auto full = nlohmann::json::parse(read_file(airport_file("ZZMN.json")));
+    EXPECT_EQ(full.at("icaoId"), "ZZMN");
+    EXPECT_TRUE(full.contains("gates"));
+    EXPECT_TRUE(full.contains("rawTaxiPoints"));
+    EXPECT_FALSE(fs::exists(airport_file("ZZTS.json")));
+    EXPECT_FALSE(fs::exists(airport_file("ZZMN.traffic.json")));
+    // The traffic load's end cleared its flag: a later traffic request goes out.
+    fs::remove(airport_file("ZZTS.traffic.json"));
+    ASSERT_TRUE(client_.send_text("LoadTrafficFacilitiesData:ZZTS"));
+    EXPECT_TRUE(wait_until([&] { return fs::exists(airport_file("ZZTS.traffic.json")); }));
+}
+
+// A code that cannot be sent ends its load at once with the failure status,
+// reported once like a finished load.
+TEST_F(Collector, AnIcaoWithAZeroCharacterIsReportedAsFailed) {
+    start();
+    ASSERT_TRUE(client_.send_text(std::string("LoadFacilitiesData:ZZ\0TS", 24)));
+    std::string reply;
+    ASSERT_TRUE(wait_until([&] { return (reply = ask(client_, "GetFacilitiesData")) != "NO_FACILITY_DATA_READY"; }));
+    EXPECT_EQ(reply, "FacilitiesDataFailed");
+    EXPECT_EQ(ask(client_, "GetFacilitiesData"), "NO_FACILITY_DATA_READY");
+    EXPECT_TRUE(server_.calls("SimConnect_RequestFacilityData").empty());
 }
 
 // Every pool thread can sit in a connection task waiting for the collector;

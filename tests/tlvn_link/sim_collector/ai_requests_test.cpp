@@ -1,6 +1,9 @@
 // AI aircraft requests: slots, request ids, the broadcast of the answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "collector_fixture.hpp"
 #include "manager/ai_requests.hpp"
 #include "sim_types/ai_craft_data.hpp"
@@ -83,6 +86,46 @@ TEST_F(AiRequests, WithEverySlotTakenTheNextIdIsRefused) {
     ASSERT_EQ(issued.size(), AI_REQUEST_SLOT_COUNT);
     EXPECT_EQ(issued.back(), (std::pair<std::uint32_t, std::uint32_t>{749, 100250}));
     EXPECT_EQ(count(log_text(), "AI_REQUEST_IS_PENDING, unable to find_empty_location for 100251"), 1u);
+}
+
+// Requests for objects the simulator does not know are answered with an
+// exception that names no request; their slots come back once the bound has
+// passed, so a known object is still served after them.
+TEST_F(AiRequests, UnansweredRequestsGiveTheirSlotsBackAfterTheBound) {
+    TestClient client;
+    add_client("a", client);
+    const auto known = server_.add_ai_object({{"PLANE LATITUDE", 47.25}});
+    start_connected();
+    {
+        auto requests = state::AI_OBJECT_REQUESTS()->lock();
+        for (std::uint32_t i = 1; i <= 300; ++i) requests->push_back(900000 + i);
+        state::AI_REQUEST_IS_PENDING.set();
+    }
+    ASSERT_TRUE(wait_for([] { return !state::AI_REQUEST_IS_PENDING.test(); }));
+    ASSERT_EQ(ai_requests().size(), AI_REQUEST_SLOT_COUNT);
+    EXPECT_EQ(count(log_text(), "unable to find_empty_location for 9"), 50u);
+
+    advance_clock(std::chrono::seconds(5) - std::chrono::nanoseconds(1));
+    request_ai({known});
+    ASSERT_TRUE(wait_for([] { return !state::AI_REQUEST_IS_PENDING.test(); }));
+    EXPECT_EQ(ai_requests().size(), AI_REQUEST_SLOT_COUNT) << "a slot came back before the bound";
+    EXPECT_EQ(count(log_text(), "unable to find_empty_location for " + std::to_string(known)), 1u);
+
+    advance_clock(std::chrono::nanoseconds(1));
+    request_ai({known});
+    std::deque<std::string> received;
+    ASSERT_TRUE(wait_for([&] {
+        (void)client.queue->take_all(received);
+        return !received.empty();
+    }));
+    EXPECT_EQ(received, std::deque<std::string>{expected_message(known, 47.25)});
+    EXPECT_EQ(ai_requests().back(), (std::pair<std::uint32_t, std::uint32_t>{500, known}));
+    const std::string log = log_text();
+    EXPECT_EQ(count(log, "got no answer within 5 s; its slot is free again"), AI_REQUEST_SLOT_COUNT);
+    EXPECT_EQ(count(log, "AI request 500 for 900001 got no answer within 5 s; its slot is free again"), 1u);
+    EXPECT_EQ(count(log, "AI request 749 for 900250 got no answer within 5 s; its slot is free again"), 1u);
+    const auto now = slots();
+    EXPECT_EQ(std::count(now.begin(), now.end(), 0u), static_cast<long>(AI_REQUEST_SLOT_COUNT));
 }
 
 TEST_F(AiRequests, AnAnswerWithoutASlotIsDroppedWithARecord) {

@@ -96,7 +96,7 @@ struct TestClient {
 };
 
 inline void reset_hand_off_state() {
-    for (auto* flag : {&state::FACILITY_REQUEST_PENDING, &state::FACILITY_REQUEST_IS_TRAFFIC,
+    for (auto* flag : {&state::FACILITY_REQUEST_PENDING, &state::FACILITY_REQUEST_IS_TRAFFIC, &state::FULL_REQUEST_PENDING,
                        &state::TRAFFIC_REQUEST_IN_FLIGHT, &state::AI_REQUEST_IS_PENDING, &state::SIM_CONNECTED,
                        &state::SIM_QUIT, &state::FACILITIES_DATA_READY})
         flag->clear();
@@ -149,6 +149,10 @@ protected:
             std::lock_guard lock(mutex_);
             traffic_.push_back(c);
         };
+        // The AI request ages move only when a test moves this clock.
+        hooks.clock = [this] {
+            return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(clock_ticks_.load()));
+        };
         finished_.store(false);
         loop_ = std::thread([this, hooks = std::move(hooks)] {
             run_sim_collector(request_id_, client_map_, hooks);
@@ -182,6 +186,8 @@ protected:
         const auto target = idle_passes_.load() + 2;
         return wait_for([&] { return idle_passes_.load() >= target || finished_.load(); });
     }
+    void advance_clock(std::chrono::steady_clock::duration by) { clock_ticks_.fetch_add(by.count()); }
+
     // Runs action on the loop thread at its next idle pass.
     void at_idle(std::function<void()> action) {
         std::lock_guard lock(mutex_);
@@ -201,6 +207,7 @@ protected:
     void load_airport(const std::string& icao) {
         *state::REQUESTED_AIRPORT_ICAO()->lock() = icao;
         state::FACILITY_REQUEST_IS_TRAFFIC.clear();
+        state::FULL_REQUEST_PENDING.set();
         state::FACILITY_REQUEST_PENDING.set();
     }
     void load_traffic(const std::string& icao) {
@@ -222,6 +229,11 @@ protected:
         std::lock_guard lock(mutex_);
         return traffic_;
     }
+    void forget_loads() {
+        std::lock_guard lock(mutex_);
+        airports_.clear();
+        traffic_.clear();
+    }
     void add_client(const std::string& id, TestClient& client) {
         auto clients = client_map_->lock_blocking();
         (*clients)[id] = ws::Client{id, client.queue->make_sender()};
@@ -232,6 +244,7 @@ protected:
     std::uint32_t request_id_ = 1;
     std::atomic<bool> finished_{false};
     std::atomic<unsigned> idle_passes_{0};
+    std::atomic<std::chrono::steady_clock::rep> clock_ticks_{0};
 
 private:
     std::filesystem::path folder_;

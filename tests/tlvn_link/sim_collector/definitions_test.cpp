@@ -2,7 +2,9 @@
 // once per connection, request ids, the traffic queue.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../sim-standin/facilities/definition_texts.hpp"
@@ -120,25 +122,100 @@ TEST_F(FacilityRequests, TrafficQueueServesTheNewestFirstOneAtATime) {
     EXPECT_FALSE(state::FACILITY_REQUEST_PENDING.test());
 }
 
-TEST_F(FacilityRequests, WhileTrafficIsInFlightAPendingRequestTakesTheFullPath) {
+// A traffic code queued behind a load in flight waits for its end; the
+// pending flag does not make a full request that nobody asked for.
+TEST_F(FacilityRequests, WhileTrafficIsInFlightAQueuedCodeWaits) {
     // The answer of the first traffic request never ends.
     server_.fail_call("SimConnect_RequestFacilityData", 1, 0);
     start_connected();
     load_traffic("ZZMN");
     ASSERT_TRUE(wait_for([] { return state::TRAFFIC_REQUEST_IN_FLIGHT.test(); }));
     load_traffic("ZZTS");
-    // The flag is read when the answer ends, so the full answer counts as a
-    // traffic load; it frees the queue, and ZZTS follows.
-    ASSERT_TRUE(wait_for([this] { return traffic().size() == 2; }));
+    ASSERT_TRUE(wait_for([] { return !state::FACILITY_REQUEST_PENDING.test(); }));
+    ASSERT_TRUE(settle());
     const auto requests = server_.calls("SimConnect_RequestFacilityData");
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(u32_arg(requests[1], 0), AIRPORT_FACILITY_DEFINITION_ID);
-    EXPECT_EQ(text_arg(requests[1], 2), "");
-    EXPECT_EQ(u32_arg(requests[2], 0), TRAFFIC_FACILITY_DEFINITION_ID);
-    EXPECT_EQ(text_arg(requests[2], 2), "ZZTS");
-    EXPECT_FALSE(traffic()[0].airport.has_value());
-    EXPECT_EQ(traffic()[1].airport->icao, "ZZTS");
-    EXPECT_TRUE(state::TRAFFIC_AIRPORT_QUEUE()->lock()->empty());
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(text_arg(requests[0], 2), "ZZMN");
+    EXPECT_EQ(*state::TRAFFIC_AIRPORT_QUEUE()->lock(), std::vector<std::string>{"ZZTS"});
+    EXPECT_TRUE(airports().empty());
+    EXPECT_TRUE(traffic().empty());
+}
+
+// Requests handed over before one pass sees them: each load is written as
+// the kind that was asked for, whatever came after it.
+struct HandOver {
+    const char* name;
+    std::vector<std::pair<bool, std::string>> requests;  // traffic?, code
+    std::vector<std::pair<std::uint32_t, std::string>> sent;  // definition, code
+    std::vector<std::string> airports;
+    std::vector<std::string> traffic;
+};
+
+TEST_F(FacilityRequests, RequestsHandedOverTogetherAreEachServedAsTheirKind) {
+    const HandOver cases[] = {
+        {"traffic then full", {{true, "ZZTS"}, {false, "ZZMN"}}, {{333, "ZZTS"}, {444, "ZZMN"}}, {"ZZMN"}, {"ZZTS"}},
+        {"full then traffic", {{false, "ZZMN"}, {true, "ZZTS"}}, {{333, "ZZTS"}, {444, "ZZMN"}}, {"ZZMN"}, {"ZZTS"}},
+        {"two full requests collapse to the newest", {{false, "ZZTS"}, {false, "ZZMN"}}, {{444, "ZZMN"}}, {"ZZMN"}, {}},
+    };
+    for (const HandOver& c : cases) {
+        stop();
+        reset_hand_off_state();
+        server_.clear_calls();
+        forget_loads();
+        start_connected();
+        at_idle([this, &c] {
+            for (const auto& [is_traffic, code] : c.requests) is_traffic ? load_traffic(code) : load_airport(code);
+        });
+        ASSERT_TRUE(wait_for([this, &c] {
+            return airports().size() == c.airports.size() && traffic().size() == c.traffic.size();
+        })) << c.name;
+        ASSERT_TRUE(settle());
+        std::vector<std::pair<std::uint32_t, std::string>> sent;
+        for (const auto& call : server_.calls("SimConnect_RequestFacilityData"))
+            sent.emplace_back(u32_arg(call, 0), text_arg(call, 2));
+        EXPECT_EQ(sent, c.sent) << c.name;
+        std::vector<std::string> airport_codes, traffic_codes;
+        for (const auto& a : airports()) airport_codes.push_back(a.airport ? a.airport->icao : "none");
+        for (const auto& t : traffic()) traffic_codes.push_back(t.airport ? t.airport->icao : "none");
+        EXPECT_EQ(airport_codes, c.airports) << c.name;
+        EXPECT_EQ(traffic_codes, c.traffic) << c.name;
+        EXPECT_FALSE(state::TRAFFIC_REQUEST_IN_FLIGHT.test()) << c.name;
+        EXPECT_FALSE(state::FACILITY_REQUEST_PENDING.test()) << c.name;
+        EXPECT_EQ(*state::FACILITIES_STATUS()->lock(), "FacilitiesDataReady") << c.name;
+    }
+}
+
+// A header whose code the writers refuse as a file name writes nothing, so
+// the load ends with the failure status, not the ready one.
+TEST(FacilityLoadEnd, ARefusedIcaoEndsWithTheFailureStatus) {
+    const std::vector<std::pair<std::optional<std::string>, std::string>> cases{
+        {"ZZTS", "FacilitiesDataReady"},
+        {std::nullopt, "FacilitiesDataReady"},
+        {"../ZZTS", "FacilitiesDataFailed"},
+        {"ZZ/TS", "FacilitiesDataFailed"},
+    };
+    for (const bool traffic : {false, true}) {
+        for (const auto& [icao, status] : cases) {
+            reset_hand_off_state();
+            FacilityRouting routing;
+            if (icao) {
+                routing.collector.airport.emplace();
+                routing.collector.airport->icao = *icao;
+            }
+            sim_collector::FacilityRequests requests;
+            requests.in_flight.push_back({traffic, icao.value_or("")});
+            int written = 0;
+            const AirportWriters writers{[&](const sim_types::JSONCollector&) { written += traffic ? 100 : 1; },
+                                         [&](const sim_types::JSONCollectorAI&) { written += traffic ? 1 : 100; }};
+            end_facility_load(routing, requests, writers);
+            const std::string name = icao.value_or("no header") + (traffic ? " traffic" : " full");
+            EXPECT_EQ(written, 1) << name;
+            EXPECT_EQ(*state::FACILITIES_STATUS()->lock(), status) << name;
+            EXPECT_TRUE(state::FACILITIES_DATA_READY.test()) << name;
+            EXPECT_TRUE(requests.in_flight.empty()) << name;
+            EXPECT_FALSE(routing.collector.airport.has_value()) << name;
+        }
+    }
 }
 
 TEST_F(FacilityRequests, AnIcaoCodeWithAZeroCharacterIsNotSent) {
@@ -151,6 +228,9 @@ TEST_F(FacilityRequests, AnIcaoCodeWithAZeroCharacterIsNotSent) {
     EXPECT_EQ(count(log_text(), "Facility request dropped, the ICAO code holds a zero character: \"ZZ\\0TS\""), 1u)
         << log_text();
     EXPECT_EQ(request_id_, 1u);
+    // Its load ends at once, as a failure reported like a finished load.
+    EXPECT_EQ(*state::FACILITIES_STATUS()->lock(), "FacilitiesDataFailed");
+    EXPECT_TRUE(state::FACILITIES_DATA_READY.test());
     // The loop goes on and serves the next request.
     load_airport("ZZMN");
     ASSERT_TRUE(wait_for([this] { return airports().size() == 1; }));

@@ -95,9 +95,11 @@ TEST_F(HandlerTest, LoadFacilitiesDataStoresEverythingAfterTheFirstColon) {
         set_text(state::REQUESTED_AIRPORT_ICAO(), "previous");
         state::FACILITY_REQUEST_IS_TRAFFIC.set();
         state::FACILITY_REQUEST_PENDING.clear();
+        state::FULL_REQUEST_PENDING.clear();
         handle(text);
         EXPECT_EQ(text_of(state::REQUESTED_AIRPORT_ICAO()), code);
         EXPECT_FALSE(state::FACILITY_REQUEST_IS_TRAFFIC.test());
+        EXPECT_TRUE(state::FULL_REQUEST_PENDING.test());
         EXPECT_TRUE(state::FACILITY_REQUEST_PENDING.test());
     }
     EXPECT_TRUE(replies().empty());
@@ -108,6 +110,7 @@ TEST_F(HandlerTest, LoadTrafficFacilitiesDataQueuesEveryRequest) {
     handle("LoadTrafficFacilitiesData:KJFK");
     EXPECT_EQ(*state::TRAFFIC_AIRPORT_QUEUE()->lock(), (std::vector<std::string>{"KJFK", "KJFK"}));
     EXPECT_TRUE(state::FACILITY_REQUEST_IS_TRAFFIC.test());
+    EXPECT_FALSE(state::FULL_REQUEST_PENDING.test());
     EXPECT_TRUE(state::FACILITY_REQUEST_PENDING.test());
     EXPECT_TRUE(replies().empty());
 }

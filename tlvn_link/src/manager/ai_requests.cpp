@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -15,14 +16,28 @@
 namespace tlvn_link::manager::sim_collector {
 namespace {
 
+// Gives back the slots whose requests went unanswered for too long.
+void free_expired_slots(std::vector<std::uint32_t>& slots, AiRequestTimes& times) {
+    const auto now = times.now();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i] == 0 || now - times.sent(i) < AI_REQUEST_TIMEOUT) continue;
+        TLVN_WARN(log_target, "AI request {} for {} got no answer within {} s; its slot is free again",
+                  static_cast<std::uint32_t>(AI_REQUEST_ID_BASE + i), slots[i], AI_REQUEST_TIMEOUT.count());
+        slots[i] = 0;
+    }
+}
+
 // Reserves the lowest free slot for object_id.
-std::optional<std::uint32_t> reserve_slot(std::uint32_t object_id) {
+std::optional<std::uint32_t> reserve_slot(std::uint32_t object_id, AiRequestTimes& times) {
     auto slots_handle = state::AI_REQUEST_SLOTS();
     auto slots = slots_handle->lock();
+    free_expired_slots(*slots, times);
     auto free = std::find(slots->begin(), slots->end(), 0u);
     if (free == slots->end()) return std::nullopt;
     *free = object_id;
-    return static_cast<std::uint32_t>(free - slots->begin());
+    const auto index = static_cast<std::uint32_t>(free - slots->begin());
+    times.sent(index) = times.now();
+    return index;
 }
 
 }  // namespace
@@ -33,12 +48,12 @@ void add_ai_request_slots() {
     slots->insert(slots->end(), AI_REQUEST_SLOT_COUNT, 0u);
 }
 
-void ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added) {
+void ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added, AiRequestTimes& times) {
     if (!state::AI_REQUEST_IS_PENDING.test()) return;
     auto requests_handle = state::AI_OBJECT_REQUESTS();
     auto requests = requests_handle->lock();
     for (const std::uint32_t object_id : *requests) {
-        const auto slot = reserve_slot(object_id);
+        const auto slot = reserve_slot(object_id, times);
         if (!slot) {
             TLVN_WARN(log_target, "AI_REQUEST_IS_PENDING, unable to find_empty_location for {}", object_id);
             continue;

@@ -2,9 +2,13 @@
 // for, each remembered in a slot until its answer is broadcast to everyone.
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "flightwire_sdk/simconnect/base.hpp"
 #include "ws/client_map.hpp"
@@ -17,11 +21,32 @@ inline constexpr std::uint32_t AI_REQUEST_SLOT_COUNT = 250;
 // Slot i is requested with request id AI_REQUEST_ID_BASE + i.
 inline constexpr std::uint32_t AI_REQUEST_ID_BASE = 500;
 
+// A request the simulator has not answered within this bound will not be
+// answered (it refused the object with an exception, which names no
+// request): its slot is given back.
+inline constexpr std::chrono::seconds AI_REQUEST_TIMEOUT{5};
+
+using AiClock = std::function<std::chrono::steady_clock::time_point()>;
+
+// When each slot's request went out; only the collector thread uses it.
+class AiRequestTimes {
+public:
+    explicit AiRequestTimes(AiClock clock) : clock_(std::move(clock)) {}
+    [[nodiscard]] std::chrono::steady_clock::time_point now() const { return clock_(); }
+    std::chrono::steady_clock::time_point& sent(std::size_t slot) { return sent_.at(slot); }
+
+private:
+    AiClock clock_;
+    std::array<std::chrono::steady_clock::time_point, AI_REQUEST_SLOT_COUNT> sent_{};
+};
+
 // Appends the free slots; done once, when the loop starts.
 void add_ai_request_slots();
 
-// Requests every id of AI_OBJECT_REQUESTS while AI_REQUEST_IS_PENDING is set.
-void ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added);
+// Requests every id of AI_OBJECT_REQUESTS while AI_REQUEST_IS_PENDING is set,
+// each in the lowest free slot; a slot whose request is older than
+// AI_REQUEST_TIMEOUT counts as free, after one warn record.
+void ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added, AiRequestTimes& times);
 
 // Frees the answer's slot and broadcasts the aircraft. False when the record
 // cannot be read (after its warn record): the loop ends then.

@@ -1,8 +1,10 @@
 #include "manager/facility_requests.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "fatal/fail.hpp"
 #include "flightwire_sdk/simconnect/debug_text.hpp"
@@ -10,6 +12,7 @@
 #include "manager/sim_collector_log.hpp"
 #include "sim_types/airport_collector.hpp"
 #include "sim_types/airport_collector_ai.hpp"
+#include "sim_types/airport_files.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"
 
@@ -39,6 +42,41 @@ void add_once(bool& added, sc::Result<void> (*add)(sc::SimConnect&), sc::SimConn
     added = true;
 }
 
+// The text is replaced before the flag is set, so a client that sees the
+// flag reads the new text.
+void announce(std::string_view status_text) {
+    auto status_handle = state::FACILITIES_STATUS();
+    auto status = status_handle->lock();
+    *status = status_text;
+    state::FACILITIES_DATA_READY.set();
+}
+
+bool traffic_waiting(const std::vector<std::string>& queue) {
+    return !queue.empty() && !state::TRAFFIC_REQUEST_IN_FLIGHT.test();
+}
+
+// The load that goes out on this pass, or nothing when it was refused.
+std::optional<FacilityLoad> take_next_load(std::vector<std::string>& queue) {
+    FacilityLoad load;
+    if (traffic_waiting(queue)) {
+        load.traffic = true;
+        load.icao = std::move(queue.back());
+        queue.pop_back();
+    } else {
+        auto icao_handle = state::REQUESTED_AIRPORT_ICAO();
+        auto icao = icao_handle->lock();
+        state::FULL_REQUEST_PENDING.clear();
+        load.icao = *icao;
+    }
+    if (!sendable(load.icao)) return std::nullopt;
+    return load;
+}
+
+// A writer refuses a stem that is not a plain file name and writes nothing.
+bool writes_a_file(const std::optional<sim_types::FacilityData>& header) {
+    return !header || sim_types::airport_files::is_plain_file_name(header->icao);
+}
+
 }  // namespace
 
 AirportWriters default_airport_writers() {
@@ -51,36 +89,45 @@ std::uint32_t next_facility_request_id(std::uint32_t id) noexcept {
     return next == request_id_wrap ? 0 : next;
 }
 
-void facility_request_step(sc::SimConnect& simconnect, FacilityDefinitionFlags& flags, std::uint32_t& request_id) {
+void facility_request_step(sc::SimConnect& simconnect, FacilityRequests& requests, std::uint32_t& request_id) {
     if (!state::FACILITY_REQUEST_PENDING.test()) return;
-    auto queue_handle = state::TRAFFIC_AIRPORT_QUEUE();
-    auto queue = queue_handle->lock();
-    bool more_queued = false;
-    if (queue->empty() || state::TRAFFIC_REQUEST_IN_FLIGHT.test()) {
-        auto icao_handle = state::REQUESTED_AIRPORT_ICAO();
-        auto icao = icao_handle->lock();
-        const std::string code = *icao;
-        if (sendable(code)) {
-            add_once(flags.airport_definition_added, add_airport_facility_definition, simconnect);
-            request(simconnect, AIRPORT_FACILITY_DEFINITION_ID, request_id, code);
+    bool refused = false;
+    {
+        auto queue_handle = state::TRAFFIC_AIRPORT_QUEUE();
+        auto queue = queue_handle->lock();
+        if (traffic_waiting(*queue) || state::FULL_REQUEST_PENDING.test()) {
+            auto load = take_next_load(*queue);
+            if (!load) {
+                refused = true;
+            } else if (load->traffic) {
+                add_once(requests.definitions.traffic_definition_added, add_traffic_facility_definition, simconnect);
+                request(simconnect, TRAFFIC_FACILITY_DEFINITION_ID, request_id, load->icao);
+                state::TRAFFIC_REQUEST_IN_FLIGHT.set();
+                requests.in_flight.push_back(std::move(*load));
+            } else {
+                add_once(requests.definitions.airport_definition_added, add_airport_facility_definition, simconnect);
+                request(simconnect, AIRPORT_FACILITY_DEFINITION_ID, request_id, load->icao);
+                requests.in_flight.push_back(std::move(*load));
+            }
         }
-    } else {
-        const std::string code = std::move(queue->back());
-        queue->pop_back();
-        if (sendable(code)) {
-            add_once(flags.traffic_definition_added, add_traffic_facility_definition, simconnect);
-            request(simconnect, TRAFFIC_FACILITY_DEFINITION_ID, request_id, code);
-            state::TRAFFIC_REQUEST_IN_FLIGHT.set();
-        } else {
-            // Nothing is in flight, so the next queued code goes out next pass.
-            more_queued = !queue->empty();
-        }
+        // Cleared before the look at what still waits: a full request
+        // handed over meanwhile sets it again and is not lost.
+        state::FACILITY_REQUEST_PENDING.clear();
+        if (traffic_waiting(*queue) || state::FULL_REQUEST_PENDING.test()) state::FACILITY_REQUEST_PENDING.set();
     }
-    if (!more_queued) state::FACILITY_REQUEST_PENDING.clear();
+    if (refused) announce(facilities_failed);
 }
 
-void end_facility_load(FacilityRouting& routing, const AirportWriters& writers) {
-    if (state::FACILITY_REQUEST_IS_TRAFFIC.test()) {
+void end_facility_load(FacilityRouting& routing, FacilityRequests& requests, const AirportWriters& writers) {
+    // An end with nothing in flight is taken as a full load, as before any
+    // request was remembered.
+    FacilityLoad load;
+    if (!requests.in_flight.empty()) {
+        load = std::move(requests.in_flight.front());
+        requests.in_flight.pop_front();
+    }
+    const bool written = writes_a_file(routing.collector.airport);
+    if (load.traffic) {
         const auto traffic = sim_types::JSONCollectorAI::from_collector(std::move(routing.collector));
         writers.traffic(traffic);
         state::TRAFFIC_REQUEST_IN_FLIGHT.clear();
@@ -89,10 +136,7 @@ void end_facility_load(FacilityRouting& routing, const AirportWriters& writers) 
     } else {
         writers.airport(routing.collector);
     }
-    auto status_handle = state::FACILITIES_STATUS();
-    auto status = status_handle->lock();
-    *status = "FacilitiesDataReady";
-    state::FACILITIES_DATA_READY.set();
+    announce(written ? facilities_ready : facilities_failed);
     routing.collector = sim_types::JSONCollector{};
 }
 

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "flightwire_sdk/simconnect/base.hpp"
 #include "manager/facility_routing.hpp"
@@ -20,6 +23,24 @@ struct FacilityDefinitionFlags {
     bool traffic_definition_added = false;
 };
 
+// A request that went out. Its load is written as this kind when it ends,
+// whatever clients ask for meanwhile.
+struct FacilityLoad {
+    bool traffic = false;
+    std::string icao;
+};
+
+// The collector's side of the facility requests.
+struct FacilityRequests {
+    FacilityDefinitionFlags definitions;
+    // Issued and not yet ended, oldest first: answers come in request order.
+    std::deque<FacilityLoad> in_flight;
+};
+
+// FACILITIES_STATUS after a load: written, or refused without a file.
+inline constexpr std::string_view facilities_ready = "FacilitiesDataReady";
+inline constexpr std::string_view facilities_failed = "FacilitiesDataFailed";
+
 // The airport file writers run at the end of a load.
 struct AirportWriters {
     std::function<void(const sim_types::JSONCollector&)> airport;
@@ -30,11 +51,15 @@ struct AirportWriters {
 // 1, 2, ... 4294967294, then 0.
 [[nodiscard]] std::uint32_t next_facility_request_id(std::uint32_t id) noexcept;
 
-// Issues one request (the newest queued traffic airport, else the requested
-// airport) while FACILITY_REQUEST_PENDING is set; nothing otherwise.
-void facility_request_step(sc::SimConnect& simconnect, FacilityDefinitionFlags& flags, std::uint32_t& request_id);
+// Issues one request while FACILITY_REQUEST_PENDING is set: the newest
+// queued traffic airport when no traffic load is in flight, else the
+// requested full airport when one is pending. The flag stays set while the
+// other kind still waits. A code that cannot be sent ends its load at once
+// with facilities_failed.
+void facility_request_step(sc::SimConnect& simconnect, FacilityRequests& requests, std::uint32_t& request_id);
 
-// The answer has ended: write the file, announce it, empty the collector.
-void end_facility_load(FacilityRouting& routing, const AirportWriters& writers);
+// The oldest load in flight has ended: write its file as the kind it was
+// requested, announce it, empty the collector.
+void end_facility_load(FacilityRouting& routing, FacilityRequests& requests, const AirportWriters& writers);
 
 }  // namespace tlvn_link::manager::sim_collector

@@ -25,9 +25,10 @@ namespace notification = sc::notification;
 struct LoopState {
     sc::SimConnect connection;
     FacilityRouting routing;
-    FacilityDefinitionFlags definitions;
+    FacilityRequests facility;
     bool ai_definition_added = false;
     std::int32_t camera_state = 0;
+    AiRequestTimes ai_times;
 };
 
 // False when the record cannot be read.
@@ -66,7 +67,7 @@ bool handle(LoopState& loop, const sc::Notification& received, ws::ClientMap& cl
             } else if constexpr (std::is_same_v<N, sc::DataObject>) {
                 return route_facility_record(loop.routing, n);
             } else if constexpr (std::is_same_v<N, notification::FacilityDataEnd>) {
-                end_facility_load(loop.routing, hooks.writers);
+                end_facility_load(loop.routing, loop.facility, hooks.writers);
                 return true;
             } else if constexpr (std::is_same_v<N, sc::AiCraftObject>) {
                 return ai_reply(n, client_map);
@@ -95,10 +96,10 @@ void run_sim_collector(std::uint32_t& request_id, std::shared_ptr<ws::ClientMap>
         TLVN_WARN(log_target, "SimCollector: unable to connect to client: {}", sc::debug_text(opened.error()));
         return;
     }
-    LoopState loop{std::move(opened).value(), {}, {}, false, 0};
+    LoopState loop{std::move(opened).value(), {}, {}, false, 0, AiRequestTimes(hooks.clock)};
     for (;;) {
-        facility_request_step(loop.connection, loop.definitions, request_id);
-        ai_request_step(loop.connection, loop.ai_definition_added);
+        facility_request_step(loop.connection, loop.facility, request_id);
+        ai_request_step(loop.connection, loop.ai_definition_added, loop.ai_times);
         auto next = loop.connection.get_next_dispatch();
         if (!next) {
             TLVN_WARN(log_target, "SimCollector: error seen from dispatch: {}", sc::debug_text(next.error()));

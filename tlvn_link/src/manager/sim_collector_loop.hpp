@@ -2,11 +2,13 @@
 // name, the idle wait and the airport writers can be replaced.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "manager/ai_requests.hpp"
 #include "manager/facility_requests.hpp"
 #include "ws/client_map.hpp"
 
@@ -19,6 +21,8 @@ struct CollectorHooks {
     // Runs when a pass brought no notification; false ends the loop.
     std::function<bool()> idle = sleep_when_idle;
     AirportWriters writers = default_airport_writers();
+    // Ages the AI requests.
+    AiClock clock = std::chrono::steady_clock::now;
 
     // The 500 ms sleep of the program; always goes on.
     static bool sleep_when_idle();

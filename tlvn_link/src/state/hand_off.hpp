@@ -26,6 +26,8 @@ private:
 
 inline Flag FACILITY_REQUEST_PENDING;
 inline Flag FACILITY_REQUEST_IS_TRAFFIC;
+// A full airport was asked for and not yet requested from the simulator.
+inline Flag FULL_REQUEST_PENDING;
 inline Flag TRAFFIC_REQUEST_IN_FLIGHT;
 inline Flag AI_REQUEST_IS_PENDING;
 inline Flag SIM_CONNECTED;

@@ -84,6 +84,7 @@ asio::awaitable<void> load_facilities_data(const Request& request) {
     // Both flags after the code and before the unlock: the collector never
     // sees a request without its code.
     state::FACILITY_REQUEST_IS_TRAFFIC.clear();
+    state::FULL_REQUEST_PENDING.set();
     state::FACILITY_REQUEST_PENDING.set();
     co_return;
 }
