@@ -7,9 +7,17 @@
 // Reply:    i32 HRESULT, then tagged values (GetNextDispatch: one Bytes value
 //           holding the whole message when the HRESULT is 0).
 //
+// GetNextDispatchBatch takes no arguments and answers HRESULT 0 with one value
+// per dispatch, in queue order: Bytes for a message handed out, I32 for a
+// failed dispatch, which is always the last. It stops before a message that
+// would take it past dispatch_batch_bytes (the first always goes) and when
+// the queue runs dry; an empty queue at the start gives the I32 failure
+// alone. The stand-in logs and counts every value as one GetNextDispatch call.
+//
 // Arguments per call, in order (handles, windows and events are not sent):
 //   Open                      Text|Null name, U32 user event, U32 config index
-//   Close, GetNextDispatch    none
+//   Close, GetNextDispatch,   none
+//   GetNextDispatchBatch
 //   AddToDataDefinition       U32 define, Text|Null datum, Text|Null units,
 //                             U32 data type, F32 epsilon, U32 datum id
 //   RequestDataOnSimObject    U32 request, U32 define, U32 object, U32 period,
@@ -46,6 +54,9 @@ inline constexpr std::uint16_t default_port = 7421;
 inline constexpr const char* address_variable = "SIMCONNECT_STANDIN";
 // A frame longer than this is a broken peer, not a message.
 inline constexpr std::uint32_t max_frame_size = 64u * 1024u * 1024u;
+// Message bytes per dispatch batch: few round trips for a large airport,
+// little memory held on the client side.
+inline constexpr std::uint32_t dispatch_batch_bytes = 1024u * 1024u;
 
 enum class Function : std::uint8_t {
     Open = 1,
@@ -63,6 +74,7 @@ enum class Function : std::uint8_t {
     AICreateSimulatedObject,
     AIReleaseControl,
     AIRemoveObject,
+    GetNextDispatchBatch,
 };
 
 struct FunctionName {
@@ -86,6 +98,8 @@ inline constexpr FunctionName function_names[] = {
     {Function::AICreateSimulatedObject, "SimConnect_AICreateSimulatedObject"},
     {Function::AIReleaseControl, "SimConnect_AIReleaseControl"},
     {Function::AIRemoveObject, "SimConnect_AIRemoveObject"},
+    // Logged as the dispatches it stands for.
+    {Function::GetNextDispatchBatch, "SimConnect_GetNextDispatch"},
 };
 
 inline const char* function_name(Function f) {

@@ -89,6 +89,7 @@ const Simulator::Call* Simulator::call_for(Function function) {
         {Function::AICreateSimulatedObject, "tpu", &Simulator::create_simulated_object},
         {Function::AIReleaseControl, "uu", &Simulator::accept},
         {Function::AIRemoveObject, "uu", &Simulator::remove_object},
+        {Function::GetNextDispatchBatch, "", nullptr},  // answered by dispatch_batch
     };
     for (const auto& call : table)
         if (call.function == function) return &call;
@@ -128,18 +129,44 @@ std::optional<std::vector<std::uint8_t>> Simulator::handle(std::uint64_t connect
     auto it = connections_.find(connection);
     if (it == connections_.end()) return std::nullopt;
     Connection& c = it->second;
-    ++c.send_count;
-    const std::string name = protocol::function_name(*function);
-    calls_.push_back(CallRecord{connection, name, *args});
-
-    Result result;
-    if (auto fault = injected_fault(name)) result.hresult = *fault;
-    else result = (this->*call->handler)(c, Args(*args));
-
     protocol::Writer reply;
+    if (*function == Function::GetNextDispatchBatch) {
+        reply.raw32(0);
+        dispatch_batch(connection, c, reply);
+        return reply.take();
+    }
+    const Result result = run(connection, c, *call, *args);
     reply.raw32(static_cast<std::uint32_t>(result.hresult));
     if (result.value) reply.value(*result.value);
     return reply.take();
+}
+
+Simulator::Result Simulator::run(std::uint64_t connection, Connection& c, const Call& call,
+                                 const std::vector<Value>& args) {
+    ++c.send_count;
+    const std::string name = protocol::function_name(call.function);
+    calls_.push_back(CallRecord{connection, name, args});
+    if (auto fault = injected_fault(name)) return {*fault, std::nullopt};
+    return (this->*call.handler)(c, Args(args));
+}
+
+// Each value is one GetNextDispatch call, as if the client had made them one
+// by one: logged, counted, open to injected faults.
+void Simulator::dispatch_batch(std::uint64_t connection, Connection& c, protocol::Writer& reply) {
+    const Call& dispatch = *call_for(Function::GetNextDispatch);
+    std::size_t bytes = 0;
+    for (bool first = true;; first = false) {
+        // Past the first, an empty queue or a full batch is left to the next fetch.
+        if (!first && (c.queue.empty() || bytes + c.queue.front().size() > protocol::dispatch_batch_bytes)) return;
+        Result result = run(connection, c, dispatch, {});
+        if (result.hresult != 0 || !result.value) {
+            const auto failure = result.hresult != 0 ? result.hresult : static_cast<std::int32_t>(SIMCONNECT_E_FAIL);
+            reply.value(Value{failure});
+            return;
+        }
+        bytes += std::get<protocol::Bytes>(*result.value).size();
+        reply.value(*result.value);
+    }
 }
 
 std::optional<std::int32_t> Simulator::injected_fault(const std::string& function) {

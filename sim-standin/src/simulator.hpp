@@ -89,6 +89,10 @@ private:
     // What a call must carry and who answers it; null for a function we do not serve.
     struct Call;
     static const Call* call_for(simconnect_standin::protocol::Function function);
+    // One logged, counted call: an injected fault or the handler's answer.
+    Result run(std::uint64_t connection, Connection& c, const Call& call,
+               const std::vector<simconnect_standin::protocol::Value>& args);
+    void dispatch_batch(std::uint64_t connection, Connection& c, simconnect_standin::protocol::Writer& reply);
     std::optional<std::int32_t> injected_fault(const std::string& function);
     SimObject* find_object(std::uint32_t object_id);
     void push(Connection& c, MessageBytes message);

@@ -42,6 +42,19 @@ std::optional<Reply> Connection::call(protocol::Function function, const protoco
     return reply;
 }
 
-void Connection::close() { socket_.close(); }
+std::optional<protocol::Value> Connection::next_fetched() {
+    if (next_fetched_ == fetched_.size()) return std::nullopt;
+    return std::move(fetched_[next_fetched_++]);
+}
+
+void Connection::keep_fetched(std::vector<protocol::Value> batch) {
+    fetched_ = std::move(batch);
+    next_fetched_ = 0;
+}
+
+void Connection::close() {
+    socket_.close();
+    keep_fetched({});
+}
 
 }  // namespace simconnect_standin::client

@@ -1,7 +1,9 @@
-// One connection to the simulator stand-in: request/reply round trips and the
-// buffer that holds the message last handed out by GetNextDispatch.
+// One connection to the simulator stand-in: request/reply round trips, the
+// dispatches fetched in a batch but not yet handed out, and the buffer that
+// holds the message last handed out by GetNextDispatch.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -25,14 +27,21 @@ public:
     std::optional<Reply> call(protocol::Function function, const protocol::Writer& args);
     void close();
 
-    // Guards the round trip and the dispatch buffer; callers hold it while
-    // they use either.
+    // The next dispatch of the last batch, each a Bytes message or an I32
+    // failure; nullopt once the batch is used up.
+    std::optional<protocol::Value> next_fetched();
+    void keep_fetched(std::vector<protocol::Value> batch);
+
+    // Guards the round trip, the fetched dispatches and the dispatch buffer;
+    // callers hold it while they use any of them.
     std::mutex& mutex() { return mutex_; }
     std::vector<std::uint8_t>& dispatch_buffer() { return dispatch_buffer_; }
 
 private:
     std::mutex mutex_;
     Socket socket_;
+    std::vector<protocol::Value> fetched_;
+    std::size_t next_fetched_ = 0;
     std::vector<std::uint8_t> dispatch_buffer_;
 };
 

@@ -1,5 +1,6 @@
 // The exported SimConnect functions: each one is a single round trip to the
-// simulator stand-in.
+// simulator stand-in, except GetNextDispatch, which hands out batches fetched
+// in one.
 #include "SimConnect.h"
 
 #include <cstdlib>
@@ -82,10 +83,20 @@ SIMCONNECTAPI SimConnect_GetNextDispatch(HANDLE hSimConnect, SIMCONNECT_RECV** p
     auto connection = find_connection(hSimConnect);
     if (!connection) return SIMCONNECT_E_FAIL;
     std::lock_guard lock(connection->mutex());
-    auto reply = connection->call(Function::GetNextDispatch, protocol::Writer{});
-    if (!reply) return SIMCONNECT_E_FAIL;
-    if (reply->hresult != SIMCONNECT_S_OK) return reply->hresult;
-    auto* message = reply->values.size() == 1 ? std::get_if<protocol::Bytes>(&reply->values[0]) : nullptr;
+    // One round trip fetches what the stand-in has queued; it is handed out
+    // one message per call.
+    auto next = connection->next_fetched();
+    if (!next) {
+        auto reply = connection->call(Function::GetNextDispatchBatch, protocol::Writer{});
+        if (!reply) return SIMCONNECT_E_FAIL;
+        if (reply->hresult != SIMCONNECT_S_OK) return reply->hresult;
+        connection->keep_fetched(std::move(reply->values));
+        next = connection->next_fetched();
+        if (!next) return SIMCONNECT_E_FAIL;
+    }
+    if (const auto* failure = std::get_if<std::int32_t>(&*next))
+        return *failure != SIMCONNECT_S_OK ? *failure : SIMCONNECT_E_FAIL;
+    auto* message = std::get_if<protocol::Bytes>(&*next);
     // Anything shorter than a header would be read past its end.
     if (message == nullptr || message->size() < sizeof(SIMCONNECT_RECV)) return SIMCONNECT_E_FAIL;
     auto& buffer = connection->dispatch_buffer();
