@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "json/json.hpp"
@@ -25,6 +26,27 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
+// The whole file, read in one piece of its size; nothing when it cannot be
+// opened or reading fails.
+std::optional<std::string> file_text(const std::string& path) {
+    std::ifstream in(json::utf8_path(path), std::ios::binary | std::ios::ate);
+    if (!in.is_open()) return std::nullopt;
+    std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || !in) {
+        in.clear();
+        in.seekg(0, std::ios::beg);
+        size = 0;
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), size);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    // A file that grew since its size was taken: the rest as it comes.
+    if (in) text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
 template <class Collection>
 std::optional<Collection> read_dump(std::string_view folder, std::string_view id, std::string_view suffix) {
     if (!dump_id_is_safe(id)) {
@@ -32,13 +54,12 @@ std::optional<Collection> read_dump(std::string_view folder, std::string_view id
         return std::nullopt;
     }
     const std::string path = std::string(folder) + std::string(id) + std::string(suffix);
-    std::ifstream in(json::utf8_path(path), std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.is_open() || in.bad()) {
+    const std::optional<std::string> text = file_text(path);
+    if (!text) {
         TLVN_WARN(log_target, "cannot read airport dump {}", path);
         return std::nullopt;
     }
-    json::Result<Collection> collection = json::read<Collection>(text);
+    json::Result<Collection> collection = json::read<Collection>(*text);
     if (!collection) {
         TLVN_WARN(log_target, "invalid airport dump {}: {}", path, collection.error().message());
         return std::nullopt;
