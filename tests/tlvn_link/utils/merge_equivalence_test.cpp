@@ -72,14 +72,20 @@ TEST(MergeEquivalence, LinearMergeGivesThePairwiseGraph) {
         TaxiGraph linear;
         build_taxi_points_from_paths(linear, net.paths, net.points, net.gates, net.names);
         TaxiGraph pairwise = linear;
+        TaxiGraph moved = linear;
 
         merge_coincident_taxi_points(linear);
+        merge_coincident_taxi_points(moved, Survivors::moved);
         reference::pairwise_merge(pairwise);
 
         const auto linear_view = view_of(linear);
         ASSERT_EQ(linear_view, sorted(linear_view)) << "survivors not in creation order";
         ASSERT_EQ(linear_view, sorted(view_of(pairwise)));
         ASSERT_EQ(keys_of(linear), keys_of(pairwise));
+        // Handing the survivors over instead of copying them changes nothing
+        // in the final nodes.
+        ASSERT_EQ(view_of(moved), linear_view);
+        ASSERT_EQ(keys_of(moved), keys_of(pairwise));
     }
 }
 

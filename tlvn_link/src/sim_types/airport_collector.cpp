@@ -1,8 +1,11 @@
 #include "sim_types/airport_collector.hpp"
 
 #include <chrono>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "json/json.hpp"
 #include "sim_types/airport.hpp"
@@ -22,25 +25,45 @@ const airport_files::OutputKind airport_output{
     log_target, &state::AIRPORT_EXPORT_ENABLED, "DebugAirports/", "_raw.json", "GeneratedAirports/", ".json",
 };
 
-std::string airport_document(const JSONCollector& collector) {
+// The graph's final nodes; the graph itself is gone before the document is
+// written, so that its table never sits beside the document's text.
+std::vector<TaxiPoint> taxi_points(const JSONCollector& collector, std::string_view icao) {
     namespace paths = utils::path_calculator;
-    Airport airport = Airport::from_facility_data(*collector.airport);
-
     const auto start = std::chrono::steady_clock::now();
     const auto since_start = [&] { return elapsed_text(std::chrono::steady_clock::now() - start); };
     paths::TaxiGraph graph;
     paths::build_taxi_points_from_paths(graph, collector.taxi_paths, collector.taxi_points, collector.gates,
                                         collector.taxi_names);
-    TLVN_INFO(log_target, "Time to create points from paths: {} for airport: {}\n", since_start(), airport.icaoId);
-    paths::merge_coincident_taxi_points(graph);
-    airport.rawTaxiPoints = std::move(graph.nodes);
-    TLVN_INFO(log_target, "Total time to create airport paths: {} for airport: {}\n", since_start(),
-              airport.icaoId);
+    TLVN_INFO(log_target, "Time to create points from paths: {} for airport: {}\n", since_start(), icao);
+    paths::merge_coincident_taxi_points(graph, paths::Survivors::moved);
+    TLVN_INFO(log_target, "Total time to create airport paths: {} for airport: {}\n", since_start(), icao);
+    return std::move(graph.nodes);
+}
 
+// More than the taxi nodes' text can take (widest numbers, every name
+// character escaped as \uXXXX), so that the document's text, which ends with
+// them, grows at most once for the rest. Pages reserved but never written
+// cost no memory.
+std::size_t taxi_points_text_bound(const std::vector<TaxiPoint>& nodes) {
+    constexpr std::size_t per_node = 208;
+    constexpr std::size_t per_edge = 144;
+    std::size_t bound = 0;
+    for (const TaxiPoint& node : nodes) {
+        bound += per_node;
+        for (const TaxiConnection& edge : node.connections) bound += per_edge + 6 * edge.icao.size();
+    }
+    return bound;
+}
+
+std::string airport_document(const JSONCollector& collector) {
+    Airport airport = Airport::from_facility_data(*collector.airport);
+    airport.rawTaxiPoints = taxi_points(collector, airport.icaoId);
     airport.gates = convert_all<Gate>(collector.gates, Gate::from_raw);
     static_cast<AirportLists&>(airport) = AirportLists::from_collection(collector);
 
+    const std::size_t taxi_bound = taxi_points_text_bound(airport.rawTaxiPoints);
     std::string document;
+    document.reserve(taxi_bound + taxi_bound / 4 + 64 * 1024);
     airport.serialize(document);
     return document;
 }

@@ -120,7 +120,7 @@ void build_taxi_points_from_paths(TaxiGraph& graph, const std::vector<sim_types:
 // at t's survivor s, except when the pairwise merge finds it already sitting
 // in s as t is absorbed: the edge came from s itself or from a node of the
 // group absorbed no later than t. Those keep t.
-void merge_coincident_taxi_points(TaxiGraph& graph) {
+void merge_coincident_taxi_points(TaxiGraph& graph, Survivors hand_over) {
     const std::vector<std::string>& ids = graph.point_uuids;
     const std::size_t count = ids.size();
 
@@ -190,7 +190,8 @@ void merge_coincident_taxi_points(TaxiGraph& graph) {
         if (node[i] == nullptr || survivor[i] != i) continue;
         const std::size_t edges = node[i]->connections.size();
         node[i]->isTerminus = edges == 1 || edges >= 3;
-        graph.nodes.push_back(*node[i]);
+        if (hand_over == Survivors::moved) graph.nodes.push_back(std::move(*node[i]));
+        else graph.nodes.push_back(*node[i]);
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (node[i] != nullptr && survivor[i] != i) graph.taxi_point_dictionary.erase(ids[i]);

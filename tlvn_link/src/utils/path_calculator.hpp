@@ -27,6 +27,11 @@ void build_taxi_points_from_paths(TaxiGraph& graph, const std::vector<sim_types:
                                   const std::vector<sim_types::GateData>& gates,
                                   const std::vector<sim_types::NameData>& names);
 
-void merge_coincident_taxi_points(TaxiGraph& graph);
+// How the survivors reach `nodes`: copied, so that the table still holds
+// them; or moved, leaving the table's survivors empty, for a caller that
+// discards the graph once it has the nodes.
+enum class Survivors { copied, moved };
+
+void merge_coincident_taxi_points(TaxiGraph& graph, Survivors survivors = Survivors::copied);
 
 }  // namespace tlvn_link::utils::path_calculator
