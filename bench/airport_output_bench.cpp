@@ -1,31 +1,47 @@
-// The taxi-point graph (build and merge) and the whole airport document on
-// generated airports: the linear merge at 1,000 to 50,000 taxi paths, the
-// pairwise reference beside it at 1,000 and 5,000, and the document
-// assembly that the airport file writer does before its file writes.
+// The taxi-point graph (build and merge), the whole airport document, and the
+// read-back of a raw dump as "FacilitiesJson:" does it (read, parse, convert,
+// graph, write the airport file) on generated airports from 1,000 to 50,000
+// taxi paths, with the pairwise merge alone beside them at 1,000 to 10,000.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 #include "json/json.hpp"
 #include "pairwise_merge.hpp"
 #include "sim_standin/facilities.hpp"
 #include "sim_types/airport.hpp"
+#include "sim_types/airport_collector.hpp"
 #include "sim_types/airport_lists.hpp"
 #include "sim_types/gate.hpp"
 #include "sim_types/json_collector.hpp"
 #include "sim_types/output_record.hpp"
+#include "support/side_by_side.hpp"
 #include "utils/path_calculator.hpp"
+#include "ws/dump_readback.hpp"
 
 namespace {
 
 namespace json = tlvn_link::json;
 namespace paths = tlvn_link::utils::path_calculator;
 namespace sim_types = tlvn_link::sim_types;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int64_t sizes[] = {1'000, 10'000, 50'000};
+
+std::string dump_text(std::size_t taxi_paths) { return sim_standin::generate_airport(taxi_paths).dump(); }
 
 // One generated airport per size, read through the raw dump as a read-back
 // would; built once per process.
@@ -33,8 +49,7 @@ const sim_types::JSONCollector& collector_with(std::size_t taxi_paths) {
     static std::map<std::size_t, sim_types::JSONCollector> cache;
     auto found = cache.find(taxi_paths);
     if (found == cache.end()) {
-        const std::string text = sim_standin::generate_airport(taxi_paths).dump();
-        auto collector = json::read<sim_types::JSONCollector>(text);
+        auto collector = json::read<sim_types::JSONCollector>(dump_text(taxi_paths));
         if (!collector) throw std::runtime_error(collector.error().message());
         found = cache.emplace(taxi_paths, std::move(*collector)).first;
     }
@@ -47,6 +62,20 @@ paths::TaxiGraph built_graph(const sim_types::JSONCollector& c) {
     return graph;
 }
 
+// Milliseconds per run, as a counter that the side-by-side summary can read.
+class RunTimer {
+public:
+    explicit RunTimer(benchmark::State& state) : state_(state) {}
+    ~RunTimer() {
+        const double total = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
+        state_.counters["ms_per_run"] = state_.iterations() > 0 ? total / static_cast<double>(state_.iterations()) : 0;
+    }
+
+private:
+    benchmark::State& state_;
+    Clock::time_point start_ = Clock::now();
+};
+
 void report(benchmark::State& state, const sim_types::JSONCollector& c) {
     state.counters["taxi_paths"] = static_cast<double>(c.taxi_paths.size());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * c.taxi_paths.size()));
@@ -55,36 +84,44 @@ void report(benchmark::State& state, const sim_types::JSONCollector& c) {
 void BM_TaxiGraphLinear(benchmark::State& state) {
     const auto& c = collector_with(static_cast<std::size_t>(state.range(0)));
     std::size_t nodes = 0;
-    for (auto _ : state) {
-        paths::TaxiGraph graph = built_graph(c);
-        paths::merge_coincident_taxi_points(graph);
-        nodes = graph.nodes.size();
-        benchmark::DoNotOptimize(graph.nodes.data());
+    {
+        RunTimer timer(state);
+        for (auto _ : state) {
+            paths::TaxiGraph graph = built_graph(c);
+            paths::merge_coincident_taxi_points(graph, paths::Survivors::moved);
+            nodes = graph.nodes.size();
+            benchmark::DoNotOptimize(graph.nodes.data());
+        }
     }
     state.counters["nodes"] = static_cast<double>(nodes);
     report(state, c);
 }
-BENCHMARK(BM_TaxiGraphLinear)->Arg(1'000)->Arg(5'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaxiGraphLinear)->Arg(1'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
 
+// The graph built and merged pairwise, every pair of nodes compared; at
+// 10,000 paths one run takes many seconds.
 void BM_TaxiGraphPairwise(benchmark::State& state) {
     const auto& c = collector_with(static_cast<std::size_t>(state.range(0)));
     std::size_t nodes = 0;
-    for (auto _ : state) {
-        paths::TaxiGraph graph = built_graph(c);
-        paths::reference::pairwise_merge(graph);
-        nodes = graph.nodes.size();
-        benchmark::DoNotOptimize(graph.nodes.data());
+    {
+        RunTimer timer(state);
+        for (auto _ : state) {
+            paths::TaxiGraph graph = built_graph(c);
+            paths::reference::pairwise_merge(graph);
+            nodes = graph.nodes.size();
+            benchmark::DoNotOptimize(graph.nodes.data());
+        }
     }
     state.counters["nodes"] = static_cast<double>(nodes);
     report(state, c);
 }
-BENCHMARK(BM_TaxiGraphPairwise)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaxiGraphPairwise)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 // The document the airport file writer stores, without the file writes.
 std::string airport_document(const sim_types::JSONCollector& c) {
     sim_types::Airport airport = sim_types::Airport::from_facility_data(*c.airport);
     paths::TaxiGraph graph = built_graph(c);
-    paths::merge_coincident_taxi_points(graph);
+    paths::merge_coincident_taxi_points(graph, paths::Survivors::moved);
     airport.rawTaxiPoints = std::move(graph.nodes);
     airport.gates = sim_types::convert_all<sim_types::Gate>(c.gates, sim_types::Gate::from_raw);
     static_cast<sim_types::AirportLists&>(airport) = sim_types::AirportLists::from_collection(c);
@@ -106,4 +143,73 @@ void BM_AirportDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_AirportDocument)->Arg(1'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
 
+// A working folder whose "../Editor/StreamingAirports/DebugAirports/" holds
+// the dumps, and a user profile for the airport files; the process works there.
+class ReadBackFolders {
+public:
+    ReadBackFolders() {
+        root_ = std::filesystem::temp_directory_path() / ("tlvn_readback_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root_ / "work");
+        std::filesystem::create_directories(root_ / "profile");
+        std::filesystem::current_path(root_ / "work");
+        ::setenv("USERPROFILE", (root_ / "profile").c_str(), 1);
+        std::filesystem::create_directories(tlvn_link::ws::airport_dump_folder);
+    }
+    ~ReadBackFolders() {
+        std::error_code ignored;
+        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+        std::filesystem::remove_all(root_, ignored);
+    }
+    // The dump id of a generated airport of that size, written once.
+    std::string dump_of(std::size_t taxi_paths) {
+        const std::string id = "ZZ" + std::to_string(taxi_paths);
+        const std::string path = std::string(tlvn_link::ws::airport_dump_folder) + id + "_raw.json";
+        if (!std::filesystem::exists(path)) std::ofstream(path, std::ios::binary) << dump_text(taxi_paths);
+        return id;
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+ReadBackFolders& folders() {
+    static ReadBackFolders f;
+    return f;
+}
+
+void BM_ReadBack(benchmark::State& state) {
+    const auto taxi_paths = static_cast<std::size_t>(state.range(0));
+    const std::string id = folders().dump_of(taxi_paths);
+    {
+        RunTimer timer(state);
+        for (auto _ : state) {
+            const auto collector = tlvn_link::ws::read_airport_dump(id);
+            if (!collector) {
+                state.SkipWithError("the dump was not read");
+                return;
+            }
+            sim_types::airport_collector::generate_airport_file(*collector);
+        }
+    }
+    state.counters["taxi_paths"] = static_cast<double>(taxi_paths);
+}
+BENCHMARK(BM_ReadBack)->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->Unit(benchmark::kMillisecond);
+
+std::string run(const char* name, std::int64_t size) { return std::string(name) + "/" + std::to_string(size); }
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<tlvn_bench::Comparison> comparisons;
+    for (const std::int64_t size : {sizes[0], sizes[1]})
+        comparisons.push_back({"ms, read-back vs pairwise merge, " + std::to_string(size) + " paths",
+                               {run("BM_ReadBack", size), "ms_per_run"},
+                               {run("BM_TaxiGraphPairwise", size), "ms_per_run"}});
+    comparisons.push_back({"ms, read-back " + std::to_string(sizes[2]) + " vs " + std::to_string(sizes[1]) + " paths",
+                           {run("BM_ReadBack", sizes[2]), "ms_per_run"},
+                           {run("BM_ReadBack", sizes[1]), "ms_per_run"}});
+    comparisons.push_back({"ms, graph " + std::to_string(sizes[2]) + " vs " + std::to_string(sizes[1]) + " paths",
+                           {run("BM_TaxiGraphLinear", sizes[2]), "ms_per_run"},
+                           {run("BM_TaxiGraphLinear", sizes[1]), "ms_per_run"}});
+    return tlvn_bench::run_side_by_side(argc, argv, comparisons);
+}
