@@ -110,6 +110,41 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"TooDeep", R"({"skip":)" + nested_arrays(127) + "}", "recursion limit exceeded"}),
     [](const testing::TestParamInfo<Refused>& info) { return info.param.name; });
 
+// The column is that of the last character the reader consumed, blanks
+// included: a duplicate key stands before its ':', a value of the wrong kind
+// is consumed whole when it is a scalar and not at all when it opens a list
+// or an object.
+TEST(ReadConfig, FaultStandsWhereTheReaderStopped) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"({"sim_port":1,"sim_port":2,"database":"d",)" + keys + "}",
+         "duplicate field `sim_port` at line 1 column 24"},
+        {R"({"sim_port":1, "sim_port" : 2,"database":"d",)" + keys + "}",
+         "duplicate field `sim_port` at line 1 column 25"},
+        {R"({"sim_port":1,"database":"d","key_bindings":{"a":1}})",
+         "invalid type: map, expected an array of length 5 at line 1 column 44"},
+        {R"({"sim_port": [1],"database":"d",)" + keys + "}", "invalid type: sequence, expected u16 at line 1 column 13"},
+        {R"({"sim_port":"8080","database":"d",)" + keys + "}",
+         "invalid type: string \"8080\", expected u16 at line 1 column 18"},
+        {R"({"sim_port":null,"database":"d",)" + keys + "}", "invalid type: null, expected u16 at line 1 column 16"},
+        {R"({"sim_port":65536,"database":"d",)" + keys + "}",
+         "invalid value: integer `65536`, expected u16 at line 1 column 17"},
+        {R"({"sim_port":1,"key_bindings":[0,0,0,0,0]})", "missing field `database` at line 1 column 41"},
+        {R"({"sim_port":1,"database":"d","key_bindings":[0,0,0,0]})",
+         "invalid length 4, expected an array of length 5 at line 1 column 53"},
+        {"{\n  \"sim_port\": 70000,\n", "invalid value: integer `70000`, expected u16 at line 2 column 19"},
+        {"[\n1,\n\"d\",\n  {}]", "invalid type: map, expected an array of length 5 at line 4 column 2"},
+    };
+    for (const Case& c : cases) {
+        const auto result = read_config(c.text);
+        ASSERT_FALSE(result) << c.text;
+        EXPECT_EQ(result.error().message(), c.message) << c.text;
+    }
+}
+
 TEST(ReadConfig, FaultNamesItsLineAndColumn) {
     const auto result = read_config("{\n  \"sim_port\": 70000,\n");
     ASSERT_FALSE(result);

@@ -45,7 +45,7 @@ TEST(RecordRead, NameDataErrors) {
     const ErrorCase cases[] = {
         {"{}", "missing field `name` at line 1 column 2"},
         {"[]", "invalid length 0, expected struct NameData with 1 element at line 1 column 2"},
-        {R"({"name":"A","name":"B"})", "duplicate field `name` at line 1 column 19"},
+        {R"({"name":"A","name":"B"})", "duplicate field `name` at line 1 column 18"},
         {R"({"Name":"A"})", "missing field `name` at line 1 column 12"},
         {"null", "invalid type: null, expected struct NameData at line 1 column 4"},
         {"true", "invalid type: boolean `true`, expected struct NameData at line 1 column 4"},
@@ -54,8 +54,8 @@ TEST(RecordRead, NameDataErrors) {
         {"1.5", "invalid type: floating point `1.5`, expected struct NameData at line 1 column 3"},
         {"\"x\"", "invalid type: string \"x\", expected struct NameData at line 1 column 3"},
         {R"({"name":5})", "invalid type: integer `5`, expected a string at line 1 column 9"},
-        {R"({"name":[1]})", "invalid type: sequence, expected a string at line 1 column 9"},
-        {R"({"name":{}})", "invalid type: map, expected a string at line 1 column 9"},
+        {R"({"name":[1]})", "invalid type: sequence, expected a string at line 1 column 8"},
+        {R"({"name":{}})", "invalid type: map, expected a string at line 1 column 8"},
         {R"(["A","B"])", "trailing characters at line 1 column 6"},
         {R"(["A",])", "trailing comma at line 1 column 6"},
         {R"({"name":"A",})", "trailing comma at line 1 column 13"},
@@ -70,7 +70,7 @@ TEST(RecordRead, NameDataErrors) {
 }
 
 TEST(RecordRead, DuplicateIsReportedBeforeTheValueIsRead) {
-    EXPECT_EQ(error_of<NameData>(R"({"name":"A","name":)"), "duplicate field `name` at line 1 column 19");
+    EXPECT_EQ(error_of<NameData>(R"({"name":"A","name":)"), "duplicate field `name` at line 1 column 18");
 }
 
 TEST(RecordRead, PathDataValueKinds) {
@@ -97,8 +97,8 @@ TEST(RecordRead, PathDataErrors) {
         {"[0,0,\"1\",0,1]", "invalid type: string \"1\", expected u32 at line 1 column 8"},
         {"[0,0,null,0,1]", "invalid type: null, expected u32 at line 1 column 9"},
         {"[0,0,true,0,1]", "invalid type: boolean `true`, expected u32 at line 1 column 9"},
-        {"[0,0,[],0,1]", "invalid type: sequence, expected u32 at line 1 column 6"},
-        {"[0,0,{},0,1]", "invalid type: map, expected u32 at line 1 column 6"},
+        {"[0,0,[],0,1]", "invalid type: sequence, expected u32 at line 1 column 5"},
+        {"[0,0,{},0,1]", "invalid type: map, expected u32 at line 1 column 5"},
         {"[0,3000000000,0,0,1]", "invalid value: integer `3000000000`, expected i32 at line 1 column 13"},
         {"[0,-2147483649,0,0,1]", "invalid value: integer `-2147483649`, expected i32 at line 1 column 14"},
         {"[0,1.5,0,0,1]", "invalid type: floating point `1.5`, expected i32 at line 1 column 6"},

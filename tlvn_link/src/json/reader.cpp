@@ -85,8 +85,12 @@ void Reader::skip_whitespace() noexcept {
     }
 }
 
-Error Reader::error(std::string description) const {
-    const std::size_t end = std::min(pos_, text_.size());
+Error Reader::error(std::string description) const { return error_at(pos_, std::move(description)); }
+
+Error Reader::key_error(std::string description) const { return error_at(key_end_, std::move(description)); }
+
+Error Reader::error_at(std::size_t position, std::string description) const {
+    const std::size_t end = std::min(position, text_.size());
     const std::string_view before = text_.substr(0, end);
     const std::size_t last_newline = before.rfind('\n');
     const std::size_t line_start = last_newline == std::string_view::npos ? 0 : last_newline + 1;
@@ -366,6 +370,7 @@ Result<std::optional<std::string_view>> Reader::next_key() {
     if (current() != '"') return fail_at_byte("key must be a string");
     auto key = read_string_view();
     if (!key) return std::move(key).error();
+    key_end_ = pos_;
     skip_whitespace();
     if (at_end()) return error("EOF while parsing an object");
     if (current() != ':') return fail_at_byte("expected `:`");
@@ -441,14 +446,9 @@ Error Reader::unexpected(std::string_view expected) {
             append_json_string(found, *s);
             break;
         }
-        case ValueKind::array:
-            ++pos_;
-            found = "sequence";
-            break;
-        case ValueKind::object:
-            ++pos_;
-            found = "map";
-            break;
+        // The bracket stays unread: the error stands before the value.
+        case ValueKind::array: found = "sequence"; break;
+        case ValueKind::object: found = "map"; break;
     }
     return error("invalid type: " + found + ", expected " + std::string(expected));
 }

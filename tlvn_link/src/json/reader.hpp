@@ -66,6 +66,8 @@ public:
 
     // An error at the current position.
     [[nodiscard]] Error error(std::string description) const;
+    // An error at the end of the last key read, before its ':'.
+    [[nodiscard]] Error key_error(std::string description) const;
     // Reads the head of the next value and reports it as the wrong type:
     // "invalid type: <found>, expected <expected>" (or the syntax error).
     [[nodiscard]] Error unexpected(std::string_view expected);
@@ -81,6 +83,7 @@ private:
     [[nodiscard]] unsigned char current() const noexcept { return static_cast<unsigned char>(text_[pos_]); }
     // Consumes the offending byte so the error points at it.
     [[nodiscard]] Error fail_at_byte(std::string description);
+    [[nodiscard]] Error error_at(std::size_t position, std::string description) const;
     Status expect_literal(std::string_view word);
     Status open(char bracket);
     void close() noexcept;
@@ -91,6 +94,7 @@ private:
     std::string_view text_;
     std::size_t pos_ = 0;
     std::size_t depth_ = 0;
+    std::size_t key_end_ = 0;  // just past the closing quote of the last key
     bool first_ = true;  // the innermost container has had no element yet
     std::string scratch_;
 };

@@ -132,7 +132,7 @@ private:
             if (key != f.key) return false;
             constexpr std::uint64_t bit = std::uint64_t{1} << I;
             if (seen & bit) {
-                status = r.error("duplicate field `" + std::string(f.key) + "`");
+                status = r.key_error("duplicate field `" + std::string(f.key) + "`");
             } else {
                 seen |= bit;
                 status = read_field<I>(r, record);
