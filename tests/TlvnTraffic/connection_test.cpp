@@ -136,45 +136,84 @@ TEST_F(TlvnTrafficRegistrations, MapsThe36EventsInOrder) {
 
 TEST_F(TlvnTrafficRegistrations, AddsThe61DefinitionEntriesInOrder) {
     reopen_with_failures();
-    struct Expected {
-        std::uint32_t define;
-        std::size_t entries;
-    };
-    constexpr Expected definitions[] = {{7, 1},  {8, 1},  {9, 1},  {10, 1},   {1, 3},  {2, 4},
-                                        {4, 7},  {15, 19}, {16, 4}, {5, 6},   {6, 6},  {14, 2},
-                                        {1002, 1}, {11, 1}, {12, 1}, {13, 1}, {17, 1}, {18, 1}};
-    const auto added = calls("SimConnect_AddToDataDefinition");
-    ASSERT_EQ(added.size(), 61u);
-    std::size_t i = 0;
-    for (const auto& d : definitions)
-        for (std::size_t n = 0; n < d.entries; ++n, ++i) {
-            EXPECT_EQ(u32(added[i], 0), d.define) << "entry " << i;
-            EXPECT_EQ(std::get<float>(added[i].args.at(4)), 0.0f) << "entry " << i;
-            EXPECT_EQ(u32(added[i], 5), SIMCONNECT_UNUSED) << "entry " << i;
-        }
-
-    // The user-aircraft definition is the 136-byte record, entry by entry.
+    // SimConnect's data types: 1 INT32, 3 FLOAT32, 4 FLOAT64, 7 STRING64.
     struct Entry {
+        std::uint32_t define;
         const char* datum;
         const char* units;
         std::uint32_t type;
     };
-    constexpr std::uint32_t F64 = SIMCONNECT_DATATYPE_FLOAT64, I32 = SIMCONNECT_DATATYPE_INT32;
-    constexpr Entry user[] = {
-        {"PLANE LATITUDE", "degrees", F64}, {"PLANE LONGITUDE", "degrees", F64},
-        {"INDICATED ALTITUDE CALIBRATED", "feet", F64}, {"PRESSURE ALTITUDE", "feet", F64},
-        {"PLANE HEADING DEGREES TRUE", "degrees", F64}, {"PLANE HEADING DEGREES MAGNETIC", "degrees", F64},
-        {"COM ACTIVE FREQUENCY:1", "Mhz", F64}, {"COM ACTIVE FREQUENCY:2", "Mhz", F64},
-        {"TRANSPONDER CODE:1", "", F64}, {"AIRSPEED INDICATED", "knots", F64}, {"GROUND VELOCITY", "knots", F64},
-        {"GROUND ALTITUDE", "feet", F64}, {"ZULU TIME", "seconds", F64}, {"ZULU DAY OF WEEK", "number", I32},
-        {"TIME OF DAY", "number", I32}, {"CAMERA STATE", "", I32}, {"SIM ON GROUND", "", I32},
-        {"WING SPAN", "", F64}, {"ABSOLUTE TIME", "", F64}};
-    constexpr std::size_t first_user_entry = 1 + 1 + 1 + 1 + 3 + 4 + 7;
-    for (std::size_t n = 0; n < std::size(user); ++n) {
-        const auto& call = added[first_user_entry + n];
-        EXPECT_EQ(std::get<std::string>(call.args.at(1)), user[n].datum);
-        EXPECT_EQ(std::get<std::string>(call.args.at(2)), user[n].units) << user[n].datum;
-        EXPECT_EQ(u32(call, 3), user[n].type) << user[n].datum;
+    const Entry entries[] = {
+        {7, "GENERAL ENG COMBUSTION:1", "Bool", 1},
+        {8, "GENERAL ENG COMBUSTION:2", "Bool", 1},
+        {9, "GENERAL ENG COMBUSTION:3", "Bool", 1},
+        {10, "GENERAL ENG COMBUSTION:4", "Bool", 1},
+        {1, "GEAR RIGHT POSITION", "percent over 100", 3},
+        {1, "GEAR LEFT POSITION", "percent over 100", 3},
+        {1, "GEAR CENTER POSITION", "percent over 100", 3},
+        {2, "ELEVATOR DEFLECTION", "degrees", 3},
+        {2, "RUDDER DEFLECTION", "degrees", 3},
+        {2, "AILERON LEFT DEFLECTION", "degrees", 3},
+        {2, "AILERON RIGHT DEFLECTION", "degrees", 3},
+        {4, "PLANE LATITUDE", "degrees", 4},
+        {4, "PLANE LONGITUDE", "degrees", 4},
+        {4, "PLANE ALTITUDE", "feet", 4},
+        {4, "PLANE BANK DEGREES", "degrees", 4},
+        {4, "PLANE PITCH DEGREES", "degrees", 4},
+        {4, "PLANE HEADING DEGREES TRUE", "degrees", 4},
+        {4, "AIRSPEED INDICATED", "knots", 4},
+        {15, "PLANE LATITUDE", "degrees", 4},
+        {15, "PLANE LONGITUDE", "degrees", 4},
+        {15, "INDICATED ALTITUDE CALIBRATED", "feet", 4},
+        {15, "PRESSURE ALTITUDE", "feet", 4},
+        {15, "PLANE HEADING DEGREES TRUE", "degrees", 4},
+        {15, "PLANE HEADING DEGREES MAGNETIC", "degrees", 4},
+        {15, "COM ACTIVE FREQUENCY:1", "Mhz", 4},
+        {15, "COM ACTIVE FREQUENCY:2", "Mhz", 4},
+        {15, "TRANSPONDER CODE:1", "", 4},
+        {15, "AIRSPEED INDICATED", "knots", 4},
+        {15, "GROUND VELOCITY", "knots", 4},
+        {15, "GROUND ALTITUDE", "feet", 4},
+        {15, "ZULU TIME", "seconds", 4},
+        {15, "ZULU DAY OF WEEK", "number", 1},
+        {15, "TIME OF DAY", "number", 1},
+        {15, "CAMERA STATE", "", 1},
+        {15, "SIM ON GROUND", "", 1},
+        {15, "WING SPAN", "", 4},
+        {15, "ABSOLUTE TIME", "", 4},
+        {16, "GROUND ALTITUDE", "feet", 4},
+        {16, "AMBIENT WIND DIRECTION", "degrees", 4},
+        {16, "AMBIENT WIND VELOCITY", "knots", 4},
+        {16, "BAROMETER PRESSURE", "hectopascals", 4},
+        {5, "PLANE LATITUDE", "degrees", 4},
+        {5, "PLANE LONGITUDE", "degrees", 4},
+        {5, "PLANE HEADING DEGREES TRUE", "degrees", 4},
+        {5, "AIRSPEED INDICATED", "knots", 4},
+        {5, "PLANE ALT ABOVE GROUND", "feet", 4},
+        {5, "PLANE PITCH DEGREES", "degrees", 4},
+        {6, "TURB ENG N1:1", "percent", 4},
+        {6, "TURB ENG N1:2", "percent", 4},
+        {6, "TURB ENG N2:1", "percent", 4},
+        {6, "TURB ENG N2:2", "percent", 4},
+        {6, "GENERAL ENG THROTTLE LEVER POSITION:1", "percent", 4},
+        {6, "GENERAL ENG THROTTLE LEVER POSITION:2", "percent", 4},
+        {14, "TRANSPONDER CODE:1", "", 1},
+        {14, "TRANSPONDER STATE:1", "", 1},
+        {1002, "AI TRAFFIC ASSIGNED PARKING", "", 7},
+        {11, "TURB ENG JET THRUST:1", "pounds", 3},
+        {12, "PLANE ALT ABOVE GROUND", "feet", 4},
+        {13, "PLANE PITCH DEGREES", "degrees", 4},
+        {17, "PLANE ALT ABOVE GROUND MINUS CG", "feet", 4},
+        {18, "PLANE ALTITUDE", "feet", 4},
+    };
+    static_assert(std::size(entries) == 61);
+    const auto added = calls("SimConnect_AddToDataDefinition");
+    ASSERT_EQ(added.size(), std::size(entries));
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        const Entry& e = entries[i];
+        EXPECT_EQ(added[i].args, (std::vector<protocol::Value>{e.define, std::string(e.datum), std::string(e.units),
+                                                               e.type, 0.0f, std::uint32_t{0xFFFFFFFF}}))
+            << "entry " << i + 1 << ": " << e.datum;
     }
 }
 

@@ -6,10 +6,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "death_test_child.hpp"
 #include "fatal/fail.hpp"
@@ -162,6 +165,71 @@ TEST_F(WriterFolders, AirportFileHoldsWhatTheRecordsSay) {
     for (const json& end : written["runways"]) runway_ids.push_back(end["runwayIdentifier"]);
     EXPECT_EQ(runway_ids, (std::vector<std::string>{"09", "27", "14L", "32R"}));
     EXPECT_EQ(written["comms"][0]["commValue"], "127.15");
+}
+
+// ZZTS's five usable taxi paths: A from (0,0) to (100,0), B from (0,0) to
+// (0,-50), A to the parking place at (120,-40) from (100,-25), K1 to the
+// parking place at (150,-40) from (200,-25), B from (100,0) to (100,-25); the
+// type 5 path is left out. Ends at one position share one node.
+TEST_F(WriterFolders, AirportFileCarriesTheMergedTaxiGraph) {
+    airport_collector::generate_airport_file(fixture_airport());
+    const auto written = nlohmann::ordered_json::parse(read_text(user_folder() / "ZZTS.json"));
+    const auto& nodes = written.at("rawTaxiPoints");
+
+    using Position = std::pair<double, double>;
+    struct Edge {
+        std::string name;
+        bool is_gate;
+        float width_feet;
+        unsigned path_type;
+        Position to;
+        bool operator==(const Edge&) const = default;
+    };
+    struct Node {
+        bool is_terminus;
+        unsigned point_type;
+        unsigned orientation;
+        std::vector<Edge> edges;
+        bool operator==(const Node&) const = default;
+    };
+    const auto feet = [](double metres) { return static_cast<float>(metres * 3.28084); };
+    const std::map<Position, Node> expected{
+        {{0, 0}, {false, 1, 0, {{"A", false, feet(23), 1, {100, 0}}, {"B", false, feet(45), 2, {0, -50}}}}},
+        {{100, 0}, {false, 1, 0, {{"A", false, feet(23), 1, {0, 0}}, {"B", false, feet(20), 4, {100, -25}}}}},
+        {{0, -50}, {true, 1, 0, {{"B", false, feet(45), 2, {0, 0}}}}},
+        {{100, -25}, {false, 2, 1, {{"A", true, feet(15), 3, {120, -40}}, {"B", false, feet(20), 4, {100, 0}}}}},
+        {{120, -40}, {true, 0, 0, {{"A", true, feet(15), 3, {100, -25}}}}},
+        {{200, -25}, {true, 3, 0, {{"K1", true, feet(15), 3, {150, -40}}}}},
+        {{150, -40}, {true, 0, 0, {{"K1", true, feet(15), 3, {200, -25}}}}},
+    };
+
+    ASSERT_EQ(nodes.size(), expected.size()) << nodes.dump();
+    std::map<std::string, Position> position_of;
+    for (const auto& node : nodes) {
+        const std::string guid = node.at("guid");
+        EXPECT_EQ(guid.size(), 32u) << guid;
+        EXPECT_EQ(guid.find_first_not_of("0123456789abcdef"), std::string::npos) << guid;
+        position_of[guid] = {node.at("biasX"), node.at("biasZ")};
+    }
+    ASSERT_EQ(position_of.size(), expected.size()) << "node ids are not unique";
+    std::map<Position, Node> actual;
+    for (const auto& node : nodes) {
+        std::vector<std::string> keys;
+        for (const auto& item : node.items()) keys.push_back(item.key());
+        EXPECT_EQ(keys, (std::vector<std::string>{"guid", "isTerminus", "pointType", "orientation", "biasX", "biasZ",
+                                                  "connections"}));
+        Node n{node.at("isTerminus"), node.at("pointType"), node.at("orientation"), {}};
+        for (const auto& edge : node.at("connections")) {
+            ASSERT_EQ(position_of.count(edge.at("taxiPointGuid")), 1u) << edge.dump();
+            n.edges.push_back({edge.at("icao"), edge.at("isGate"), static_cast<float>(edge.at("widthFeet").get<double>()),
+                               edge.at("pathType"), position_of.at(edge.at("taxiPointGuid"))});
+        }
+        actual[position_of.at(node.at("guid"))] = n;
+    }
+    for (const auto& [position, node] : expected) {
+        ASSERT_EQ(actual.count(position), 1u) << position.first << "," << position.second;
+        EXPECT_TRUE(actual.at(position) == node) << "node at " << position.first << "," << position.second;
+    }
 }
 
 #ifdef _WIN32

@@ -2,6 +2,7 @@
 // once per connection, request ids, the traffic queue.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@ namespace tlvn_link::manager::sim_collector::test {
 namespace {
 
 namespace protocol = simconnect_standin::protocol;
+namespace sc = flightwire_sdk::simconnect;
 
 std::uint32_t u32_arg(const sim_standin::CallRecord& call, std::size_t i) {
     return std::get<std::uint32_t>(call.args.at(i));
@@ -38,6 +40,52 @@ TEST(FacilityDefinitionTexts, CountsEndsAndTheStandInsReading) {
     for (const auto* texts : {&full, &traffic}) {
         sim_standin::FacilityDefinition definition;
         for (const auto& text : *texts) EXPECT_TRUE(definition.add(text)) << text;
+    }
+}
+
+// One text a line, typed out in full.
+std::vector<std::string> golden_texts(const char* file) {
+    std::ifstream in(std::string(TLVN_TEST_DATA_DIR) + "/" + file);
+    std::vector<std::string> texts;
+    for (std::string line; std::getline(in, line);) texts.push_back(line);
+    return texts;
+}
+
+class DefinitionCalls : public CollectorTest {
+protected:
+    void SetUp() override {
+        CollectorTest::SetUp();
+        auto opened = sc::SimConnect::open("definitions test");
+        ASSERT_TRUE(opened.has_value());
+        connection_.emplace(std::move(opened).value());
+    }
+    void TearDown() override {
+        connection_.reset();
+        CollectorTest::TearDown();
+    }
+    std::optional<sc::SimConnect> connection_;
+};
+
+TEST_F(DefinitionCalls, EachDefinitionPassesItsTextsInOrderUnderItsId) {
+    struct Case {
+        sc::Result<void> (*add)(sc::SimConnect&);
+        std::uint32_t id;
+        const char* golden;
+        std::size_t count;
+    };
+    for (const Case& c : {Case{&add_airport_facility_definition, 444, "airport_definition_444.txt", 287},
+                          Case{&add_traffic_facility_definition, 333, "traffic_definition_333.txt", 228}}) {
+        SCOPED_TRACE(c.golden);
+        const auto expected = golden_texts(c.golden);
+        ASSERT_EQ(expected.size(), c.count);
+        server_.clear_calls();
+        ASSERT_TRUE(c.add(*connection_));
+        const auto adds = server_.calls("SimConnect_AddToFacilityDefinition");
+        ASSERT_EQ(adds.size(), expected.size());
+        for (std::size_t i = 0; i < adds.size(); ++i) {
+            EXPECT_EQ(u32_arg(adds[i], 0), c.id) << i;
+            EXPECT_EQ(text_arg(adds[i], 1), expected[i]) << "text " << i + 1;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "collector_fixture.hpp"
 #include "flightwire_sdk/simconnect/base.hpp"
 #include "manager/ai_requests.hpp"
+#include "watching_relay.hpp"
 
 namespace tlvn_link::manager::sim_collector::test {
 namespace {
@@ -37,6 +38,15 @@ TEST_F(Loop, OpensAsTalverinAndRegistersTheUserAircraft) {
     EXPECT_EQ(std::get<std::string>(opens[0].args.at(0)), "Talverin");
     const auto request = server_.calls("SimConnect_RequestDataOnSimObject").at(0);
     EXPECT_EQ(std::get<std::uint32_t>(request.args.at(2)), 0u);  // the user's aircraft
+}
+
+TEST_F(Loop, ConnectedIsSetBeforeTheUserAircraftIsRegistered) {
+    WatchingRelay relay(server_.port(), "PLANE LATITUDE", [] { return state::SIM_CONNECTED.test(); });
+    ::setenv("SIMCONNECT_STANDIN", relay.address().c_str(), 1);
+    start();
+    ASSERT_TRUE(wait_for([this] { return server_.calls("SimConnect_RequestDataOnSimObject").size() == 1; }));
+    EXPECT_EQ(relay.seen(), std::optional<bool>(true));
+    stop();
 }
 
 TEST_F(Loop, UserAircraftBecomesTheOwnselfDataMessage) {

@@ -145,6 +145,63 @@ TEST_F(Routing, RunwayTransitionAfterAnApproachIsDroppedWithTheLegsAfterIt) {
     EXPECT_EQ(count(log_text(), " dropped: "), 0u);
 }
 
+TEST_F(Routing, FinalAndMissedLegsAfterADepartureOrArrivalAreDropped) {
+    struct Case {
+        FacilityType procedure;
+        ProcedureKind kind;
+    };
+    for (const Case& c : {Case{Departure, ProcedureKind::Departure}, Case{Arrival, ProcedureKind::Arrival}}) {
+        SCOPED_TRACE(c.procedure);
+        routing_ = {};
+        ASSERT_TRUE(route({facility_data(Approach, approach_block(9)), facility_data(c.procedure, procedure_block("P1")),
+                           facility_data(FinalApproachLeg, leg_block("F1")),
+                           facility_data(MissedApproachLeg, leg_block("M1"))}));
+        ASSERT_EQ(collected().approaches.size(), 1u);
+        EXPECT_TRUE(collected().approaches[0].final_legs.empty());
+        EXPECT_TRUE(collected().approaches[0].missed_legs.empty());
+        const auto& procedure = c.procedure == Departure ? static_cast<const sim_types::ProcedureFields&>(
+                                                               collected().sids.at(0))
+                                                         : collected().stars.at(0);
+        EXPECT_TRUE(procedure.approach_legs.empty());
+        EXPECT_EQ(routing_.procedure_kind, c.kind);
+    }
+    EXPECT_EQ(count(log_text(), " dropped: "), 0u);
+}
+
+TEST_F(Routing, EnrouteTransitionAfterAnApproachIsDroppedWithItsLegs) {
+    ASSERT_TRUE(route({facility_data(Departure, procedure_block("D1")), facility_data(Approach, approach_block(9)),
+                       facility_data(ApproachTransition, approach_transition_block("T1")),
+                       facility_data(EnrouteTransition, enroute_transition_block("E1")),
+                       facility_data(ApproachLeg, leg_block("X1"))}));
+    const auto& sid = collected().sids.at(0);
+    EXPECT_TRUE(sid.enroute_transitions.empty());
+    EXPECT_TRUE(sid.approach_legs.empty());
+    ASSERT_EQ(collected().approaches.at(0).approach_transitions.size(), 1u);
+    EXPECT_TRUE(collected().approaches[0].approach_transitions[0].legs.empty());
+    EXPECT_EQ(routing_.procedure_kind, ProcedureKind::Approach);
+    EXPECT_EQ(routing_.transition_kind, TransitionKind::Enroute);
+    EXPECT_EQ(count(log_text(), " dropped: "), 0u);
+}
+
+TEST_F(Routing, ApproachTransitionAfterADepartureJoinsTheLastApproach) {
+    ASSERT_TRUE(route({facility_data(Approach, approach_block(9)), facility_data(Approach, approach_block(27)),
+                       facility_data(Departure, procedure_block("D1")),
+                       facility_data(ApproachTransition, approach_transition_block("T1")),
+                       facility_data(ApproachLeg, leg_block("L1"))}));
+    ASSERT_EQ(collected().approaches.size(), 2u);
+    EXPECT_TRUE(collected().approaches[0].approach_transitions.empty());
+    const auto& last = collected().approaches[1];
+    EXPECT_EQ(last.runway_number, 27);
+    ASSERT_EQ(last.approach_transitions.size(), 1u);
+    EXPECT_EQ(last.approach_transitions[0].name, "T1");
+    // The departure is still the last procedure: the leg is its own.
+    EXPECT_TRUE(last.approach_transitions[0].legs.empty());
+    ASSERT_EQ(collected().sids.at(0).approach_legs.size(), 1u);
+    EXPECT_EQ(collected().sids[0].approach_legs[0].fix_icao, "L1");
+    EXPECT_EQ(routing_.procedure_kind, ProcedureKind::Departure);
+    EXPECT_EQ(routing_.transition_kind, TransitionKind::Header);
+}
+
 TEST_F(Routing, TheSecondAirportHeaderReplacesTheFirst) {
     ASSERT_TRUE(route({facility_data(Airport, airport_block("ZZAA", "K6")), facility_data(Runway, runway_block(1)),
                        facility_data(Airport, airport_block("ZZBB", "K7"))}));

@@ -79,6 +79,49 @@ TEST(AirplaneDataTest, FlagsAndTexts) {
     EXPECT_EQ(data->atc_model, std::string(256, 'M'));
 }
 
+// The received block of definition 300, laid out byte by byte: rows 1 to 21
+// as doubles at 8-byte steps, rows 22 to 25 as 32-bit integers from 168, the
+// two 256-byte texts at 184 and 440.
+struct UserBlock {
+    std::vector<std::byte> bytes = std::vector<std::byte>(696);
+
+    void put_f64(std::size_t row, double value) { std::memcpy(bytes.data() + (row - 1) * 8, &value, 8); }
+    void put_i32(std::size_t row, std::int32_t value) { std::memcpy(bytes.data() + 168 + (row - 22) * 4, &value, 4); }
+    void put_text(std::size_t offset, const std::string& text) { std::memcpy(bytes.data() + offset, text.data(), text.size()); }
+};
+
+TEST(AirplaneDataTest, EveryFieldComesFromItsOwnRowAndKeepsItsKey) {
+    UserBlock block;
+    for (std::size_t row = 1; row <= 20; ++row) block.put_f64(row, static_cast<double>(row) + 0.5);
+    block.put_f64(21, 45296.7);
+    block.put_i32(22, 3);
+    block.put_i32(23, 7);
+    block.put_i32(24, 1);
+    block.put_i32(25, 0);
+    block.put_text(184, "B738");
+    block.put_text(440, "Boeing 737-800");
+    const sc::UserCraftObject object{"tlvn_link::sim_types::airplane_data::AirplaneData", block.bytes.data(),
+                                     block.bytes.size()};
+    const auto data = AirplaneData::from_object(object);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->serialize(),
+              R"({"latitude":1.5,"longitude":2.5,"altitude":3.5,"pressure_altitude":4.5,"heading_true":5.5,)"
+              R"("heading_magnetic":6.5,"com1_frequency":7.5,"com2_frequency":8.5,"transponder1_code":9.5,)"
+              R"("airspeed_knots":10.5,"ground_velocity":11.5,"design_cruise_altitude":12.5,)"
+              R"("design_cruise_speed":13.5,"design_climb_speed":14.5,"design_vs0_speed":15.5,)"
+              R"("design_vs1_speed":16.5,"design_takeoff_speed":17.5,"design_descent_rate":18.5,)"
+              R"("design_wing_span":19.5,"time_of_day":20.5,"zulu_hour":12,"zulu_minute":34,"zulu_day_of_week":3,)"
+              R"("camera_state":7,"sim_on_ground":true,"atc_type":"B738","atc_model":"Boeing 737-800",)"
+              R"("atc_heavy":false})");
+
+    block.put_i32(24, 0);
+    block.put_i32(25, 1);
+    const auto heavy = AirplaneData::from_object(object);
+    ASSERT_TRUE(heavy);
+    EXPECT_FALSE(heavy->sim_on_ground);
+    EXPECT_TRUE(heavy->atc_heavy);
+}
+
 TEST(AirplaneDataTest, WrongKindIsRefused) {
     const auto wire = blank_wire();
     const sc::UserCraftObject object{"AiCraftData", reinterpret_cast<const std::byte*>(&wire), sizeof wire};
@@ -142,6 +185,70 @@ protected:
 
     sim_standin::Server server_;
 };
+
+struct DefinitionRow {
+    const char* variable;
+    const char* units;
+    U data_type;  // SimConnect's: 1 32-bit integer, 4 64-bit float, 9 256-byte text
+};
+
+void expect_rows(const std::vector<sim_standin::CallRecord>& adds, U definition, const std::vector<DefinitionRow>& rows) {
+    ASSERT_EQ(adds.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(adds[i].args, (std::vector<Value>{definition, std::string(rows[i].variable),
+                                                    std::string(rows[i].units), rows[i].data_type, 0.0f,
+                                                    U{4294967295u}}))
+            << "row " << i + 1;
+    }
+}
+
+TEST_F(RegistrationTest, UserAircraftRowsCarryTheirUnitsAndTypes) {
+    auto connection = open();
+    ASSERT_TRUE(register_airplane_data(connection, 0));
+    expect_rows(server_.calls("SimConnect_AddToDataDefinition"), 300,
+                {{"PLANE LATITUDE", "degrees", 4},
+                 {"PLANE LONGITUDE", "degrees", 4},
+                 {"INDICATED ALTITUDE CALIBRATED", "feet", 4},
+                 {"PRESSURE ALTITUDE", "feet", 4},
+                 {"PLANE HEADING DEGREES TRUE", "degrees", 4},
+                 {"PLANE HEADING DEGREES MAGNETIC", "degrees", 4},
+                 {"COM ACTIVE FREQUENCY:1", "Mhz", 4},
+                 {"COM ACTIVE FREQUENCY:2", "Mhz", 4},
+                 {"TRANSPONDER CODE:1", "", 4},
+                 {"AIRSPEED INDICATED", "knots", 4},
+                 {"GROUND VELOCITY", "knots", 4},
+                 {"DESIGN CRUISE ALT", "feet", 4},
+                 {"ESTIMATED CRUISE SPEED", "knots", 4},
+                 {"DESIGN SPEED CLIMB", "knots", 4},
+                 {"DESIGN SPEED VS0", "knots", 4},
+                 {"DESIGN SPEED VS1", "knots", 4},
+                 {"DESIGN TAKEOFF SPEED", "knots", 4},
+                 {"TYPICAL DESCENT RATE", "feet per minute", 4},
+                 {"WING SPAN", "meters", 4},
+                 {"TIME OF DAY", "", 4},
+                 {"ZULU TIME", "number", 4},
+                 {"ZULU DAY OF WEEK", "number", 1},
+                 {"CAMERA STATE", "", 1},
+                 {"SIM ON GROUND", "", 1},
+                 {"ATC HEAVY", "", 1},
+                 {"ATC TYPE", "", 9},
+                 {"ATC MODEL", "", 9}});
+}
+
+TEST_F(RegistrationTest, AiRowsCarryTheirUnitsAndTypes) {
+    auto connection = open();
+    bool added = false;
+    ASSERT_TRUE(request_ai_craft_data(connection, added, 501, 9));
+    expect_rows(server_.calls("SimConnect_AddToDataDefinition"), 500,
+                {{"PLANE LATITUDE", "degrees", 4},
+                 {"PLANE LONGITUDE", "degrees", 4},
+                 {"PLANE HEADING DEGREES TRUE", "degrees", 4},
+                 {"PLANE ALTITUDE", "feet", 4},
+                 {"PLANE PITCH DEGREES", "degrees", 4},
+                 {"WING SPAN", "meters", 4},
+                 {"STATIC CG TO GROUND", "feet", 4},
+                 {"STATIC PITCH", "degrees", 4}});
+}
 
 TEST_F(RegistrationTest, UserAircraftAddsAllThenRequestsEverySecond) {
     auto connection = open();

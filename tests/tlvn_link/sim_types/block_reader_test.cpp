@@ -160,6 +160,8 @@ std::vector<Case> cases() {
          leg_expected},
         {"final-approach leg from an ApproachLegData payload", &via_object<FinalApproachLegData>, "ApproachLegData",
          leg_block(), leg_expected},
+        {"missed-approach leg from an ApproachLegData payload", &via_object<MissedApproachLegData>, "ApproachLegData",
+         leg_block(), leg_expected},
         {"runway transition, legs empty", &via_object<RunwayTransitionData>, "RunwayTransitionData",
          Block{}.i32(13).i32(1).u32(5), "[13,1,5,[]]"},
         {"airport header, region kept empty", &via_wire<FacilityData, FacilityDataWire>, "",

@@ -150,6 +150,60 @@ TEST(JSONCollectorAITest, FromFixtureDropsTaxiCounts) {
     EXPECT_EQ(*back, ai);
 }
 
+TEST(JSONCollectorAITest, AbsentRegionStaysAbsentAndEveryOtherHeaderValueIsKept) {
+    JSONCollector c;
+    c.airport = FacilityData{};
+    c.airport->latitude = 1.25;
+    c.airport->longitude = 2.5;
+    c.airport->altitude = 3.75;
+    c.airport->num_runways = 4;
+    c.airport->num_starts = 5;
+    c.airport->num_taxi_points = 6;
+    c.airport->num_taxi_paths = 7;
+    c.airport->name64 = "Eight Field";
+    c.airport->icao = "ZZNR";
+    c.airport->region = std::nullopt;
+    c.airport->magvar = 9.5f;
+    const auto ai = JSONCollectorAI::from_collector(std::move(c));
+    ASSERT_TRUE(ai.airport);
+    EXPECT_FALSE(ai.airport->region.has_value());
+    EXPECT_EQ(json::write(*ai.airport),
+              R"({"latitude":1.25,"longitude":2.5,"altitude":3.75,"num_runways":4,"num_starts":5,)"
+              R"("name64":"Eight Field","icao":"ZZNR","region":null,"magvar":9.5})");
+}
+
+// The traffic dump: its seven keys in their order, each list the collector's
+// list whole, the header without its two taxi counts.
+nlohmann::ordered_json expected_traffic_dump(const nlohmann::ordered_json& collected) {
+    nlohmann::ordered_json airport = collected.at("airport");
+    airport.erase("num_taxi_points");
+    airport.erase("num_taxi_paths");
+    nlohmann::ordered_json dump;
+    dump["airport"] = airport;
+    for (const char* key : {"runways", "approaches", "sids", "stars", "frequencies", "starts"}) {
+        dump[key] = collected.at(key);
+    }
+    return dump;
+}
+
+TEST(JSONCollectorAITest, TrafficDumpKeepsKeyOrderAndEveryListInItsPlace) {
+    const auto collected = nlohmann::ordered_json::parse(fixture());
+    auto c = json::read<JSONCollector>(fixture());
+    ASSERT_TRUE(c) << c.error().message();
+    const auto written = nlohmann::ordered_json::parse(json::write(JSONCollectorAI::from_collector(std::move(*c))));
+    const auto expected = expected_traffic_dump(collected);
+    EXPECT_EQ(written.dump(), expected.dump());
+}
+
+TEST(JSONCollectorAITest, ArrayFormTakesTheListsInDeclarationOrder) {
+    const auto expected = expected_traffic_dump(nlohmann::ordered_json::parse(fixture()));
+    nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    for (const auto& item : expected.items()) values.push_back(item.value());
+    auto ai = json::read<JSONCollectorAI>(values.dump());
+    ASSERT_TRUE(ai) << ai.error().message();
+    EXPECT_EQ(nlohmann::ordered_json::parse(json::write(*ai)).dump(), expected.dump());
+}
+
 TEST(JSONCollectorAITest, ErrorsNameTheTrafficStruct) {
     auto empty = json::read<JSONCollectorAI>("[]");
     ASSERT_FALSE(empty);
