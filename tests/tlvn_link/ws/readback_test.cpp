@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,11 +39,13 @@ protected:
         fs::create_directories(root_ / "work");
         previous_ = fs::current_path();
         fs::current_path(root_ / "work");
+        ::setenv("USERPROFILE", (root_ / "profile").string().c_str(), 1);
         const auto error = logging::set_up(root_ / "talverin.log");
         ASSERT_FALSE(error.has_value()) << *error;
     }
     void TearDown() override {
         logging::testing::reset();
+        ::unsetenv("USERPROFILE");
         fs::current_path(previous_);
         fs::remove_all(root_);
         HandlerTest::TearDown();
@@ -51,32 +55,62 @@ protected:
         std::ofstream(fs::path(std::string(folder)) / name, std::ios::binary) << text;
     }
     std::string log() const { return read_file(root_ / "talverin.log"); }
+    // The files the writers left in the per-user folder.
+    std::vector<std::string> written() const {
+        std::vector<std::string> names;
+        const fs::path folder = root_ / "profile/AppData/LocalLow/Orvelle, Inc/Talverin/GeneratedAirports";
+        if (!fs::exists(folder)) return names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     fs::path root_;
     fs::path previous_;
 };
 
-std::string airport_dump() {
+std::string airport_dump(const std::string& icao = "ZZTS") {
     sim_types::JSONCollector collector;
     collector.airport.emplace();
+    collector.airport->icao = icao;
     return json::write(collector);
 }
 
-std::string traffic_dump() {
+std::string traffic_dump(const std::string& icao = "ZZTS") {
     sim_types::JSONCollectorAI collector;
     collector.airport.emplace();
+    collector.airport->icao = icao;
     return json::write(collector);
 }
 
 TEST_F(ReadBackTest, AReadableDumpRunsTheWriterAndIsAnswered) {
-    write_dump(airport_dump_folder, "EGLL_raw.json", airport_dump());
-    write_dump(airport_dump_folder, "_raw.json", airport_dump());
-    write_dump(traffic_dump_folder, "KJFK.traffic_raw.json", traffic_dump());
+    write_dump(airport_dump_folder, "EGLL_raw.json", airport_dump("EGLL"));
+    write_dump(airport_dump_folder, "_raw.json", airport_dump("ZZMN"));
+    write_dump(traffic_dump_folder, "KJFK.traffic_raw.json", traffic_dump("KJFK"));
     handle("FacilitiesJson:EGLL");
     handle("FacilitiesJson:");
     handle("TrafficFacilitiesJson:KJFK");
     EXPECT_EQ(replies(), (Texts{"JsonFacilityReady", "JsonFacilityReady", "JsonFacilityReady"}));
+    EXPECT_EQ(written(), (std::vector<std::string>{"EGLL.json", "KJFK.traffic.json", "ZZMN.json"}));
     EXPECT_TRUE(tlvn_link::test::flags_are_clear());
+}
+
+// A dump that reads well but whose ICAO the writers refuse as a file name
+// writes nothing, so nothing is reported as ready; the refusal is recorded.
+TEST_F(ReadBackTest, ADumpWhoseIcaoIsRefusedIsNotAnswered) {
+    write_dump(airport_dump_folder, "UP_raw.json", airport_dump("../ZZTS"));
+    write_dump(airport_dump_folder, "EMPTY_raw.json", airport_dump(""));
+    write_dump(traffic_dump_folder, "SLASH.traffic_raw.json", traffic_dump("ZZ/TS"));
+    handle("FacilitiesJson:UP");
+    handle("FacilitiesJson:EMPTY");
+    handle("TrafficFacilitiesJson:SLASH");
+    EXPECT_TRUE(replies().empty());
+    EXPECT_TRUE(written().empty());
+    const std::string records = log();
+    for (const std::string icao : {R"("../ZZTS")", R"("")", R"("ZZ/TS")"})
+        EXPECT_NE(records.find("Airport ICAO " + icao + " is not a plain file name; no airport file written"),
+                  std::string::npos)
+            << icao << records;
 }
 
 TEST_F(ReadBackTest, AMissingOrInvalidDumpIsLoggedAndNotAnswered) {

@@ -70,10 +70,10 @@ std::string airport_document(const JSONCollector& collector) {
 
 }  // namespace
 
-void generate_airport_file(const JSONCollector& collector) {
+bool generate_airport_file(const JSONCollector& collector) {
     std::optional<std::string_view> icao;
     if (collector.airport) icao = collector.airport->icao;
-    airport_files::run_writer(
+    return airport_files::run_writer(
         airport_output, icao, [&] { return json::write(collector); }, [&] { return airport_document(collector); });
 }
 

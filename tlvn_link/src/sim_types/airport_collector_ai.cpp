@@ -21,10 +21,10 @@ const airport_files::OutputKind traffic_output{
 
 }  // namespace
 
-void generate_traffic_airport_file(const JSONCollectorAI& collector) {
+bool generate_traffic_airport_file(const JSONCollectorAI& collector) {
     std::optional<std::string_view> icao;
     if (collector.airport) icao = collector.airport->icao;
-    airport_files::run_writer(
+    return airport_files::run_writer(
         traffic_output, icao, [&] { return json::write(collector); },
         [&] {
             std::string document;

@@ -125,18 +125,19 @@ bool is_plain_file_name(std::string_view stem) noexcept {
     return !names_device(stem);
 }
 
-void run_writer(const OutputKind& kind, std::optional<std::string_view> icao,
+bool run_writer(const OutputKind& kind, std::optional<std::string_view> icao,
                 const std::function<std::string()>& raw_dump_text, const std::function<std::string()>& document) {
     if (!icao) {
         store_document(kind, unknown_stem, empty_document);
-        return;
+        return true;
     }
     if (!is_plain_file_name(*icao)) {
         TLVN_WARN(kind.log_target, "Airport ICAO {:?} is not a plain file name; no airport file written", *icao);
-        return;
+        return false;
     }
     if (kind.export_mode->test()) write_raw_dump_once(kind, *icao, raw_dump_text);
     store_document(kind, *icao, document());
+    return true;
 }
 
 }  // namespace tlvn_link::sim_types::airport_files

@@ -44,8 +44,8 @@ inline constexpr std::size_t max_stem_bytes = 200;
 // written before the document is built; then the editor copy (export mode)
 // and the per-user file. Each file is replaced whole, so a reader never sees
 // part of one and a failure leaves the earlier file. Every failure ends the
-// process.
-void run_writer(const OutputKind& kind, std::optional<std::string_view> icao,
+// process. False when the stem was refused and nothing was written.
+bool run_writer(const OutputKind& kind, std::optional<std::string_view> icao,
                 const std::function<std::string()>& raw_dump_text, const std::function<std::string()>& document);
 
 }  // namespace tlvn_link::sim_types::airport_files

@@ -64,15 +64,15 @@ asio::awaitable<void> set_frequency(const Request&) { co_return; }
 
 asio::awaitable<void> airport_read_back(const Request& request) {
     const auto collector = read_airport_dump(request.argument);
-    if (!collector) co_return;
-    sim_types::airport_collector::generate_airport_file(*collector);
+    // Nothing to report as ready when the dump could not be used or its
+    // ICAO was refused as a file name; both leave a warn record.
+    if (!collector || !sim_types::airport_collector::generate_airport_file(*collector)) co_return;
     co_await reply(request, "JsonFacilityReady");
 }
 
 asio::awaitable<void> traffic_read_back(const Request& request) {
     const auto collector = read_traffic_dump(request.argument);
-    if (!collector) co_return;
-    sim_types::airport_collector_ai::generate_traffic_airport_file(*collector);
+    if (!collector || !sim_types::airport_collector_ai::generate_traffic_airport_file(*collector)) co_return;
     co_await reply(request, "JsonFacilityReady");
 }
 
