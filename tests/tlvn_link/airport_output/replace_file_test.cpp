@@ -8,16 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/resource.h>
 #endif
 
 #include "sim_types/replace_file.hpp"
+#include "state/runtime_thread.hpp"
 
 namespace tlvn_link::sim_types::replace_file {
 namespace {
@@ -136,6 +140,39 @@ TEST_F(ReplaceFile, AReaderNeverSeesAPartialFile) {
     EXPECT_EQ(partial, 0) << "of " << reads << " reads";
     EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
 }
+
+// A move kept from its name by a reader is tried again after a pause, but
+// never on a runtime thread: read-back rows write from connection tasks.
+TEST(MoveTries, ARuntimeThreadTriesOnceOthersSeveralTimes) {
+    EXPECT_GT(move_tries_here(), 1);
+    std::thread([] {
+        state::mark_runtime_thread();
+        EXPECT_EQ(move_tries_here(), 1);
+    }).join();
+    EXPECT_GT(move_tries_here(), 1) << "the mark stays with the thread it was made on";
+}
+
+#ifdef _WIN32
+// A reader that holds the file open without letting it be replaced: on a
+// runtime thread the replacement fails at once, and the previous file and
+// nothing else stays.
+TEST_F(ReplaceFile, AFileHeldOpenOnARuntimeThreadStaysAsItWas) {
+    const std::wstring wide = fs::path(target_).wstring();
+    HANDLE held = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::optional<Failure> failure;
+    std::thread([&] {
+        state::mark_runtime_thread();
+        failure = replace_whole_file(target_, R"({"icaoId":"ZZTS","name":"next"})");
+    }).join();
+    ::CloseHandle(held);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->step, Step::create);
+    EXPECT_EQ(read_text(target_), previous_);
+    EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
+}
+#endif
 
 }  // namespace
 }  // namespace tlvn_link::sim_types::replace_file

@@ -17,6 +17,7 @@
 #endif
 
 #include "json/utf8.hpp"
+#include "state/runtime_thread.hpp"
 
 namespace tlvn_link::sim_types::replace_file {
 namespace {
@@ -55,20 +56,23 @@ std::optional<Failure> write_complete(const fs::path& path, std::string_view tex
 
 std::string temporary_path(std::string_view path) { return std::string(path) + ".tmp"; }
 
+int move_tries_here() noexcept { return state::on_runtime_thread() ? 1 : 20; }
+
 #ifdef _WIN32
 std::optional<std::string> move_over(const std::string& from, const std::string& to) {
     const fs::path source = json::utf8_path(from);
     const fs::path target = json::utf8_path(to);
     // A reader that holds the old file open keeps it from being replaced;
-    // readers hold it briefly, so a few tries get through.
-    constexpr int tries = 20;
+    // readers hold it briefly, so a few tries get through where a pause is
+    // allowed.
+    const int tries = move_tries_here();
     DWORD error = 0;
     for (int attempt = 0; attempt < tries; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
         if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return std::nullopt;
         error = ::GetLastError();
         if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     return std::system_category().message(static_cast<int>(error));
 }

@@ -11,6 +11,7 @@
 
 #include "fatal/fail.hpp"
 #include "startup/async_main.hpp"
+#include "state/runtime_thread.hpp"
 
 #ifndef _WIN32
 #include <csignal>
@@ -36,7 +37,12 @@ void run_program(int argc, char** argv) {
         runtime.emplace();
         keep_running.emplace(runtime->get_executor());
         const unsigned pool_size = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < pool_size; ++i) std::thread([&runtime] { runtime->run(); }).detach();
+        for (unsigned i = 0; i < pool_size; ++i) {
+            std::thread([&runtime] {
+                state::mark_runtime_thread();
+                runtime->run();
+            }).detach();
+        }
     } catch (const std::exception&) {
         fatal::fail("Failed building the Runtime");
     }
@@ -45,6 +51,7 @@ void run_program(int argc, char** argv) {
         if (error) fatal::fail_with_exception(error);
         fatal::end_process(0);
     });
+    state::mark_runtime_thread();
     runtime->run();
     // Only reached if every handler is gone, which the work guard prevents.
     fatal::end_process(0);
