@@ -6,6 +6,10 @@
 #include <optional>
 #include <set>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
@@ -116,6 +120,9 @@ const std::vector<Case>& cases() {
          Script()
              .then({.down = {}, .sent = {}, .reload = R"({"sim_port":8080,"database":"db","key_bindings":[1,2)"})
              .then({.down = {A}, .sent = {on}, .reads = std::vector{A}})},
+        {"reload with a file over 1 MiB keeps the keys", bound,
+         Script().then({.down = {A}, .sent = {on}, .reads = std::vector{A},
+                        .reload = config_text({F, G, H, I, J}) + std::string(1024 * 1024, ' ')})},
         {"reload with four keys keeps the keys", bound,
          Script().then({.down = {A}, .sent = {on}, .reads = std::vector{A},
                         .reload = R"({"sim_port":8080,"database":"db","key_bindings":[1,2,3,4]})"})},
@@ -196,6 +203,29 @@ TEST_F(KeyMonitorLoop, AReloadThatCannotReadTheFileLeavesOneWarnRecord) {
     EXPECT_NE(log.find("keeping the current keys"), std::string::npos) << log;
     EXPECT_EQ(state.keys, bound);
 }
+
+#ifndef _WIN32
+// A FIFO put where the file was is refused unread: opening it would wait for
+// a writer that never comes, and the monitor would stop serving keys.
+TEST_F(KeyMonitorLoop, AReloadOfAFifoKeepsTheKeysAndDoesNotWait) {
+    logging::testing::reset();
+    const auto log_path = folder_ / "talverin.log";
+    ASSERT_FALSE(logging::set_up(log_path).has_value());
+    ASSERT_EQ(::mkfifo(config_path().c_str(), 0600), 0);
+    KeyMonitorState state = state_with(bound);
+    CommandStamps stamps = stamps_now();
+    state::KEY_BINDINGS_RELOAD.set();
+    key_monitor_pass(state, stamps, client_map_, io());
+    logging::testing::reset();
+
+    std::ifstream in(log_path, std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(log.find("keeping the current keys: cannot read " + config_path() + ": not a regular file"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(state.keys, bound);
+}
+#endif
 
 }  // namespace
 }  // namespace tlvn_link::manager::microphone_monitor::test
