@@ -1,7 +1,9 @@
 // The taxi-point graph (build and merge), the whole airport document, and the
 // read-back of a raw dump as "FacilitiesJson:" does it (read, parse, convert,
 // graph, write the airport file) on generated airports from 1,000 to 50,000
-// taxi paths, with the pairwise merge alone beside them at 1,000 to 10,000.
+// taxi paths, with the pairwise merge alone beside them at 1,000 to 10,000;
+// then the full load of the largest airport from the simulator stand-in
+// through the real program, with its peak memory.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,7 @@
 #include "sim_types/gate.hpp"
 #include "sim_types/json_collector.hpp"
 #include "sim_types/output_record.hpp"
+#include "support/full_load.hpp"
 #include "support/side_by_side.hpp"
 #include "utils/path_calculator.hpp"
 #include "ws/dump_readback.hpp"
@@ -200,6 +203,7 @@ std::string run(const char* name, std::int64_t size) { return std::string(name) 
 }  // namespace
 
 int main(int argc, char** argv) {
+    tlvn_bench::register_full_airport_load({sizes[2]});
     std::vector<tlvn_bench::Comparison> comparisons;
     for (const std::int64_t size : {sizes[0], sizes[1]})
         comparisons.push_back({"ms, read-back vs pairwise merge, " + std::to_string(size) + " paths",
@@ -211,5 +215,15 @@ int main(int argc, char** argv) {
     comparisons.push_back({"ms, graph " + std::to_string(sizes[2]) + " vs " + std::to_string(sizes[1]) + " paths",
                            {run("BM_TaxiGraphLinear", sizes[2]), "ms_per_run"},
                            {run("BM_TaxiGraphLinear", sizes[1]), "ms_per_run"}});
+    // From the collector's request to the reported load (the file is written
+    // before that), beside the same airport read back from its dump; the whole
+    // wait from the command is the run's load_ms.
+    const std::string load = tlvn_bench::full_airport_load_run(sizes[2]);
+    comparisons.push_back({"ms, full load from the request vs read-back, " + std::to_string(sizes[2]) + " paths",
+                           {load, "after_request_ms"},
+                           {run("BM_ReadBack", sizes[2]), "ms_per_run"}});
+    comparisons.push_back({"MiB, load peak above idle vs airport file, " + std::to_string(sizes[2]) + " paths",
+                           {load, "above_idle_MiB"},
+                           {load, "file_MiB"}});
     return tlvn_bench::run_side_by_side(argc, argv, comparisons);
 }
