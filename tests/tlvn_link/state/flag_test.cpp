@@ -27,6 +27,7 @@ const NamedFlag all_flags[] = {
     {"AIRPORT_EXPORT_ENABLED", &AIRPORT_EXPORT_ENABLED},
     {"TRAFFIC_EXPORT_ENABLED", &TRAFFIC_EXPORT_ENABLED},
     {"THREADS_STARTED", &THREADS_STARTED},
+    {"COLLECTOR_ENDED", &COLLECTOR_ENDED},
 };
 
 // Checked in a fresh process, so that no other test has touched them.

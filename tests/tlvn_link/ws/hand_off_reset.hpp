@@ -9,12 +9,12 @@
 
 namespace tlvn_link::test {
 
-inline const std::array<state::Flag*, 14> all_flags{
+inline const std::array<state::Flag*, 15> all_flags{
     &state::FACILITY_REQUEST_PENDING, &state::FACILITY_REQUEST_IS_TRAFFIC, &state::TRAFFIC_REQUEST_IN_FLIGHT,
     &state::AI_REQUEST_IS_PENDING,    &state::SIM_CONNECTED,               &state::SIM_QUIT,
     &state::FACILITIES_DATA_READY,    &state::KEY_BINDINGS_RELOAD,         &state::COMMAND_IS_PENDING,
     &state::COMMAND_IS_DONE,          &state::AIRPORT_EXPORT_ENABLED,      &state::TRAFFIC_EXPORT_ENABLED,
-    &state::THREADS_STARTED,          &state::FULL_REQUEST_PENDING,
+    &state::THREADS_STARTED,          &state::FULL_REQUEST_PENDING,         &state::COLLECTOR_ENDED,
 };
 
 inline bool flags_are_clear() {

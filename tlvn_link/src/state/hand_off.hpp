@@ -1,6 +1,7 @@
 // The process-wide hand-off state: the flags and shared values through which
 // the connection tasks, the main task and the dedicated threads pass work and
-// results to one another. Every consumer polls; nobody waits on a signal.
+// results to one another. Every consumer polls; the wake-ups below let a
+// consumer re-test at once when the other side has changed something.
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "state/wake_up.hpp"
 
 namespace tlvn_link::state {
 
@@ -39,6 +42,16 @@ inline Flag COMMAND_IS_DONE;
 inline Flag AIRPORT_EXPORT_ENABLED;
 inline Flag TRAFFIC_EXPORT_ENABLED;
 inline Flag THREADS_STARTED;
+// The collector loop has returned (or never opened its connection): nothing
+// takes an AI or facility request any more.
+inline Flag COLLECTOR_ENDED;
+
+// Raised after a command is handed over and after it is marked done.
+inline WakeUp COMMAND_WAKE_UP;
+// Raised after a facility or AI request is handed over to the collector.
+inline WakeUp COLLECTOR_WAKE_UP;
+// Raised after the collector took the AI requests, and when it ended.
+inline WakeUp AI_REQUEST_WAKE_UP;
 
 // A value behind its own mutex. Callers copy, replace, add or take under the
 // lock and keep no reference into the value after it is released.
