@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/child_process.hpp"
+#include "support/log_file.hpp"
 #include "support/ports.hpp"
 #include "support/temp_root.hpp"
 #include "support/ws_client.hpp"
@@ -19,9 +22,11 @@ class Protocol : public ::testing::Test {
 protected:
     void SetUp() override {
         root_.write_config(port_);
-        program_.emplace(LaunchOptions::in(root_));
+        program_.emplace(options());
         ASSERT_TRUE(program_->wait_until_accepting(port_)) << program_->describe();
     }
+
+    virtual LaunchOptions options() const { return LaunchOptions::in(root_); }
 
     // A client connected to the program; a failed upgrade fails the test.
     std::unique_ptr<WsClient> connect(const UpgradeOptions& options = {}) {
@@ -65,23 +70,77 @@ TEST_F(Protocol, BinaryMessagesAndFrequencyTextsGetNoReply) {
     EXPECT_EQ(client->receive_text(), "pong") << "nothing came before the reply to the last ping";
 }
 
-TEST_F(Protocol, JsonCommandsWaitForTheCommandMonitor) {
+// The test build of the program, whose monitor holds a command it has read
+// while "monitor.hold" exists in the working folder.
+class HeldMonitor : public Protocol {
+protected:
+    LaunchOptions options() const override {
+        LaunchOptions launch = LaunchOptions::in(root_);
+        launch.binary = held_monitor_binary();
+        return launch;
+    }
+
+    void hold() const { std::ofstream(root_.work_dir() / "monitor.hold").put('\n'); }
+    void release() const { std::filesystem::remove(root_.work_dir() / "monitor.hold"); }
+    // True once the monitor holds a command.
+    bool wait_until_held() const {
+        const auto deadline = std::chrono::steady_clock::now() + default_wait;
+        while (!std::filesystem::exists(root_.work_dir() / "monitor.held")) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+};
+
+TEST_F(HeldMonitor, AnotherClientIsAnsweredOnlyAfterTheHandedOverCommand) {
     auto first = connect();
     auto second = connect();
     ASSERT_TRUE(first->send_text(R"({"command":"status"})"));
     EXPECT_EQ(first->receive_text(), "{}");
 
-    // The monitor has just finished a command, so it takes the next one no
-    // sooner than its 500 ms pause; the second client's ping, sent while that
-    // command waits, is answered only after it.
+    hold();
     ASSERT_TRUE(first->send_text(R"({"command":"set_frequency","frequency":121})"));
-    std::this_thread::sleep_for(200ms);  // lets the command reach the program first
-    const auto ping_sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(wait_until_held());
     ASSERT_TRUE(second->send_text("ping"));
-    EXPECT_EQ(second->receive_text(), "pong");
-    const auto waited = std::chrono::steady_clock::now() - ping_sent;
+    second->expect_nothing_within(200ms);
+    release();
     EXPECT_EQ(first->receive_text(), R"({"response":"no_data"})");
-    EXPECT_GE(waited, 100ms) << "the ping was answered while the command was still handed over";
+    EXPECT_EQ(second->receive_text(), "pong");
+}
+
+// What was queued for a client before its command reaches it while the
+// monitor holds that command: a burst, so that the last replies are still
+// queued when the command's handler begins to wait.
+TEST_F(HeldMonitor, WhatCameBeforeTheCommandIsDeliveredWhileItIsHandedOver) {
+    auto client = connect();
+    hold();
+    constexpr int pings = 500;
+    for (int n = 0; n < pings; ++n) ASSERT_TRUE(client->send_text("ping"));
+    ASSERT_TRUE(client->send_text(R"({"command":"status"})"));
+    ASSERT_TRUE(wait_until_held());
+    for (int n = 0; n < pings; ++n) ASSERT_EQ(client->receive_text(), "pong") << n;
+    release();
+    EXPECT_EQ(client->receive_text(), "{}");
+}
+
+// No simulator: the collector ended at its failed open, so nothing will ever
+// take an AI request. None of them may hold the program.
+TEST_F(Protocol, AiRequestsWithoutASimulatorHoldNothing) {
+    std::vector<std::unique_ptr<WsClient>> clients;
+    for (int c = 0; c < 5; ++c) clients.push_back(connect());
+    for (int n = 0; n < 2; ++n)
+        for (auto& client : clients) ASSERT_TRUE(client->send_text("RequestAIInfoData:" + std::to_string(n + 1)));
+    for (auto& client : clients) {
+        ASSERT_TRUE(client->send_text("ping"));
+        EXPECT_EQ(client->receive_text(), "pong");
+    }
+    auto late = connect();
+    ASSERT_TRUE(late->send_text("ping"));
+    EXPECT_EQ(late->receive_text(), "pong");
+    EXPECT_GE(records_containing(root_.log_path(), "RequestAIInfoData: no simulator connection").size(), 9u);
+    ASSERT_TRUE(late->send_text("Quit"));
+    EXPECT_EQ(program_->wait_for_exit(), 0) << program_->describe();
 }
 
 TEST_F(Protocol, QuitEndsTheProgramWithExitCodeZero) {

@@ -59,6 +59,7 @@ int decode(int status) {
 }  // namespace
 
 std::filesystem::path tlvn_link_binary() { return TLVN_LINK_BINARY; }
+std::filesystem::path held_monitor_binary() { return TLVN_LINK_HELD_MONITOR_BINARY; }
 
 LaunchOptions LaunchOptions::in(const TempRoot& root) {
     LaunchOptions options;
@@ -79,7 +80,7 @@ TlvnLink::TlvnLink(LaunchOptions options) : options_(std::move(options)) {
 
     // Everything the child needs is built before fork: between fork and exec
     // only async-signal-safe calls are made.
-    std::vector<std::string> arguments{tlvn_link_binary().string()};
+    std::vector<std::string> arguments{options_.binary.string()};
     arguments.insert(arguments.end(), options_.arguments.begin(), options_.arguments.end());
     std::vector<std::string> environment = child_environment(options_, standin);
     std::vector<char*> argv = pointers(arguments);

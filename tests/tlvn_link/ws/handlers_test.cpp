@@ -137,6 +137,51 @@ TEST_F(HandlerTest, RequestAIInfoDataWaitsUntilTheCollectorTookThePreviousReques
     EXPECT_TRUE(replies().empty());
 }
 
+TEST_F(HandlerTest, RequestAIInfoDataWaitsForNothingOnceTheCollectorHasEnded) {
+    state::AI_REQUEST_IS_PENDING.set();
+    state::COLLECTOR_ENDED.set();
+    handle("RequestAIInfoData:7");
+    EXPECT_TRUE(state::AI_OBJECT_REQUESTS()->lock()->empty()) << "nobody would ever take it";
+}
+
+TEST_F(HandlerTest, ACollectorThatEndsReleasesTheWaitingRequests) {
+    state::AI_REQUEST_IS_PENDING.set();
+    std::vector<std::future<void>> waiting;
+    for (const char* text : {"RequestAIInfoData:1", "RequestAIInfoData:2", "RequestAIInfoData:3"})
+        waiting.push_back(start(text));
+    state::COLLECTOR_ENDED.set();
+    state::AI_REQUEST_WAKE_UP.raise();
+    for (auto& one : waiting) EXPECT_EQ(one.wait_for(generous), std::future_status::ready);
+    EXPECT_TRUE(state::AI_OBJECT_REQUESTS()->lock()->empty());
+    EXPECT_TRUE(state::AI_REQUEST_IS_PENDING.test());
+}
+
+// More waiting handlers than the pool has threads: a handler that slept on
+// its thread would leave none for the ping.
+TEST_F(HandlerTest, WaitingHandlersHoldNoThread) {
+    state::AI_REQUEST_IS_PENDING.set();
+    std::vector<std::future<void>> waiting;
+    for (const char* text : {"RequestAIInfoData:1", "RequestAIInfoData:2", "RequestAIInfoData:3"})
+        waiting.push_back(start(text));
+    handle("ping");
+    EXPECT_EQ(replies(), (Texts{"pong"}));
+
+    std::future<void> command = start(R"({"command":"status"})");
+    const auto deadline = std::chrono::steady_clock::now() + generous;
+    while (!state::COMMAND_IS_PENDING.test()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::sleep_for(1ms);
+    }
+    handle("KeyBindReload");
+    EXPECT_TRUE(state::KEY_BINDINGS_RELOAD.test());
+
+    state::COLLECTOR_ENDED.set();
+    state::AI_REQUEST_WAKE_UP.raise();
+    for (auto& one : waiting) EXPECT_EQ(one.wait_for(generous), std::future_status::ready);
+    ASSERT_TRUE(manager::util_monitor::util_monitor_pass());
+    EXPECT_EQ(command.wait_for(generous), std::future_status::ready);
+}
+
 // Runs the command monitor's passes until it has finished one command.
 void finish_one_command() {
     const auto deadline = std::chrono::steady_clock::now() + generous;

@@ -64,6 +64,7 @@ void ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added, AiRe
     }
     requests->clear();
     state::AI_REQUEST_IS_PENDING.clear();
+    state::AI_REQUEST_WAKE_UP.raise();
 }
 
 bool ai_reply(const sc::AiCraftObject& object, ws::ClientMap& client_map) {

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <optional>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -84,7 +83,9 @@ bool handle(LoopState& loop, const sc::Notification& received, ws::ClientMap& cl
 }  // namespace
 
 bool CollectorHooks::sleep_when_idle() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    (void)state::COLLECTOR_WAKE_UP.wait_for(
+        [] { return state::FACILITY_REQUEST_PENDING.test() || state::AI_REQUEST_IS_PENDING.test(); },
+        std::chrono::milliseconds(500));
     return true;
 }
 
@@ -117,6 +118,9 @@ void sim_collector_thread(std::shared_ptr<ws::ClientMap> client_map) {
     std::uint32_t request_id = 1;
     run_sim_collector(request_id, client_map);
     client_map.reset();
+    // Whoever waits for the collector to take a request stops waiting.
+    state::COLLECTOR_ENDED.set();
+    state::AI_REQUEST_WAKE_UP.raise();
 }
 
 }  // namespace tlvn_link::manager::sim_collector

@@ -24,7 +24,8 @@ struct CollectorHooks {
     // Ages the AI requests.
     AiClock clock = std::chrono::steady_clock::now;
 
-    // The 500 ms sleep of the program; always goes on.
+    // Up to 500 ms, less when a facility or AI request is handed over
+    // meanwhile; always goes on.
     static bool sleep_when_idle();
 };
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "json/json.hpp"
 #include "manager/util_monitor_commands.hpp"
+#include "manager/util_monitor_hold.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"
 
@@ -49,22 +49,27 @@ void read_command(std::string_view text) {
     if (request && request->command == "set_frequency") (void)read_as<FrequencySetCommand>(text);
 }
 
+// Handed over and not yet done, tested in this order.
+bool command_waits() { return !state::COMMAND_IS_DONE.test() && state::COMMAND_IS_PENDING.test(); }
+
 }  // namespace
 
 bool util_monitor_pass() {
-    if (state::COMMAND_IS_DONE.test() || !state::COMMAND_IS_PENDING.test()) return false;
+    if (!command_waits()) return false;
     const state::SharedText request = state::COMMAND_REQUEST();
     auto text = request->lock();
     const std::string command = *text;
     read_command(command);
+    before_command_is_done();
     state::COMMAND_IS_DONE.set();
     state::COMMAND_IS_PENDING.clear();
+    state::COMMAND_WAKE_UP.raise();
     return true;
 }
 
 void util_monitor_loop() {
     for (;;)
-        if (!util_monitor_pass()) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (!util_monitor_pass()) (void)state::COMMAND_WAKE_UP.wait_for(command_waits, std::chrono::milliseconds(500));
 }
 
 void util_monitor_thread() { util_monitor_loop(); }

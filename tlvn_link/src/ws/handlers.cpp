@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string_view>
-#include <thread>
 #include <utility>
 
 #include <fmt/format.h>
@@ -25,6 +24,10 @@ constexpr const char* log_target = "tlvn_link::ws";
 
 constexpr std::string_view busy_reply = R"({"response":"busy"})";
 constexpr std::string_view no_data_response = R"({"response":"no_data"})";
+
+// Upper bounds of the hand-off waits; a raise ends them sooner.
+constexpr std::chrono::milliseconds ai_request_poll{10};
+constexpr std::chrono::milliseconds command_poll{100};
 
 struct Request {
     std::string_view text;
@@ -77,35 +80,50 @@ asio::awaitable<void> traffic_read_back(const Request& request) {
 }
 
 asio::awaitable<void> load_facilities_data(const Request& request) {
-    const state::SharedText icao = state::REQUESTED_AIRPORT_ICAO();
-    auto code = icao->lock();
-    TLVN_DEBUG(log_target, "icao code extracted from LoadFacilitiesData is: {}", request.argument);
-    *code = request.argument;
-    // Both flags after the code and before the unlock: the collector never
-    // sees a request without its code.
-    state::FACILITY_REQUEST_IS_TRAFFIC.clear();
-    state::FULL_REQUEST_PENDING.set();
-    state::FACILITY_REQUEST_PENDING.set();
+    {
+        const state::SharedText icao = state::REQUESTED_AIRPORT_ICAO();
+        auto code = icao->lock();
+        TLVN_DEBUG(log_target, "icao code extracted from LoadFacilitiesData is: {}", request.argument);
+        *code = request.argument;
+        // Both flags after the code and before the unlock: the collector never
+        // sees a request without its code.
+        state::FACILITY_REQUEST_IS_TRAFFIC.clear();
+        state::FULL_REQUEST_PENDING.set();
+        state::FACILITY_REQUEST_PENDING.set();
+    }
+    state::COLLECTOR_WAKE_UP.raise();
     co_return;
 }
 
 asio::awaitable<void> load_traffic_facilities_data(const Request& request) {
-    const state::SharedTextList queue = state::TRAFFIC_AIRPORT_QUEUE();
-    auto codes = queue->lock();
-    codes->emplace_back(request.argument);
-    state::FACILITY_REQUEST_IS_TRAFFIC.set();
-    state::FACILITY_REQUEST_PENDING.set();
+    {
+        const state::SharedTextList queue = state::TRAFFIC_AIRPORT_QUEUE();
+        auto codes = queue->lock();
+        codes->emplace_back(request.argument);
+        state::FACILITY_REQUEST_IS_TRAFFIC.set();
+        state::FACILITY_REQUEST_PENDING.set();
+    }
+    state::COLLECTOR_WAKE_UP.raise();
     co_return;
 }
 
+// Waits, holding no lock, until the collector took the previous request; a
+// collector that has ended takes nothing, so then nothing is waited for.
 asio::awaitable<void> request_ai_info_data(const Request& request) {
     const std::uint32_t object_id = parse_number_argument(request.text);
-    while (state::AI_REQUEST_IS_PENDING.test()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const state::SharedIdList requests = state::AI_OBJECT_REQUESTS();
-    auto ids = requests->lock();
-    ids->push_back(object_id);
-    state::AI_REQUEST_IS_PENDING.set();
-    co_return;
+    co_await state::AI_REQUEST_WAKE_UP.async_wait(
+        [] { return !state::AI_REQUEST_IS_PENDING.test() || state::COLLECTOR_ENDED.test(); }, ai_request_poll);
+    if (state::COLLECTOR_ENDED.test()) {
+        TLVN_WARN(log_target, "RequestAIInfoData: no simulator connection, request for {} dropped", object_id);
+        co_return;
+    }
+    {
+        const state::SharedIdList requests = state::AI_OBJECT_REQUESTS();
+        auto ids = requests->lock();
+        ids->push_back(object_id);
+        state::AI_REQUEST_IS_PENDING.set();
+    }
+    state::COLLECTOR_WAKE_UP.raise();
 }
 
 asio::awaitable<void> get_facilities_data(const Request& request) {
@@ -137,7 +155,8 @@ asio::awaitable<void> json_command_or_bad_request(const Request& request) {
             *text = request.text;
             state::COMMAND_IS_PENDING.set();
         }
-        while (!state::COMMAND_IS_DONE.test()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        state::COMMAND_WAKE_UP.raise();
+        co_await state::COMMAND_WAKE_UP.async_wait([] { return state::COMMAND_IS_DONE.test(); }, command_poll);
         const state::SharedText response = state::COMMAND_RESPONSE();
         auto text = response->lock();
         const std::string answer = std::exchange(*text, std::string(no_data_response));
