@@ -33,6 +33,7 @@
 #include "support/full_load.hpp"
 #include "support/side_by_side.hpp"
 #include "utils/path_calculator.hpp"
+#include "utils/taxi_network.hpp"
 #include "ws/dump_readback.hpp"
 
 namespace {
@@ -89,11 +90,12 @@ void BM_TaxiGraphLinear(benchmark::State& state) {
     std::size_t nodes = 0;
     {
         RunTimer timer(state);
+        // The network the airport file writer builds and merges.
         for (auto _ : state) {
-            paths::TaxiGraph graph = built_graph(c);
-            paths::merge_coincident_taxi_points(graph, paths::Survivors::moved);
-            nodes = graph.nodes.size();
-            benchmark::DoNotOptimize(graph.nodes.data());
+            paths::TaxiNetwork network = paths::build_taxi_network(c.taxi_paths, c.taxi_points, c.gates, c.taxi_names);
+            paths::merge_coincident(network);
+            nodes = network.nodes.size();
+            benchmark::DoNotOptimize(network.nodes.data());
         }
     }
     state.counters["nodes"] = static_cast<double>(nodes);
@@ -123,9 +125,8 @@ BENCHMARK(BM_TaxiGraphPairwise)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMilli
 // The document the airport file writer stores, without the file writes.
 std::string airport_document(const sim_types::JSONCollector& c) {
     sim_types::Airport airport = sim_types::Airport::from_facility_data(*c.airport);
-    paths::TaxiGraph graph = built_graph(c);
-    paths::merge_coincident_taxi_points(graph, paths::Survivors::moved);
-    airport.rawTaxiPoints = std::move(graph.nodes);
+    airport.rawTaxiPoints = paths::build_taxi_network(c.taxi_paths, c.taxi_points, c.gates, c.taxi_names);
+    paths::merge_coincident(airport.rawTaxiPoints);
     airport.gates = sim_types::convert_all<sim_types::Gate>(c.gates, sim_types::Gate::from_raw);
     static_cast<sim_types::AirportLists&>(airport) = sim_types::AirportLists::from_collection(c);
     std::string document;

@@ -14,6 +14,8 @@
 #include "sim_types/runway_end.hpp"
 #include "sim_types/taxi_point.hpp"
 #include "sim_types/traffic_airport.hpp"
+#include "utils/taxi_network.hpp"
+#include "utils/uuid.hpp"
 
 namespace tlvn_link::sim_types {
 namespace {
@@ -323,6 +325,34 @@ TEST(Airport, EmptyListsAreStillWritten) {
               R"({"icaoId":"ZZTS","name":"Heath )" "\xC3\xA9" R"(","areaCode":"ZZ","hasIfr":false,)"
               R"("latitude":51.4375,"longitude":-1.3125,"elevationFeet":328,"magneticVariation":null,)"
               R"("gates":[],"runways":[],"approaches":[],"sids":[],"stars":[],"comms":[],"rawTaxiPoints":[]})");
+}
+
+// The merged network written as the airport file's taxi nodes: ids formatted
+// from their bytes as they are written, a target outside the survivors (an
+// absorbed node) by its own id, names escaped, the survivors' edge ranges.
+TEST(Airport, TaxiNetworkIsWrittenAsTaxiPoints) {
+    using utils::path_calculator::TaxiEdge;
+    using utils::path_calculator::TaxiNode;
+    Airport airport = Airport::from_facility_data(header("ZZTS", std::nullopt));
+    auto& network = airport.rawTaxiPoints;
+    network.ids = {utils::Uuid{0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef, 0xf0, 0x0f, 0x10, 0x32, 0x54, 0x76, 0x98, 0xba},
+                   utils::Uuid{0xaa, 0xaa, 0xaa, 0xaa, 0xbb, 0xbb, 0x4b, 0xbb, 0x8c, 0xcc, 0xcc, 0xcc, 0xdd, 0xdd, 0xdd, 0xdd},
+                   utils::Uuid{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}};
+    network.nodes = {TaxiNode{2, 4, 7, -12.5, 3.0, false, 0, 1}, TaxiNode{0, 1, 90, 0.5, -0.0, true, 1, 2}};
+    network.edges = {TaxiEdge{"", false, 1.5f, 2, 0},
+                     TaxiEdge{"A\"1", true, 32.8084f, 3, 2},
+                     TaxiEdge{"B", false, 0.25f, 0, 1}};
+    EXPECT_EQ(text_of(airport),
+              R"({"icaoId":"ZZTS","name":"Heath )" "\xC3\xA9" R"(","areaCode":"ZZ","hasIfr":false,)"
+              R"("latitude":51.4375,"longitude":-1.3125,"elevationFeet":328,"magneticVariation":null,)"
+              R"("gates":[],"runways":[],"approaches":[],"sids":[],"stars":[],"comms":[],"rawTaxiPoints":[)"
+              R"({"guid":"00000000000040008000000000000001","isTerminus":false,"pointType":4,"orientation":7,)"
+              R"("biasX":-12.5,"biasZ":3.0,"connections":[{"icao":"","isGate":false,"widthFeet":1.5,"pathType":2,)"
+              R"("taxiPointGuid":"0123456789abcdeff00f1032547698ba"}]},)"
+              R"({"guid":"0123456789abcdeff00f1032547698ba","isTerminus":true,"pointType":1,"orientation":90,)"
+              R"("biasX":0.5,"biasZ":-0.0,"connections":[{"icao":"A\"1","isGate":true,"widthFeet":32.8084,)"
+              R"("pathType":3,"taxiPointGuid":"00000000000040008000000000000001"},{"icao":"B","isGate":false,)"
+              R"("widthFeet":0.25,"pathType":0,"taxiPointGuid":"aaaaaaaabbbb4bbb8cccccccdddddddd"}]}]})");
 }
 
 TEST(TrafficAirport, HeaderAndSharedListsOnly) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "utils/path_calculator.hpp"
+#include "utils/taxi_network.hpp"
 
 namespace tlvn_link::utils::path_calculator::test {
 
@@ -69,6 +70,25 @@ inline std::vector<NodeView> view_of(const TaxiGraph& graph) {
                      std::bit_cast<std::uint64_t>(node.biasZ), node.isTerminus, {}};
         for (const auto& edge : node.connections)
             out.edges.push_back({index(edge.taxiPointGuid), edge.icao, edge.isGate, edge.widthFeet, edge.pathType});
+        view.push_back(std::move(out));
+    }
+    return view;
+}
+
+// The same for the network the airport file writer uses, whose edges name
+// their far node by creation index already.
+inline std::vector<NodeView> view_of(const TaxiNetwork& network) {
+    const auto index = [&network](std::uint32_t creation) {
+        return creation < network.ids.size() ? std::size_t{creation} : unknown_node;
+    };
+    std::vector<NodeView> view;
+    for (const auto& node : network.nodes) {
+        NodeView out{index(node.creation), node.pointType, node.orientation, std::bit_cast<std::uint64_t>(node.biasX),
+                     std::bit_cast<std::uint64_t>(node.biasZ), node.isTerminus, {}};
+        for (std::uint32_t e = node.first_edge; e < node.first_edge + node.edge_count; ++e) {
+            const TaxiEdge& edge = network.edges[e];
+            out.edges.push_back({index(edge.target), std::string(edge.name), edge.isGate, edge.widthFeet, edge.pathType});
+        }
         view.push_back(std::move(out));
     }
     return view;

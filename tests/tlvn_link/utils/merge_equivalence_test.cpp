@@ -16,6 +16,8 @@
 #include "graph_view.hpp"
 #include "pairwise_merge.hpp"
 #include "utils/path_calculator.hpp"
+#include "utils/taxi_network.hpp"
+#include "utils/uuid.hpp"
 
 namespace tlvn_link::utils::path_calculator::test {
 namespace {
@@ -86,6 +88,13 @@ TEST(MergeEquivalence, LinearMergeGivesThePairwiseGraph) {
         // in the final nodes.
         ASSERT_EQ(view_of(moved), linear_view);
         ASSERT_EQ(keys_of(moved), keys_of(pairwise));
+
+        // The network the airport file writer builds and merges itself gives
+        // the same nodes, and every id it holds is distinct.
+        TaxiNetwork network = build_taxi_network(net.paths, net.points, net.gates, net.names);
+        merge_coincident(network);
+        ASSERT_EQ(view_of(network), linear_view);
+        ASSERT_EQ(std::set<utils::Uuid>(network.ids.begin(), network.ids.end()).size(), network.ids.size());
     }
 }
 

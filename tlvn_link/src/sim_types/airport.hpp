@@ -11,13 +11,15 @@
 #include "sim_types/airport_lists.hpp"
 #include "sim_types/facility_data.hpp"
 #include "sim_types/gate.hpp"
-#include "sim_types/taxi_point.hpp"
+#include "sim_types/taxi_network_json.hpp"
+#include "utils/taxi_network.hpp"
 
 namespace tlvn_link::sim_types {
 
 struct Airport : AirportHeader, AirportLists {
     std::vector<Gate> gates;
-    std::vector<TaxiPoint> rawTaxiPoints;
+    // Written as the list of TaxiPoint records.
+    utils::path_calculator::TaxiNetwork rawTaxiPoints;
 
     bool operator==(const Airport&) const = default;
 

@@ -14,7 +14,7 @@
 #include "sim_types/output_record.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"
-#include "utils/path_calculator.hpp"
+#include "utils/taxi_network.hpp"
 
 namespace tlvn_link::sim_types::airport_collector {
 namespace {
@@ -25,39 +25,35 @@ const airport_files::OutputKind airport_output{
     log_target, &state::AIRPORT_EXPORT_ENABLED, "DebugAirports/", "_raw.json", "GeneratedAirports/", ".json",
 };
 
-// The graph's final nodes; the graph itself is gone before the document is
-// written, so that its table never sits beside the document's text.
-std::vector<TaxiPoint> taxi_points(const JSONCollector& collector, std::string_view icao) {
+// The merged taxi network; it holds ids as bytes and names as views into the
+// collector's name list, and its texts are made only as the document is written.
+utils::path_calculator::TaxiNetwork taxi_network(const JSONCollector& collector, std::string_view icao) {
     namespace paths = utils::path_calculator;
     const auto start = std::chrono::steady_clock::now();
     const auto since_start = [&] { return elapsed_text(std::chrono::steady_clock::now() - start); };
-    paths::TaxiGraph graph;
-    paths::build_taxi_points_from_paths(graph, collector.taxi_paths, collector.taxi_points, collector.gates,
-                                        collector.taxi_names);
+    paths::TaxiNetwork network =
+        paths::build_taxi_network(collector.taxi_paths, collector.taxi_points, collector.gates, collector.taxi_names);
     TLVN_INFO(log_target, "Time to create points from paths: {} for airport: {}\n", since_start(), icao);
-    paths::merge_coincident_taxi_points(graph, paths::Survivors::moved);
+    paths::merge_coincident(network);
     TLVN_INFO(log_target, "Total time to create airport paths: {} for airport: {}\n", since_start(), icao);
-    return std::move(graph.nodes);
+    return network;
 }
 
 // More than the taxi nodes' text can take (widest numbers, every name
 // character escaped as \uXXXX), so that the document's text, which ends with
 // them, grows at most once for the rest. Pages reserved but never written
 // cost no memory.
-std::size_t taxi_points_text_bound(const std::vector<TaxiPoint>& nodes) {
+std::size_t taxi_points_text_bound(const utils::path_calculator::TaxiNetwork& network) {
     constexpr std::size_t per_node = 208;
     constexpr std::size_t per_edge = 144;
-    std::size_t bound = 0;
-    for (const TaxiPoint& node : nodes) {
-        bound += per_node;
-        for (const TaxiConnection& edge : node.connections) bound += per_edge + 6 * edge.icao.size();
-    }
+    std::size_t bound = per_node * network.nodes.size() + per_edge * network.edges.size();
+    for (const auto& edge : network.edges) bound += 6 * edge.name.size();
     return bound;
 }
 
 std::string airport_document(const JSONCollector& collector) {
     Airport airport = Airport::from_facility_data(*collector.airport);
-    airport.rawTaxiPoints = taxi_points(collector, airport.icaoId);
+    airport.rawTaxiPoints = taxi_network(collector, airport.icaoId);
     airport.gates = convert_all<Gate>(collector.gates, Gate::from_raw);
     static_cast<AirportLists&>(airport) = AirportLists::from_collection(collector);
 

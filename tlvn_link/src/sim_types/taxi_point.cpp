@@ -1,6 +1,8 @@
 #include "sim_types/taxi_point.hpp"
 
 #include "sim_types/output_record.hpp"
+#include "sim_types/taxi_network_json.hpp"
+#include "utils/uuid.hpp"
 
 namespace tlvn_link::sim_types {
 
@@ -9,3 +11,38 @@ void TaxiConnection::serialize(std::string& out) const { append_record(out, *thi
 void TaxiPoint::serialize(std::string& out) const { append_record(out, *this); }
 
 }  // namespace tlvn_link::sim_types
+
+namespace tlvn_link::json {
+
+// One TaxiPoint filled per node and written through its own field table; its
+// texts keep their buffers from node to node.
+void Codec<utils::path_calculator::TaxiNetwork>::write(Writer& w, const utils::path_calculator::TaxiNetwork& network) {
+    const auto set_id = [&network](std::string& text, std::uint32_t creation) {
+        text.clear();
+        utils::append_uuid_text(text, network.ids[creation]);
+    };
+    sim_types::TaxiPoint point;
+    w.begin_array();
+    for (const utils::path_calculator::TaxiNode& node : network.nodes) {
+        set_id(point.guid, node.creation);
+        point.isTerminus = node.isTerminus;
+        point.pointType = node.pointType;
+        point.orientation = node.orientation;
+        point.biasX = node.biasX;
+        point.biasZ = node.biasZ;
+        point.connections.resize(node.edge_count);
+        for (std::uint32_t e = 0; e < node.edge_count; ++e) {
+            const utils::path_calculator::TaxiEdge& edge = network.edges[node.first_edge + e];
+            sim_types::TaxiConnection& connection = point.connections[e];
+            connection.icao.assign(edge.name);
+            connection.isGate = edge.isGate;
+            connection.widthFeet = edge.widthFeet;
+            connection.pathType = edge.pathType;
+            set_id(connection.taxiPointGuid, edge.target);
+        }
+        write_value(w, point);
+    }
+    w.end_array();
+}
+
+}  // namespace tlvn_link::json
