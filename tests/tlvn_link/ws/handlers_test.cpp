@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <future>
+
 #include <optional>
 #include <string>
 #include <thread>
@@ -62,6 +68,38 @@ TEST_F(HandlerTest, EachRowRepliesOrStaysSilent) {
         EXPECT_EQ(flags_set(), expected_flags) << c.text;
         EXPECT_EQ(text_of(state::REQUESTED_AIRPORT_ICAO()), "") << c.text;
     }
+}
+
+TEST_F(HandlerTest, ALongBadTextIsPrintedCut) {
+    const std::string text(3000, 'x');
+    ::testing::internal::CaptureStdout();
+    handle(text);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Illegal message seen: " + std::string(1024, 'x') + "... (3000 bytes), returning bad request message\n");
+    EXPECT_EQ(replies(), (Texts{"bad request - ignored"}));
+}
+
+// Standard output a pipe that nobody reads: the handler stays inside its
+// write, and the ClientMap must be free meanwhile.
+TEST_F(HandlerTest, ABlockedStandardOutputHoldsNoClientMap) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int ends[2];
+            if (::pipe(ends) != 0 || ::dup2(ends[1], STDOUT_FILENO) < 0) std::_Exit(2);
+            const int flags = ::fcntl(ends[1], F_GETFL);
+            (void)::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+            const std::string filler(4096, 'f');
+            while (::write(STDOUT_FILENO, filler.data(), filler.size()) > 0) {
+            }
+            (void)::fcntl(STDOUT_FILENO, F_SETFL, flags & ~O_NONBLOCK);
+            std::future<void> stuck = start("Ping");
+            std::this_thread::sleep_for(200ms);  // room for the handler to reach its write
+            std::future<void> locked =
+                std::async(std::launch::async, [&] { (void)clients->lock_blocking(); });
+            std::_Exit(locked.wait_for(generous) == std::future_status::ready ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(HandlerTest, MessagesOtherThanTextAreDropped) {

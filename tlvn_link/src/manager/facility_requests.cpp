@@ -14,6 +14,7 @@
 #include "sim_types/airport_collector_ai.hpp"
 #include "sim_types/airport_files.hpp"
 #include "state/hand_off.hpp"
+#include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
 
 namespace tlvn_link::manager::sim_collector {
@@ -26,7 +27,7 @@ constexpr std::uint32_t request_id_wrap = 4294967295u;
 bool sendable(std::string_view icao) {
     if (icao.find('\0') == std::string_view::npos) return true;
     TLVN_WARN(log_target, "Facility request dropped, the ICAO code holds a zero character: {}",
-              sc::debug_quoted(icao));
+              logging::excerpt(sc::debug_quoted(icao)));
     return false;
 }
 

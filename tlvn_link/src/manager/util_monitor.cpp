@@ -11,6 +11,7 @@
 #include "manager/util_monitor_commands.hpp"
 #include "manager/util_monitor_hold.hpp"
 #include "state/hand_off.hpp"
+#include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
 
 namespace tlvn_link::manager::util_monitor {
@@ -32,7 +33,7 @@ template <class Command>
 std::optional<Command> read_as(std::string_view text) {
     json::Result<Command> command = json::read<Command>(text);
     if (command) return std::move(command).value();
-    TLVN_WARN(log_target, "DbMonitor, command does not read: {}: {}", command.error().message(), text);
+    TLVN_WARN(log_target, "DbMonitor, command does not read: {}: {}", command.error().message(), logging::excerpt(text));
     return std::nullopt;
 }
 
@@ -41,10 +42,10 @@ std::optional<Command> read_as(std::string_view text) {
 // waits with the ClientMap locked until it is.
 void read_command(std::string_view text) {
     if (begins_with_plain_word(text)) {
-        TLVN_WARN(log_target, "DbMonitor, not a JSON command: {}", text);
+        TLVN_WARN(log_target, "DbMonitor, not a JSON command: {}", logging::excerpt(text));
         return;
     }
-    TLVN_DEBUG(log_target, "DbMonitor, command is: {}", text);
+    TLVN_DEBUG(log_target, "DbMonitor, command is: {}", logging::excerpt(text));
     const std::optional<RequestCommand> request = read_as<RequestCommand>(text);
     if (request && request->command == "set_frequency") (void)read_as<FrequencySetCommand>(text);
 }

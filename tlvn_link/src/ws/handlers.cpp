@@ -11,6 +11,7 @@
 #include "sim_types/airport_collector.hpp"
 #include "sim_types/airport_collector_ai.hpp"
 #include "state/hand_off.hpp"
+#include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "ws/dump_readback.hpp"
 #include "fatal/fail.hpp"
@@ -83,7 +84,7 @@ asio::awaitable<void> load_facilities_data(const Request& request) {
     {
         const state::SharedText icao = state::REQUESTED_AIRPORT_ICAO();
         auto code = icao->lock();
-        TLVN_DEBUG(log_target, "icao code extracted from LoadFacilitiesData is: {}", request.argument);
+        TLVN_DEBUG(log_target, "icao code extracted from LoadFacilitiesData is: {}", logging::excerpt(request.argument));
         *code = request.argument;
         // Both flags after the code and before the unlock: the collector never
         // sees a request without its code.
@@ -140,13 +141,14 @@ asio::awaitable<void> get_facilities_data(const Request& request) {
 }
 
 // Hands a JSON command to the util_monitor thread and waits for it with the
-// ClientMap held, so no other reply or broadcast gets in between.
-asio::awaitable<void> json_command_or_bad_request(const Request& request) {
+// ClientMap held, so no other reply or broadcast gets in between. False for
+// a bad request, which is left to the caller.
+asio::awaitable<bool> busy_or_json_command(const Request& request) {
     ClientMap::Locked clients = co_await request.client_map.lock();
     if (state::COMMAND_IS_PENDING.test()) {
         reply_locked(*clients, request.client_id, busy_reply);
         state::COMMAND_IS_DONE.clear();
-        co_return;
+        co_return true;
     }
     if (request.text.find("command") != std::string_view::npos) {
         {
@@ -162,12 +164,20 @@ asio::awaitable<void> json_command_or_bad_request(const Request& request) {
         const std::string answer = std::exchange(*text, std::string(no_data_response));
         reply_locked(*clients, request.client_id, answer);
         state::COMMAND_IS_DONE.clear();
-        co_return;
+        co_return true;
     }
-    // One write per line, so lines of parallel connections never mix.
-    fmt::print(stdout, "Illegal message seen: {}, returning bad request message\n", request.text);
+    co_return false;
+}
+
+asio::awaitable<void> json_command_or_bad_request(const Request& request) {
+    const bool answered = co_await busy_or_json_command(request);
+    if (answered) co_return;
+    // Written with the ClientMap free: a standard output that nobody reads
+    // holds up this connection alone. One write per line, so lines of
+    // parallel connections never mix.
+    fmt::print(stdout, "Illegal message seen: {}, returning bad request message\n", logging::excerpt(request.text));
     std::fflush(stdout);
-    reply_locked(*clients, request.client_id, "bad request - ignored");
+    co_await reply(request, "bad request - ignored");
 }
 
 using Row = asio::awaitable<void> (*)(const Request&);
