@@ -2,7 +2,8 @@
 # The main road of tlvn_link.exe under wine: through the stand-in
 # SimConnect.dll to the Linux simulator stand-in, a Node WebSocket client
 # loads one airport and ends the program with "Quit"; the airport file must
-# match the one the Linux build writes for the same airport. Then a start on
+# match the one the Linux build writes for the same airport, and the program
+# must start again at once on the port it just left. Then a start on
 # a port that is taken must end with exit code -1 and a "Panic error: "
 # record in "talverin.log".
 #
@@ -172,10 +173,10 @@ show_run() {
 }
 
 # The main road of one build; the airport file is kept as $WORK/<name>.json.
-# usage: main_road <name> <start function> <what>
+# usage: main_road <name> <start function> <what> [port]
 main_road() {
     local name="$1" start="$2" what="$3" client=0
-    prepare_run "$name" "$(free_port)"
+    prepare_run "$name" "${4:-$(free_port)}"
     "$start"
     node "$ROOT/scripts/main_road_client.js" "$RUN_PORT" "$ICAO" "$USER_FOLDER" "$WORK/$name.json" || client=$?
     wait_for_end
@@ -192,6 +193,11 @@ linux_ok=0
 windows_ok=0
 main_road linux start_linux "Linux tlvn_link" && linux_ok=1
 main_road windows start_windows "tlvn_link.exe under wine" && windows_ok=1
+# The run that ended on "Quit" left its connection lingering on the port; a
+# start right after it must bind there all the same.
+if [ "$windows_ok" -eq 1 ]; then
+    main_road windows-again start_windows "tlvn_link.exe under wine started again at once on port $RUN_PORT" "$RUN_PORT"
+fi
 
 if [ "$linux_ok" -eq 1 ] && [ "$windows_ok" -eq 1 ]; then
     if node "$ROOT/scripts/same_airport.js" "$WORK/linux.json" "$WORK/windows.json"; then
