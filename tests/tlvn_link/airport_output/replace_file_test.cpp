@@ -114,6 +114,31 @@ TEST_F(ReplaceFile, AWriteCutShortLeavesThePreviousFile) {
     EXPECT_EQ(read_text(target_), previous_);
     EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
 }
+
+// The process ends part way through the write, as on "Quit" during a large
+// airport: the previous file stands, and the next replacement takes over the
+// temporary the ended one left.
+TEST_F(ReplaceFile, AProcessEndedMidWriteLeavesThePreviousFile) {
+    // Forked, so the child writes to this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            struct rlimit small {};
+            small.rlim_cur = 4096;
+            small.rlim_max = 4096;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            ::signal(SIGXFSZ, SIG_DFL);
+            (void)replace_whole_file(target_, std::string(100000, 'x'));
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGXFSZ), "");
+    EXPECT_EQ(read_text(target_), previous_);
+
+    const std::string next = R"({"icaoId":"ZZTS","name":"next"})";
+    ASSERT_FALSE(replace_whole_file(target_, next));
+    EXPECT_EQ(read_text(target_), next);
+    EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
+}
 #endif
 
 // A reader polling the file while another thread replaces it over and over
