@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// The fixture below is named after what it tests, not after this macro.
+#undef ReplaceFile
 #else
 #include <signal.h>
 #include <sys/resource.h>
@@ -159,6 +162,13 @@ TEST_F(ReplaceFile, AReaderNeverSeesAPartialFile) {
         const std::string seen{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         ++reads;
         if (seen != first && seen != second) ++partial;
+#ifdef _WIN32
+        // Windows cannot move a file over one a reader holds open; a reader
+        // that lets go between reads, as pollers do, is what the writer's
+        // retries wait out.
+        in.close();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+#endif
     }
     writer.join();
     EXPECT_GT(reads, 0);

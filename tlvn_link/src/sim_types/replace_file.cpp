@@ -56,7 +56,8 @@ std::optional<Failure> write_complete(const fs::path& path, std::string_view tex
 
 std::string temporary_path(std::string_view path) { return std::string(path) + ".tmp"; }
 
-int move_tries_here() noexcept { return state::on_runtime_thread() ? 1 : 20; }
+// Off the runtime about 2 s in all: time for a reader to finish a large airport.
+int move_tries_here() noexcept { return state::on_runtime_thread() ? 1 : 80; }
 
 #ifdef _WIN32
 std::optional<std::string> move_over(const std::string& from, const std::string& to) {
