@@ -143,6 +143,21 @@ TEST_F(Protocol, AiRequestsWithoutASimulatorHoldNothing) {
     EXPECT_EQ(program_->wait_for_exit(), 0) << program_->describe();
 }
 
+TEST_F(Protocol, AReloadOfAConfigurationReplacedByAFolderKeepsTheProgramRunning) {
+    auto client = connect();
+    std::filesystem::remove(root_.config_path());
+    std::filesystem::create_directory(root_.config_path());
+    ASSERT_TRUE(client->send_text("KeyBindReload"));
+    const auto deadline = std::chrono::steady_clock::now() + default_wait;
+    while (records_containing(root_.log_path(), "keeping the current keys").empty()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << program_->describe();
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(client->send_text("ping"));
+    EXPECT_EQ(client->receive_text(), "pong");
+    EXPECT_TRUE(program_->running());
+}
+
 TEST_F(Protocol, QuitEndsTheProgramWithExitCodeZero) {
     auto client = connect();
     ASSERT_TRUE(client->send_text("Quit"));

@@ -204,6 +204,27 @@ TEST_F(KeyMonitorLoop, AReloadThatCannotReadTheFileLeavesOneWarnRecord) {
     EXPECT_EQ(state.keys, bound);
 }
 
+// A folder put where the file was: its read fails like any other, it must
+// not throw out of the monitor and end the process.
+TEST_F(KeyMonitorLoop, AReloadOfAFolderKeepsTheKeys) {
+    logging::testing::reset();
+    const auto log_path = folder_ / "talverin.log";
+    ASSERT_FALSE(logging::set_up(log_path).has_value());
+    ASSERT_TRUE(std::filesystem::create_directory(config_path()));
+    KeyMonitorState state = state_with(bound);
+    CommandStamps stamps = stamps_now();
+    state::KEY_BINDINGS_RELOAD.set();
+    key_monitor_pass(state, stamps, client_map_, io());
+    logging::testing::reset();
+
+    std::ifstream in(log_path, std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(log.find("keeping the current keys: cannot read " + config_path() + ": not a regular file"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(state.keys, bound);
+}
+
 #ifndef _WIN32
 // A FIFO put where the file was is refused unread: opening it would wait for
 // a writer that never comes, and the monitor would stop serving keys.
