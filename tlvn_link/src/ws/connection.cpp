@@ -32,7 +32,9 @@ constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 // inside the read, on the connection's strand. The command handler drops
 // every kind but text, so the shutdown check is all they lead to.
 void watch_control_frames(WebSocket& socket) {
-    socket.control_callback([](websocket::frame_type, beast::string_view) { shut_down_if_sim_lost(); });
+    socket.control_callback([executor = socket.get_executor()](websocket::frame_type, beast::string_view) {
+        start_shut_down_if_sim_lost(executor);
+    });
 }
 
 }  // namespace
@@ -76,7 +78,7 @@ asio::awaitable<void> client_connection(std::shared_ptr<WebSocket> socket, std::
         const Message message{socket->got_text() ? MessageKind::text : MessageKind::binary,
                               beast::buffers_to_string(buffer.data())};
         buffer.consume(buffer.size());
-        shut_down_if_sim_lost();
+        co_await shut_down_if_sim_lost();
         co_await handle_client_message(message, client_id, *client_map);
     }
 
