@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <string>
@@ -41,8 +42,9 @@ protected:
     }
 
     // Starts the program (with an export word when given) and connects one client.
-    void start(std::vector<std::string> arguments = {}) {
+    void start(std::vector<std::string> arguments = {}, const fs::path& binary = tlvn_link_binary()) {
         auto options = LaunchOptions::in(root_);
+        options.binary = binary;
         options.simconnect_standin = server_.address();
         options.arguments = std::move(arguments);
         program_ = std::make_unique<TlvnLink>(std::move(options));
@@ -248,6 +250,30 @@ TEST_F(Collector, BurstsOfAiRequestsFromManyClientsAllArrive) {
             EXPECT_EQ(*message, "pong");
         }
     }
+}
+
+// The test build's monitor holds a command while "monitor.hold" exists. An
+// AI broadcast queued for a client before its JSON command, and a "pong"
+// sent just before the command, reach that client while the command is
+// handed over.
+TEST_F(Collector, ABroadcastAndAPongReachAClientWhoseCommandIsHandedOver) {
+    const std::uint32_t object = server_.add_ai_object({{"PLANE LATITUDE", 47.5}});
+    start({}, held_monitor_binary());
+    WsClient other;
+    ASSERT_TRUE(other.connect(port_).accepted);
+    ASSERT_TRUE(other.send_text("RequestAIInfoData:" + std::to_string(object)));
+    const auto seen = other.receive_text();
+    ASSERT_TRUE(seen.has_value()) << program_->describe();
+    ASSERT_EQ(seen->rfind(R"({"response":"AiCraftData","object_id":)", 0), 0u) << *seen;
+
+    std::ofstream(root_.work_dir() / "monitor.hold").put('\n');
+    ASSERT_TRUE(client_.send_text("ping"));
+    ASSERT_TRUE(client_.send_text(R"({"command":"status"})"));
+    ASSERT_TRUE(wait_until([&] { return fs::exists(root_.work_dir() / "monitor.held"); }));
+    EXPECT_EQ(client_.receive_text(), *seen) << "the broadcast, queued before the command";
+    EXPECT_EQ(client_.receive_text(), "pong");
+    fs::remove(root_.work_dir() / "monitor.hold");
+    EXPECT_EQ(client_.receive_text(), "{}");
 }
 
 TEST_F(Collector, AfterTheSimulatorQuitsTheNextMessageEndsTheProgram) {
