@@ -204,49 +204,45 @@ TEST_F(KeyMonitorLoop, AReloadThatCannotReadTheFileLeavesOneWarnRecord) {
     EXPECT_EQ(state.keys, bound);
 }
 
-// A folder put where the file was: its read fails like any other, it must
-// not throw out of the monitor and end the process.
-TEST_F(KeyMonitorLoop, AReloadOfAFolderKeepsTheKeys) {
-    logging::testing::reset();
-    const auto log_path = folder_ / "talverin.log";
-    ASSERT_FALSE(logging::set_up(log_path).has_value());
-    ASSERT_TRUE(std::filesystem::create_directory(config_path()));
-    KeyMonitorState state = state_with(bound);
-    CommandStamps stamps = stamps_now();
-    state::KEY_BINDINGS_RELOAD.set();
-    key_monitor_pass(state, stamps, client_map_, io());
-    logging::testing::reset();
+struct Replacement {
+    const char* name;
+    // Puts something that is no regular file where the configuration was.
+    bool (*put)(const std::string& path);
+};
 
-    std::ifstream in(log_path, std::ios::binary);
-    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_NE(log.find("keeping the current keys: cannot read " + config_path() + ": not a regular file"),
-              std::string::npos)
-        << log;
-    EXPECT_EQ(state.keys, bound);
-}
-
+// A folder's read fails like any other and must not throw out of the monitor
+// and end the process; a FIFO is refused unread, since opening it would wait
+// for a writer that never comes and the monitor would stop serving keys.
+const std::vector<Replacement> no_file_replacements = {
+    {"folder", [](const std::string& path) { return std::filesystem::create_directory(path); }},
 #ifndef _WIN32
-// A FIFO put where the file was is refused unread: opening it would wait for
-// a writer that never comes, and the monitor would stop serving keys.
-TEST_F(KeyMonitorLoop, AReloadOfAFifoKeepsTheKeysAndDoesNotWait) {
-    logging::testing::reset();
-    const auto log_path = folder_ / "talverin.log";
-    ASSERT_FALSE(logging::set_up(log_path).has_value());
-    ASSERT_EQ(::mkfifo(config_path().c_str(), 0600), 0);
-    KeyMonitorState state = state_with(bound);
-    CommandStamps stamps = stamps_now();
-    state::KEY_BINDINGS_RELOAD.set();
-    key_monitor_pass(state, stamps, client_map_, io());
-    logging::testing::reset();
-
-    std::ifstream in(log_path, std::ios::binary);
-    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_NE(log.find("keeping the current keys: cannot read " + config_path() + ": not a regular file"),
-              std::string::npos)
-        << log;
-    EXPECT_EQ(state.keys, bound);
-}
+    {"fifo", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }},
 #endif
+};
+
+TEST_F(KeyMonitorLoop, AReloadOfSomethingThatIsNoFileKeepsTheKeysAndDoesNotWait) {
+    const auto log_path = folder_ / "talverin.log";
+    for (const Replacement& replacement : no_file_replacements) {
+        SCOPED_TRACE(replacement.name);
+        std::filesystem::remove_all(config_path());
+        std::filesystem::remove(log_path);
+        ASSERT_TRUE(replacement.put(config_path()));
+        logging::testing::reset();
+        ASSERT_FALSE(logging::set_up(log_path).has_value());
+        KeyMonitorState state = state_with(bound);
+        CommandStamps stamps = stamps_now();
+        state::KEY_BINDINGS_RELOAD.set();
+        key_monitor_pass(state, stamps, client_map_, io());
+        logging::testing::reset();
+
+        std::ifstream in(log_path, std::ios::binary);
+        const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_NE(log.find("keeping the current keys: cannot read " + config_path() + ": not a regular file"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(state.keys, bound);
+    }
+}
 
 }  // namespace
 }  // namespace tlvn_link::manager::microphone_monitor::test
