@@ -61,5 +61,40 @@ TEST(OutgoingQueue, DropsWhatIsQueuedOnceTheConsumerEnded) {
     EXPECT_EQ(notified, 1) << "nobody is woken for a dropped message";
 }
 
+// Room for exactly three four-byte messages.
+constexpr std::size_t three_messages = 3 * (4 + OutgoingQueue::per_message_bytes);
+
+TEST(OutgoingQueue, ThePushPastTheCapDropsEverythingAndTellsTheConsumerOnce) {
+    const auto queue = OutgoingQueue::create(three_messages);
+    int notified = 0;
+    int overflowed = 0;
+    queue->set_notify([&] { ++notified; });
+    queue->set_overflow([&] { ++overflowed; });
+    const Sender sender = queue->make_sender();
+    for (const char* text : {"aaaa", "bbbb", "cccc"}) ASSERT_TRUE(sender.send(text)) << text;
+    EXPECT_FALSE(queue->overflowed());
+    EXPECT_FALSE(sender.send("d"));
+    EXPECT_FALSE(sender.send("e"));
+    EXPECT_TRUE(queue->overflowed());
+    EXPECT_EQ(overflowed, 1);
+    EXPECT_EQ(notified, 3) << "the overflow is no message to wake for";
+    Texts taken;
+    (void)queue->take_all(taken);
+    EXPECT_TRUE(taken.empty()) << "what was queued is released";
+}
+
+TEST(OutgoingQueue, TakenMessagesCountUntilTheyAreWritten) {
+    const auto queue = OutgoingQueue::create(three_messages);
+    const Sender sender = queue->make_sender();
+    for (const char* text : {"aaaa", "bbbb", "cccc"}) ASSERT_TRUE(sender.send(text));
+    Texts taken;
+    (void)queue->take_all(taken);
+    queue->written(4);
+    queue->written(4);
+    EXPECT_TRUE(sender.send("dddd"));
+    EXPECT_TRUE(sender.send("eeee"));
+    EXPECT_FALSE(sender.send("ffff")) << "the third taken message is not written yet";
+}
+
 }  // namespace
 }  // namespace tlvn_link::ws

@@ -133,6 +133,20 @@ TEST_F(ReadBackTest, AMissingOrInvalidDumpIsLoggedAndNotAnswered) {
         << records;
 }
 
+TEST_F(ReadBackTest, ADumpPathThatIsAFolderIsADumpThatCannotBeRead) {
+    fs::create_directories(fs::path(std::string(airport_dump_folder)) / "DIR_raw.json");
+    fs::create_directories(fs::path(std::string(traffic_dump_folder)) / "DIR.traffic_raw.json");
+    handle("FacilitiesJson:DIR");
+    handle("TrafficFacilitiesJson:DIR");
+    handle("ping");
+    EXPECT_EQ(replies(), (Texts{"pong"}));
+    const std::string records = log();
+    EXPECT_NE(records.find("[WARN ] <tlvn_link::ws:"), std::string::npos) << records;
+    for (const char* path : {"../Editor/StreamingAirports/DebugAirports/DIR_raw.json",
+                             "../Editor/StreamingAirports/DebugTrafficAirports/DIR.traffic_raw.json"})
+        EXPECT_NE(records.find(std::string(">:cannot read airport dump ") + path + "\r\n"), std::string::npos) << records;
+}
+
 TEST_F(ReadBackTest, AnIdThatWouldLeaveItsFolderIsRefused) {
     // A readable dump one folder up: "../" + "x" must not reach it.
     write_dump("../Editor/StreamingAirports/", "x_raw.json", airport_dump());

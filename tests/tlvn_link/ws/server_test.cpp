@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <stdexcept>
 #include <thread>
 
 #include <boost/asio/co_spawn.hpp>
@@ -15,6 +16,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket/stream.hpp>
@@ -40,7 +42,11 @@ constexpr auto generous = 60s;
 // A WebSocket client whose every step waits at most a generous while.
 class Client {
 public:
-    explicit Client(std::uint16_t port) {
+    // A receive buffer size keeps what the kernel takes in for a client that
+    // does not read small.
+    explicit Client(std::uint16_t port, std::optional<int> receive_buffer = std::nullopt) {
+        ws_.next_layer().open(tcp::v4());
+        if (receive_buffer) ws_.next_layer().set_option(asio::socket_base::receive_buffer_size(*receive_buffer));
         ws_.next_layer().connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port));
         ws_.handshake("127.0.0.1:" + std::to_string(port), "/sim_data");
     }
@@ -48,6 +54,13 @@ public:
     void send(std::string_view text, bool as_text = true) {
         ws_.text(as_text);
         ws_.write(asio::buffer(text));
+    }
+    // False once the connection is gone.
+    bool try_send(std::string_view text) {
+        beast::error_code error;
+        ws_.text(true);
+        ws_.write(asio::buffer(text), error);
+        return !error;
     }
     void ping() { ws_.ping({}); }
 
@@ -100,7 +113,7 @@ protected:
 
         tcp::acceptor acceptor = listen(pool_.get_executor(), 0);
         port_ = acceptor.local_endpoint().port();
-        asio::co_spawn(pool_, serve(std::move(acceptor), clients_), asio::detached);
+        asio::co_spawn(pool_, serve(std::move(acceptor), clients_, rules()), asio::detached);
     }
     void TearDown() override {
         pool_.stop();
@@ -111,7 +124,20 @@ protected:
         tlvn_link::test::reset_hand_off_state();
     }
 
+    virtual ConnectionRules rules() const { return program_rules(); }
+
     std::size_t registered() { return clients_->lock_blocking()->size(); }
+
+    std::string only_client_id() {
+        const ClientMap::Locked clients = clients_->lock_blocking();
+        return clients->size() == 1 ? clients->begin()->first : std::string();
+    }
+
+    static std::size_t count(const std::string& text, const std::string& part) {
+        std::size_t found = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+        return found;
+    }
 
     // Waits until the registry holds count clients.
     bool wait_for_registered(std::size_t count) {
@@ -214,6 +240,80 @@ TEST_F(ServerTest, AnyItemEndsTheProcessOnceTheSimulatorIsLost) {
             << kind;
         EXPECT_EQ(records.find("bad request"), std::string::npos) << kind;
     }
+}
+
+// Rules small enough to reach in a test, and a handler that fails on "throw".
+class TightServerTest : public ServerTest {
+protected:
+    static constexpr std::size_t cap = 16 * 1024;
+    static constexpr auto upgrade_limit = 300ms;
+
+    ConnectionRules rules() const override {
+        ConnectionRules tight;
+        tight.upgrade_time_limit = upgrade_limit;
+        tight.queue_byte_cap = cap;
+        tight.handle = [](const Message& message, const std::string& id, ClientMap& map) -> asio::awaitable<void> {
+            if (message.payload == "throw") throw std::runtime_error("handler failed for the test");
+            co_await handle_client_message(message, id, map);
+        };
+        return tight;
+    }
+};
+
+TEST_F(TightServerTest, AHandlerThatThrowsEndsOnlyItsConnectionWithOneRecord) {
+    Client other(port_);
+    ASSERT_TRUE(wait_for_registered(1));
+    Client failing(port_);
+    ASSERT_TRUE(wait_for_registered(2));
+    failing.send("ping");
+    ASSERT_EQ(failing.receive(), "pong");
+    failing.send("throw");
+    failing.send("ping");
+    EXPECT_EQ(failing.receive(), std::nullopt) << "the connection ends with the close handshake, unanswered";
+    ASSERT_TRUE(wait_for_registered(1));
+    other.send("ping");
+    EXPECT_EQ(other.receive(), "pong");
+
+    const std::string records = log();
+    EXPECT_EQ(count(records, "[WARN ] <tlvn_link::ws:"), 1u) << records;
+    EXPECT_EQ(count(records, " ended by an error: handler failed for the test\r\n"), 1u) << records;
+    EXPECT_EQ(count(records, ">:connection "), 1u) << records;
+    EXPECT_EQ(records.find(only_client_id()), std::string::npos) << "the record names the failed client, not the other";
+}
+
+TEST_F(TightServerTest, AClientThatDoesNotReadIsDisconnectedPastTheCap) {
+    Client reader(port_);
+    ASSERT_TRUE(wait_for_registered(1));
+    Client hog(port_, 4096);
+    ASSERT_TRUE(wait_for_registered(2));
+    // Bounded, so that a server that never gives up fails instead of hanging.
+    int sent = 0;
+    while (sent < 2'000'000 && hog.try_send("GetData")) ++sent;
+    EXPECT_LT(sent, 2'000'000) << "the server never dropped the client";
+    EXPECT_TRUE(wait_for_registered(1));
+    reader.send("ping");
+    EXPECT_EQ(reader.receive(), "pong");
+
+    const std::string records = log();
+    EXPECT_EQ(count(records, "[WARN ] <tlvn_link::ws:"), 1u) << records;
+    EXPECT_EQ(count(records, " disconnected: more than 16384 bytes waiting to be sent to it\r\n"), 1u) << records;
+}
+
+TEST_F(TightServerTest, AnUpgradeThatDoesNotFinishInTimeLosesItsConnection) {
+    asio::io_context io;
+    tcp::socket trickle(io);
+    trickle.connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port_));
+    asio::write(trickle, asio::buffer(std::string_view("GET /sim_data HTTP/1.1\r\nHost: 127.0")));
+    char byte = 0;
+    beast::error_code ended;
+    trickle.async_read_some(asio::buffer(&byte, 1), [&](beast::error_code error, std::size_t) { ended = error; });
+    io.run_for(generous);
+    EXPECT_EQ(ended, asio::error::eof) << ended.message();
+
+    Client upgraded(port_);
+    std::this_thread::sleep_for(2 * upgrade_limit);
+    upgraded.send("ping");
+    EXPECT_EQ(upgraded.receive(), "pong") << "the limit ends with the upgrade";
 }
 
 }  // namespace

@@ -37,29 +37,62 @@ void watch_control_frames(WebSocket& socket) {
     });
 }
 
+// Reads until the stream ends; a stream the forwarder closed (the client
+// passed its queue's cap) ends quietly, the forwarder has said why.
+asio::awaitable<void> receive_until_closed(WebSocket& socket, OutgoingQueue& queue, const std::string& client_id,
+                                           ClientMap& client_map, MessageHandler handle) {
+    beast::flat_buffer buffer;
+    for (;;) {
+        auto [error, size] = co_await socket.async_read(buffer, use_tuple);
+        if (error == websocket::error::closed) co_return;
+        if (error && queue.overflowed()) co_return;
+        if (error) {
+            TLVN_WARN(log_target, "error receiving message for id {}): {}", client_id, error.message());
+            co_return;
+        }
+        const Message message{socket.got_text() ? MessageKind::text : MessageKind::binary,
+                              beast::buffers_to_string(buffer.data())};
+        buffer.consume(buffer.size());
+        co_await shut_down_if_sim_lost();
+        co_await handle(message, client_id, client_map);
+    }
+}
+
+std::string describe(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
 }  // namespace
 
 asio::awaitable<void> ws_handler(beast::tcp_stream stream, UpgradeRequest request,
-                                 std::shared_ptr<ClientMap> client_map) {
+                                 std::shared_ptr<ClientMap> client_map, ConnectionRules rules) {
     auto socket = std::make_shared<WebSocket>(std::move(stream));
     auto [error] = co_await socket->async_accept(request, use_tuple);
     if (error) co_return;
-    asio::co_spawn(socket->get_executor(), client_connection(socket, std::move(client_map)), asio::detached);
+    beast::get_lowest_layer(*socket).expires_never();
+    asio::co_spawn(socket->get_executor(), client_connection(socket, std::move(client_map), rules), asio::detached);
 }
 
-asio::awaitable<void> client_connection(std::shared_ptr<WebSocket> socket, std::shared_ptr<ClientMap> client_map) {
+asio::awaitable<void> client_connection(std::shared_ptr<WebSocket> socket, std::shared_ptr<ClientMap> client_map,
+                                        ConnectionRules rules) {
     TLVN_INFO(log_target, "establishing client connection... {}", "WebSocket");
+    const std::string client_id = utils::new_uuid_text();
 
     // The socket's two halves: this task reads, the forwarder writes, both on
     // the socket's strand.
-    const auto queue = OutgoingQueue::create();
-    asio::co_spawn(socket->get_executor(), forward(socket, queue),
+    const auto queue = OutgoingQueue::create(rules.queue_byte_cap);
+    asio::co_spawn(socket->get_executor(), forward(socket, queue, client_id),
                    [](std::exception_ptr failure, boost::system::error_code result) {
                        if (failure) std::rethrow_exception(failure);
                        log_send_error(result);
                    });
 
-    const std::string client_id = utils::new_uuid_text();
     {
         Client client{client_id, queue->make_sender()};
         ClientMap::Locked clients = co_await client_map->lock();
@@ -67,20 +100,15 @@ asio::awaitable<void> client_connection(std::shared_ptr<WebSocket> socket, std::
     }
 
     watch_control_frames(*socket);
-    beast::flat_buffer buffer;
-    for (;;) {
-        auto [error, size] = co_await socket->async_read(buffer, use_tuple);
-        if (error == websocket::error::closed) break;
-        if (error) {
-            TLVN_WARN(log_target, "error receiving message for id {}): {}", client_id, error.message());
-            break;
-        }
-        const Message message{socket->got_text() ? MessageKind::text : MessageKind::binary,
-                              beast::buffers_to_string(buffer.data())};
-        buffer.consume(buffer.size());
-        co_await shut_down_if_sim_lost();
-        co_await handle_client_message(message, client_id, *client_map);
+    std::exception_ptr failure;
+    try {
+        co_await receive_until_closed(*socket, *queue, client_id, *client_map, rules.handle);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    // The failed message is lost; the connection goes the usual way, so that
+    // neither its entry nor its socket outlives it.
+    if (failure) TLVN_WARN(log_target, "connection {} ended by an error: {}", client_id, describe(failure));
 
     // Removing the entry releases the queue's only producer handle; the
     // forwarder then finds the queue closed and drained and ends.

@@ -7,6 +7,7 @@
 #include <boost/beast/core/tcp_stream.hpp>
 
 #include "ws/client_map.hpp"
+#include "ws/connection_rules.hpp"
 #include "ws/upgrade_checks.hpp"
 #include "ws/websocket.hpp"
 
@@ -14,14 +15,16 @@ namespace tlvn_link::ws {
 
 // Answers an upgrade request that passed the route's checks with the
 // switching-protocols handshake and starts client_connection as a task of
-// its own on the stream's strand. A handshake that fails ends the stream;
-// nothing is logged.
+// its own on the stream's strand. A handshake that fails or does not finish
+// before the stream's expiry ends the stream; nothing is logged. The stream's
+// expiry ends with the upgrade.
 boost::asio::awaitable<void> ws_handler(boost::beast::tcp_stream stream, UpgradeRequest request,
-                                        std::shared_ptr<ClientMap> client_map);
+                                        std::shared_ptr<ClientMap> client_map, ConnectionRules rules);
 
 // The connection task: registers the client, hands every received message to
-// the command handler until the stream ends, then deregisters.
+// the rules' handler until the stream ends, then deregisters. An exception
+// from the handler ends the connection the same way, after one warn record.
 boost::asio::awaitable<void> client_connection(std::shared_ptr<WebSocket> socket,
-                                               std::shared_ptr<ClientMap> client_map);
+                                               std::shared_ptr<ClientMap> client_map, ConnectionRules rules);
 
 }  // namespace tlvn_link::ws

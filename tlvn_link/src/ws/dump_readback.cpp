@@ -26,9 +26,12 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
-// The whole file, read in one piece of its size; nothing when it cannot be
-// opened or reading fails.
+// The whole file, read in one piece of its size; nothing when it is no
+// regular file, cannot be opened or reading fails. A folder opens as a stream
+// on some systems, with a size that is no size at all.
 std::optional<std::string> file_text(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(json::utf8_path(path), error)) return std::nullopt;
     std::ifstream in(json::utf8_path(path), std::ios::binary | std::ios::ate);
     if (!in.is_open()) return std::nullopt;
     std::streamoff size = in.tellg();

@@ -12,6 +12,7 @@
 #include "tlvn_link/logging/log.hpp"
 
 namespace asio = boost::asio;
+namespace beast = boost::beast;
 namespace websocket = boost::beast::websocket;
 
 namespace tlvn_link::ws {
@@ -27,10 +28,18 @@ struct ConsumerEnd {
     ~ConsumerEnd() { queue->consumer_ended(); }
 };
 
+// A client that does not read what it asked for: its socket goes, with the
+// write in progress, and the forwarder is woken in case it was waiting.
+void disconnect_over_cap(WebSocket& socket, asio::steady_timer& wake, const std::string& client_id, std::size_t cap) {
+    TLVN_WARN("tlvn_link::ws", "client {} disconnected: more than {} bytes waiting to be sent to it", client_id, cap);
+    beast::get_lowest_layer(socket).close();
+    wake.cancel();
+}
+
 }  // namespace
 
 asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> socket,
-                                                   std::shared_ptr<OutgoingQueue> queue) {
+                                                   std::shared_ptr<OutgoingQueue> queue, std::string client_id) {
     // The queue wakes this task by cancelling the timer from the socket's
     // strand. Taking messages and starting the wait happen on that strand with
     // no suspension in between, so no wake-up falls into a gap.
@@ -40,11 +49,20 @@ asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> so
             if (const auto timer = weak.lock()) timer->cancel();
         });
     });
+    queue->set_overflow([executor = socket->get_executor(), weak_socket = std::weak_ptr(socket),
+                         weak_wake = std::weak_ptr(wake), client_id, cap = queue->byte_cap()] {
+        asio::post(executor, [weak_socket, weak_wake, client_id, cap] {
+            const auto alive = weak_socket.lock();
+            const auto timer = weak_wake.lock();
+            if (alive && timer) disconnect_over_cap(*alive, *timer, client_id, cap);
+        });
+    });
     const ConsumerEnd consumer_end{queue};
     socket->text(true);
 
     std::deque<std::string> batch;
     for (;;) {
+        if (queue->overflowed()) co_return boost::system::error_code{};
         const bool closed = queue->take_all(batch);
         if (batch.empty()) {
             if (closed) {
@@ -61,7 +79,8 @@ asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> so
             // A WebSocket write goes out whole; there is nothing left to flush
             // when the queue runs empty.
             auto [error, written] = co_await socket->async_write(asio::buffer(batch.front()), use_tuple);
-            if (error) co_return error;
+            if (error) co_return queue->overflowed() ? boost::system::error_code{} : error;
+            queue->written(batch.front().size());
         }
     }
 }

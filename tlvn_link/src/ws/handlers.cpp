@@ -13,6 +13,7 @@
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "ws/blocking_work.hpp"
 #include "ws/dump_readback.hpp"
 #include "fatal/fail.hpp"
 
@@ -37,6 +38,8 @@ struct Request {
     const std::string& client_id;
     ClientMap& client_map;
 };
+
+using Row = asio::awaitable<void> (*)(const Request&);
 
 asio::awaitable<void> reply(const Request& request, std::string_view text) {
     ClientMap::Locked clients = co_await request.client_map.lock();
@@ -66,19 +69,25 @@ asio::awaitable<void> quit(const Request&) {
 
 asio::awaitable<void> set_frequency(const Request&) { co_return; }
 
-asio::awaitable<void> airport_read_back(const Request& request) {
-    const auto collector = read_airport_dump(request.argument);
-    // Nothing to report as ready when the dump could not be used or its
-    // ICAO was refused as a file name; both leave a warn record.
-    if (!collector || !sim_types::airport_collector::generate_airport_file(*collector)) co_return;
-    co_await reply(request, "JsonFacilityReady");
+// Reading the dump and writing its airport run on the blocking pool; the
+// reply follows the written file, and this client's next message is read
+// only after it, so its replies keep their order. Nothing is reported as
+// ready when the dump could not be used or its ICAO was refused as a file
+// name; both leave a warn record.
+template <auto read_dump, auto write_airport>
+asio::awaitable<void> read_back(const Request& request) {
+    bool written = false;
+    co_await run_blocking([&] {
+        const auto collector = read_dump(request.argument);
+        written = collector && write_airport(*collector);
+    });
+    if (written) co_await reply(request, "JsonFacilityReady");
 }
 
-asio::awaitable<void> traffic_read_back(const Request& request) {
-    const auto collector = read_traffic_dump(request.argument);
-    if (!collector || !sim_types::airport_collector_ai::generate_traffic_airport_file(*collector)) co_return;
-    co_await reply(request, "JsonFacilityReady");
-}
+constexpr Row airport_read_back =
+    read_back<read_airport_dump, sim_types::airport_collector::generate_airport_file>;
+constexpr Row traffic_read_back =
+    read_back<read_traffic_dump, sim_types::airport_collector_ai::generate_traffic_airport_file>;
 
 asio::awaitable<void> load_facilities_data(const Request& request) {
     {
@@ -179,8 +188,6 @@ asio::awaitable<void> json_command_or_bad_request(const Request& request) {
     std::fflush(stdout);
     co_await reply(request, "bad request - ignored");
 }
-
-using Row = asio::awaitable<void> (*)(const Request&);
 
 enum class Test { exact, contains, prefix };
 

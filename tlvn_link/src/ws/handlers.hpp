@@ -12,10 +12,10 @@
 
 namespace tlvn_link::ws {
 
-// Handles one received message; replies go to the sender's own queue. Only
-// taking the ClientMap lock gives up the thread; every other wait (sleeps,
-// shared values, dump reading, airport writers) blocks it. The caller awaits
-// it at once, so the arguments outlive it.
+// Handles one received message; replies go to the sender's own queue. The
+// ClientMap lock, the hand-off waits and the dump read-backs (on the blocking
+// pool) give up the thread; only the short shared-value locks hold it. The
+// caller awaits it at once, so the arguments outlive it.
 boost::asio::awaitable<void> handle_client_message(const Message& message, const std::string& client_id,
                                                    ClientMap& client_map);
 

@@ -49,8 +49,11 @@ bool is_malformed_request(const boost::system::error_code& error) {
 }
 
 // One accepted connection: read the upgrade request, refuse it or upgrade.
-asio::awaitable<void> serve_request(tcp::socket socket, std::shared_ptr<ClientMap> client_map) {
+// One expiry covers the whole upgrade, so a peer that trickles its request or
+// never finishes the handshake loses its connection.
+asio::awaitable<void> serve_request(tcp::socket socket, std::shared_ptr<ClientMap> client_map, ConnectionRules rules) {
     beast::tcp_stream stream(std::move(socket));
+    stream.expires_after(rules.upgrade_time_limit);
     beast::flat_buffer buffer;
     http::request_parser<http::string_body> parser;
     auto [error, size] = co_await http::async_read(stream, buffer, parser, use_tuple);
@@ -63,7 +66,7 @@ asio::awaitable<void> serve_request(tcp::socket socket, std::shared_ptr<ClientMa
         co_await answer_and_close(stream, request, *refusal);
         co_return;
     }
-    co_await ws_handler(std::move(stream), std::move(request), std::move(client_map));
+    co_await ws_handler(std::move(stream), std::move(request), std::move(client_map), rules);
 }
 
 // Errors that concern one connection that never got going.
@@ -100,7 +103,7 @@ tcp::acceptor listen(const asio::any_io_executor& executor, std::uint16_t port) 
     return acceptor;
 }
 
-asio::awaitable<void> serve(tcp::acceptor acceptor, std::shared_ptr<ClientMap> client_map) {
+asio::awaitable<void> serve(tcp::acceptor acceptor, std::shared_ptr<ClientMap> client_map, ConnectionRules rules) {
     for (;;) {
         auto [error, socket] = co_await acceptor.async_accept(asio::make_strand(acceptor.get_executor()), use_tuple);
         if (ends_only_that_connection(error)) continue;
@@ -114,12 +117,12 @@ asio::awaitable<void> serve(tcp::acceptor acceptor, std::shared_ptr<ClientMap> c
             co_return;
         }
         const auto executor = socket.get_executor();
-        asio::co_spawn(executor, serve_request(std::move(socket), client_map), asio::detached);
+        asio::co_spawn(executor, serve_request(std::move(socket), client_map, rules), asio::detached);
     }
 }
 
 asio::awaitable<void> serve(std::uint16_t port, std::shared_ptr<ClientMap> client_map) {
-    co_await serve(listen(co_await asio::this_coro::executor, port), std::move(client_map));
+    co_await serve(listen(co_await asio::this_coro::executor, port), std::move(client_map), program_rules());
 }
 
 }  // namespace tlvn_link::ws

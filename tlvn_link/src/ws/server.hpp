@@ -9,6 +9,7 @@
 #include <boost/asio/ip/tcp.hpp>
 
 #include "ws/client_map.hpp"
+#include "ws/connection_rules.hpp"
 
 namespace tlvn_link::ws {
 
@@ -18,10 +19,11 @@ namespace tlvn_link::ws {
 
 // Accepts connections until accepting fails for good; then writes the
 // "server error: " record and returns. Each connection runs on a strand of
-// its own on the acceptor's execution context.
-boost::asio::awaitable<void> serve(boost::asio::ip::tcp::acceptor acceptor, std::shared_ptr<ClientMap> client_map);
+// its own on the acceptor's execution context, under the given rules.
+boost::asio::awaitable<void> serve(boost::asio::ip::tcp::acceptor acceptor, std::shared_ptr<ClientMap> client_map,
+                                   ConnectionRules rules = program_rules());
 
-// listen, then serve.
+// listen, then serve with the program's rules.
 boost::asio::awaitable<void> serve(std::uint16_t port, std::shared_ptr<ClientMap> client_map);
 
 }  // namespace tlvn_link::ws

@@ -1,0 +1,7 @@
+#include "ws/connection_rules.hpp"
+
+namespace tlvn_link::ws {
+
+ConnectionRules program_rules() { return {}; }
+
+}  // namespace tlvn_link::ws
