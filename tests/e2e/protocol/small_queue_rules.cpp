@@ -1,0 +1,13 @@
+// The program's rules for a test build whose outgoing queues hold 256 KiB, so
+// that a test reaches the cap in a moment.
+#include "ws/connection_rules.hpp"
+
+namespace tlvn_link::ws {
+
+ConnectionRules program_rules() {
+    ConnectionRules rules;
+    rules.queue_byte_cap = 256 * 1024;
+    return rules;
+}
+
+}  // namespace tlvn_link::ws
