@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <future>
@@ -79,6 +81,7 @@ TEST_F(HandlerTest, ALongBadTextIsPrintedCut) {
     EXPECT_EQ(replies(), (Texts{"bad request - ignored"}));
 }
 
+#ifndef _WIN32
 // Standard output a pipe that nobody reads: the handler stays inside its
 // write, and the ClientMap must be free meanwhile.
 TEST_F(HandlerTest, ABlockedStandardOutputHoldsNoClientMap) {
@@ -101,6 +104,7 @@ TEST_F(HandlerTest, ABlockedStandardOutputHoldsNoClientMap) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+#endif
 
 TEST_F(HandlerTest, MessagesOtherThanTextAreDropped) {
     for (const MessageKind kind : {MessageKind::binary, MessageKind::ping, MessageKind::pong, MessageKind::close}) {
