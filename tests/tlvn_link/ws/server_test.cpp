@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -21,10 +23,15 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
+#ifndef _WIN32
+#include <sys/socket.h>
+#endif
+
 #include "hand_off_reset.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
+#include "ws/forwarder.hpp"
 #include "ws/server.hpp"
 
 namespace asio = boost::asio;
@@ -96,6 +103,11 @@ private:
     websocket::stream<tcp::socket> ws_{io_};
 };
 
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // The server on a free port with its own ClientMap, logging to a folder named
 // after the test in the working folder, so that a death test's child logs
 // where its parent looks.
@@ -149,10 +161,7 @@ protected:
         return true;
     }
 
-    std::string log() const {
-        std::ifstream in(folder_ / "talverin.log", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string log() const { return read_file(folder_ / "talverin.log"); }
 
     std::shared_ptr<ClientMap> clients_ = ClientMap::create();
     asio::thread_pool pool_{2};
@@ -210,9 +219,37 @@ TEST_F(ServerTest, MessagesAreHandledWhileTheSimulatorNeverOpened) {
     EXPECT_EQ(client.receive(), "pong");
 }
 
+TEST_F(ServerTest, ASendErrorIsOneWarnRecordAndSuccessNone) {
+    log_send_error({});
+    EXPECT_EQ(log(), "");
+    const auto error = make_error_code(asio::error::broken_pipe);
+    log_send_error(error);
+    const std::string records = log();
+    EXPECT_EQ(records.find("[WARN ] <tlvn_link::ws:"), 30u) << records;
+    EXPECT_NE(records.find(">:error sending websocket msg: " + error.message() + "\r\n"), std::string::npos) << records;
+}
+
+#ifndef _WIN32
+// A listening socket shut down for reading fails every accept for good.
+TEST_F(ServerTest, AServerWhoseAcceptingFailsWritesTheServerErrorRecordAndEnds) {
+    tcp::acceptor acceptor = listen(pool_.get_executor(), 0);
+    const auto handle = acceptor.native_handle();
+    const auto ended = std::make_shared<std::promise<void>>();
+    asio::co_spawn(pool_, serve(std::move(acceptor), clients_), [ended](std::exception_ptr) { ended->set_value(); });
+    ASSERT_EQ(::shutdown(handle, SHUT_RD), 0);
+    ASSERT_EQ(ended->get_future().wait_for(generous), std::future_status::ready);
+    const std::string records = log();
+    EXPECT_EQ(records.find("[ERROR] <tlvn_link::ws:"), 30u) << records;
+    EXPECT_NE(records.find(">:server error: " + make_error_code(asio::error::invalid_argument).message() + "\r\n"),
+              std::string::npos)
+        << records;
+}
+#endif
+
 // Once the simulator had connected and has quit, any item a client sends
 // ends the process with exit code 0 after the two warn records; the item
-// itself is not handled.
+// itself is not handled. The child's standard output goes to a file, where
+// a handled text that is no command would be reported.
 TEST_F(ServerTest, AnyItemEndsTheProcessOnceTheSimulatorIsLost) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::vector<std::pair<const char*, std::function<void(Client&)>>> items = {
@@ -221,9 +258,11 @@ TEST_F(ServerTest, AnyItemEndsTheProcessOnceTheSimulatorIsLost) {
         {"ping", [](Client& c) { c.ping(); }},
         {"close", [](Client& c) { (void)c.close(); }},
     };
+    const fs::path stdout_path = folder_ / "stdout.txt";
     for (const auto& [kind, send] : items) {
         EXPECT_EXIT(
             {
+                (void)std::freopen(stdout_path.string().c_str(), "w", stdout);
                 Client client(port_);
                 state::SIM_CONNECTED.set();
                 state::SIM_QUIT.set();
@@ -238,7 +277,9 @@ TEST_F(ServerTest, AnyItemEndsTheProcessOnceTheSimulatorIsLost) {
         EXPECT_NE(records.find(">:************** Connection with sim has been lost, shutting down in 1 seconds\r\n"),
                   std::string::npos)
             << kind;
-        EXPECT_EQ(records.find("bad request"), std::string::npos) << kind;
+        EXPECT_TRUE(fs::exists(stdout_path)) << kind;
+        EXPECT_EQ(read_file(stdout_path).find("Illegal message seen"), std::string::npos)
+            << kind << ": the item was handled";
     }
 }
 
