@@ -71,6 +71,22 @@ TEST(WakeUp, ManyCoroutinesAreAllWokenByOneRaise) {
     pool.join();
 }
 
+// The wake-ups outlive every runtime: a raise after the runtime of a waiter
+// was destroyed mid-wait must find nothing of it.
+TEST(WakeUp, ARaiseAfterAWaitersRuntimeWasDestroyedTouchesNothing) {
+    WakeUp wake_up;
+    std::atomic<bool> ready{false};
+    {
+        boost::asio::thread_pool pool{1};
+        std::future<void> waiting = start_waiting(pool, wake_up, ready, never);
+        std::this_thread::sleep_for(20ms);  // inside its wait
+        pool.stop();
+        pool.join();
+    }
+    ready = true;
+    wake_up.raise();
+}
+
 TEST(WakeUp, APlainThreadWakesOnTheRaiseOrReturnsFalseAtItsBound) {
     WakeUp wake_up;
     std::atomic<bool> ready{false};

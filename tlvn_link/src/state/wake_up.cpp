@@ -54,6 +54,9 @@ void WakeUp::forget(const Waiter* waiter) {
 asio::awaitable<void> WakeUp::next_raise(std::uint64_t seen, std::chrono::milliseconds bound) {
     const asio::any_io_executor executor = co_await asio::this_coro::executor;
     auto waiter = std::make_shared<Waiter>(executor);
+    // Forgotten however the frame ends, also when its runtime is destroyed
+    // with the wait pending: no later raise may post to a runtime gone.
+    const Forget forget_on_exit{this, waiter.get()};
     waiter->timer.expires_after(bound);
     constexpr auto token = asio::as_tuple(asio::use_awaitable);
     // Plain captures only: the compiler destroys a lambda temporary of a
@@ -69,7 +72,6 @@ asio::awaitable<void> WakeUp::next_raise(std::uint64_t seen, std::chrono::millis
             else pending->cut_short();  // raised between the test and here
         },
         token);
-    forget(waiter.get());
 }
 
 asio::awaitable<void> WakeUp::async_wait(Ready ready, std::chrono::milliseconds poll) {

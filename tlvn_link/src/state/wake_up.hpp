@@ -37,6 +37,11 @@ public:
 
 private:
     struct Waiter;
+    struct Forget {
+        WakeUp* wake_up;
+        const Waiter* waiter;
+        ~Forget() { wake_up->forget(waiter); }
+    };
     boost::asio::awaitable<void> next_raise(std::uint64_t seen, std::chrono::milliseconds bound);
     void forget(const Waiter* waiter);
 
