@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -213,6 +214,31 @@ TEST_F(Collector, AnIcaoWithAZeroCharacterIsReportedAsFailed) {
     EXPECT_EQ(reply, "FacilitiesDataFailed");
     EXPECT_EQ(ask(client_, "GetFacilitiesData"), "NO_FACILITY_DATA_READY");
     EXPECT_TRUE(server_.calls("SimConnect_RequestFacilityData").empty());
+}
+
+// The simulator refuses each request for an object it does not know with an
+// exception; once those requests' slots have come back, a known object is
+// served and broadcast.
+TEST_F(Collector, AfterThreeHundredUnknownObjectsAKnownOneIsBroadcast) {
+    const std::uint32_t known = server_.add_ai_object({{"PLANE LATITUDE", 47.25}});
+    start();
+    for (std::uint32_t i = 1; i <= 300; ++i)
+        ASSERT_TRUE(client_.send_text("RequestAIInfoData:" + std::to_string(known + 1000 + i)));
+    const std::string answer = R"({"response":"AiCraftData","object_id":)" + std::to_string(known) + ",";
+    // Asked again each round while every slot is still taken.
+    const auto answered = [&] {
+        EXPECT_TRUE(client_.send_text("RequestAIInfoData:" + std::to_string(known)));
+        EXPECT_TRUE(client_.send_text("ping"));
+        bool seen = false;
+        for (std::optional<std::string> message; (message = client_.receive_text()) && *message != "pong";)
+            seen = seen || message->rfind(answer, 0) == 0;
+        return seen;
+    };
+    ASSERT_TRUE(wait_until(answered)) << program_->describe() << read_file(root_.log_path());
+    const std::string log = read_file(root_.log_path());
+    EXPECT_NE(log.find("unable to find_empty_location for " + std::to_string(known)), std::string::npos) << log;
+    EXPECT_NE(log.find("got no answer within 5 s; its slot is free again"), std::string::npos) << log;
+    EXPECT_TRUE(program_->running());
 }
 
 // Every pool thread can sit in a connection task waiting for the collector;
