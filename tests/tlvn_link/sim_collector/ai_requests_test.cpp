@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "collector_fixture.hpp"
 #include "manager/ai_requests.hpp"
@@ -22,10 +23,13 @@ protected:
         return out;
     }
     std::vector<std::uint32_t> slots() { return *state::AI_REQUEST_SLOTS()->lock(); }
-    static std::string expected_message(std::uint32_t object_id, double latitude) {
-        sim_types::AiCraftData data;
-        data.latitude = latitude;
-        return ai_craft_data_message(data.serialize(), object_id);
+    // The broadcast as typed: the stand-in's aircraft has only its latitude
+    // set, so every other field is a whole 0 that keeps its ".0".
+    static std::string expected_message(std::uint32_t object_id, std::string_view latitude) {
+        return R"({"response":"AiCraftData","object_id":)" + std::to_string(object_id) +
+               R"(,"payload":{"latitude":)" + std::string(latitude) +
+               R"(,"longitude":0.0,"heading":0.0,"altitude":0.0,"pitch":0.0,"design_wing_span":0.0,)"
+               R"("static_cg_to_ground":0.0,"static_pitch":0.0}})";
     }
 };
 
@@ -46,7 +50,7 @@ TEST_F(AiRequests, OneIdTakesSlotZeroAndItsAnswerGoesToEveryClient) {
         (void)second.queue->take_all(b);
         return !a.empty() && !b.empty();
     }));
-    EXPECT_EQ(a, std::deque<std::string>{expected_message(object, 10.5)});
+    EXPECT_EQ(a, std::deque<std::string>{expected_message(object, "10.5")});
     EXPECT_EQ(b, a);
     EXPECT_EQ(ai_requests(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{500, object}}));
     EXPECT_EQ(slots(), std::vector<std::uint32_t>(AI_REQUEST_SLOT_COUNT, 0));
@@ -118,7 +122,7 @@ TEST_F(AiRequests, UnansweredRequestsGiveTheirSlotsBackAfterTheBound) {
         (void)client.queue->take_all(received);
         return !received.empty();
     }));
-    EXPECT_EQ(received, std::deque<std::string>{expected_message(known, 47.25)});
+    EXPECT_EQ(received, std::deque<std::string>{expected_message(known, "47.25")});
     EXPECT_EQ(ai_requests().back(), (std::pair<std::uint32_t, std::uint32_t>{500, known}));
     const std::string log = log_text();
     EXPECT_EQ(count(log, "got no answer within 5 s; its slot is free again"), AI_REQUEST_SLOT_COUNT);
