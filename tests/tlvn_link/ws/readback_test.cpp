@@ -15,6 +15,7 @@
 #include "sim_types/json_collector_ai.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
+#include "ws/blocking_work.hpp"
 #include "ws/dump_readback.hpp"
 
 namespace fs = std::filesystem;
@@ -44,6 +45,8 @@ protected:
         ASSERT_FALSE(error.has_value()) << *error;
     }
     void TearDown() override {
+        // The read-backs resume on the fixture's pool, which goes with the test.
+        wait_for_blocking_work();
         logging::testing::reset();
         ::unsetenv("USERPROFILE");
         fs::current_path(previous_);

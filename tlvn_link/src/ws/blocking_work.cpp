@@ -1,6 +1,8 @@
 #include "ws/blocking_work.hpp"
 
 #include <exception>
+#include <condition_variable>
+#include <mutex>
 
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/post.hpp>
@@ -37,6 +39,26 @@ asio::awaitable<void> run_blocking(const std::function<void()>& work) {
     // Back home before anything else happens, also for the exception.
     co_await asio::post(home, asio::use_awaitable);
     if (failure) std::rethrow_exception(failure);
+}
+
+void wait_for_blocking_work() {
+    // Each thread takes one of these only after the job it runs; once all of
+    // them hold one at the same time, every earlier job is over.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t here = 0;
+    std::size_t done = 0;
+    for (std::size_t i = 0; i < blocking_threads; ++i)
+        asio::post(blocking_pool(), [&] {
+            std::unique_lock lock(mutex);
+            ++here;
+            changed.notify_all();
+            changed.wait(lock, [&] { return here == blocking_threads; });
+            ++done;
+            changed.notify_all();
+        });
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return done == blocking_threads; });
 }
 
 }  // namespace tlvn_link::ws
