@@ -164,6 +164,19 @@ TEST_F(ReadBackTest, AnIdThatWouldLeaveItsFolderIsRefused) {
         << "a refused id is written escaped, so it cannot forge a record";
 }
 
+// A client's refused id is copied into its record only up to a bound.
+TEST_F(ReadBackTest, ALongRefusedIdIsCutInItsRecord) {
+    handle("FacilitiesJson:" + std::string(100000, 'Q'));
+    handle("TrafficFacilitiesJson:" + std::string(70000, 'R') + "/");
+    EXPECT_TRUE(replies().empty());
+    const std::string records = log();
+    EXPECT_NE(records.find("leads outside its folder: \"" + std::string(1024, 'Q') + "... (100000 bytes)\"\r\n"),
+              std::string::npos);
+    EXPECT_NE(records.find("leads outside its folder: \"" + std::string(1024, 'R') + "... (70001 bytes)\"\r\n"),
+              std::string::npos);
+    EXPECT_LT(records.size(), 4096u);
+}
+
 TEST(DumpId, PlainNamesAreSafe) {
     for (const std::string_view id : {"EGLL", "", "K JFK", "a.b", "ÉGLL", "COM10", "CONSOLE"})
         EXPECT_TRUE(dump_id_is_safe(id)) << id;

@@ -13,6 +13,7 @@
 #include "json/string_escape.hpp"
 #include "json/utf8.hpp"
 #include "sim_types/airport_files.hpp"
+#include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
 
 namespace tlvn_link::ws {
@@ -20,7 +21,7 @@ namespace {
 
 constexpr const char* log_target = "tlvn_link::ws";
 
-std::string quoted(std::string_view text) {
+std::string escaped(std::string_view text) {
     std::string out;
     json::append_json_string(out, text);
     return out;
@@ -53,7 +54,7 @@ std::optional<std::string> file_text(const std::string& path) {
 template <class Collection>
 std::optional<Collection> read_dump(std::string_view folder, std::string_view id, std::string_view suffix) {
     if (!dump_id_is_safe(id)) {
-        TLVN_WARN(log_target, "airport dump id refused, it leads outside its folder: {}", quoted(id));
+        TLVN_WARN(log_target, "airport dump id refused, it leads outside its folder: {}", escaped(logging::excerpt(id)));
         return std::nullopt;
     }
     const std::string path = std::string(folder) + std::string(id) + std::string(suffix);
