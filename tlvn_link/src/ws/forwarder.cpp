@@ -5,6 +5,7 @@
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/buffer.hpp>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -40,12 +41,14 @@ void disconnect_over_cap(WebSocket& socket, asio::steady_timer& wake, const std:
 
 asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> socket,
                                                    std::shared_ptr<OutgoingQueue> queue, std::string client_id) {
-    // The queue wakes this task by cancelling the timer from the socket's
-    // strand. Taking messages and starting the wait happen on that strand with
-    // no suspension in between, so no wake-up falls into a gap.
+    // The queue wakes this task by cancelling the timer on the socket's
+    // strand: at once when the message was queued there (a reply of the
+    // connection's own handler), posted from anywhere else. Taking messages and
+    // starting the wait happen on that strand with no suspension in between,
+    // so no wake-up falls into a gap.
     auto wake = std::make_shared<asio::steady_timer>(socket->get_executor(), asio::steady_timer::time_point::max());
     queue->set_notify([executor = socket->get_executor(), weak = std::weak_ptr(wake)] {
-        asio::post(executor, [weak] {
+        asio::dispatch(executor, [weak] {
             if (const auto timer = weak.lock()) timer->cancel();
         });
     });
