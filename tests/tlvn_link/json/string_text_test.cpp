@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "json/reader.hpp"
 #include "json/string_escape.hpp"
@@ -62,6 +63,63 @@ TEST(StringText, ReadEscapesDecodeToUtf8) {
         const Status s = r.read_string(out);
         ASSERT_TRUE(s.ok()) << c.json << ": " << s.error().message();
         EXPECT_EQ(out, c.text) << c.json;
+    }
+}
+
+// Long texts are judged several bytes at a time: each kind of byte must be
+// found at every place within and across those steps.
+TEST(StringText, EachKindOfByteIsFoundAtEveryPlaceOfALongText) {
+    struct Kind {
+        std::string raw;      // as it stands in the text
+        std::string written;  // as it must be written
+    };
+    const Kind kinds[] = {
+        {"\"", R"(\")"}, {"\\", R"(\\)"}, {"\n", R"(\n)"}, {"\x1f", R"(\u001f)"}, {"\0"s, R"(\u0000)"},
+        {"\x7f", "\x7f"}, {" ", " "},      {"~", "~"},      {"\xC3\xA9", "\xC3\xA9"}, {"\xFF", "\xEF\xBF\xBD"},
+    };
+    constexpr std::size_t length = 27;
+    for (const Kind& kind : kinds) {
+        for (std::size_t at = 0; at < length; ++at) {
+            const std::string before(at, 'a');
+            const std::string after(length - at, 'b');
+            std::string out;
+            append_json_string(out, before + kind.raw + after);
+            EXPECT_EQ(out, "\"" + before + kind.written + after + "\"") << "at " << at;
+
+            Reader r(out);
+            std::string back;
+            ASSERT_TRUE(r.read_string(back).ok()) << "at " << at;
+            EXPECT_EQ(back, before + (kind.raw == "\xFF" ? "\xEF\xBF\xBD" : kind.raw) + after) << "at " << at;
+        }
+    }
+}
+
+TEST(StringText, RawBytesAStringMayNotHoldAreRefusedAtEveryPlaceOfALongText) {
+    const std::pair<std::string, std::string> kinds[] = {
+        {"\x01", "control character (\\u0000-\\u001F) found while parsing a string"},
+        {"\0"s, "control character (\\u0000-\\u001F) found while parsing a string"},
+        {"\xFF", "invalid UTF-8 in string"},
+        {"\xC3(", "invalid UTF-8 in string"},
+    };
+    constexpr std::size_t length = 27;
+    for (const auto& [raw, description] : kinds) {
+        for (std::size_t at = 0; at < length; ++at) {
+            const std::string json = "\"" + std::string(at, 'a') + raw + std::string(length - at, 'b') + "\"";
+            Reader r(json);
+            std::string out;
+            const Status s = r.read_string(out);
+            ASSERT_FALSE(s.ok()) << "at " << at;
+            EXPECT_EQ(s.error().description, description) << "at " << at;
+            EXPECT_EQ(s.error().column, at + 2) << "at " << at;
+        }
+    }
+    // A quote ends the string wherever it stands.
+    for (std::size_t at = 0; at < length; ++at) {
+        const std::string json = "\"" + std::string(at, 'a') + "\"" + std::string(length - at, 'b');
+        Reader r(json);
+        std::string out;
+        ASSERT_TRUE(r.read_string(out).ok());
+        EXPECT_EQ(out, std::string(at, 'a'));
     }
 }
 

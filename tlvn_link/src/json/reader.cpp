@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "json/float_format.hpp"
+#include "json/plain_run.hpp"
 #include "json/string_escape.hpp"
 #include "json/utf8.hpp"
 
@@ -263,12 +264,10 @@ Result<std::string_view> Reader::read_string_view() {
     bool escaped = false;     // no copy is made while there is no escape
     for (;;) {
         while (!at_end()) {
+            pos_ = plain_run_end(text_, pos_);
+            if (at_end()) break;
             const unsigned char c = current();
-            if (c == '"' || c == '\\' || c < 0x20) break;
-            if (c < 0x80) {
-                ++pos_;
-                continue;
-            }
+            if (c < 0x80) break;
             const std::size_t n = utf8_sequence_length(text_, pos_);
             if (n == 0) return fail_at_byte("invalid UTF-8 in string");
             pos_ += n;

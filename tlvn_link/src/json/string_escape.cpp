@@ -1,5 +1,6 @@
 #include "json/string_escape.hpp"
 
+#include "json/plain_run.hpp"
 #include "json/utf8.hpp"
 
 namespace tlvn_link::json {
@@ -7,8 +8,6 @@ namespace tlvn_link::json {
 namespace {
 
 constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
-
-bool needs_care(unsigned char c) noexcept { return c < 0x20 || c == '"' || c == '\\' || c >= 0x80; }
 
 void append_escape(std::string& out, unsigned char c) {
     switch (c) {
@@ -34,8 +33,7 @@ void append_json_string(std::string& out, std::string_view text) {
     out += '"';
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t run = pos;
-        while (run < text.size() && !needs_care(static_cast<unsigned char>(text[run]))) ++run;
+        const std::size_t run = plain_run_end(text, pos);
         out.append(text, pos, run - pos);
         pos = run;
         if (pos == text.size()) break;
