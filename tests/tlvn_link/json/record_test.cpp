@@ -360,4 +360,17 @@ TEST(RecordWrite, StreamingWriterPlacesCommas) {
     EXPECT_EQ(w.buffer(), R"({"a":[-1,{},[],2],"b":null,"c":{"name":"n"},"d":0.1})");
 }
 
+TEST(RecordWrite, KeysAreWrittenAsStrings) {
+    json::Writer w;
+    w.begin_object();
+    w.key("plain");
+    w.u64(1);
+    w.key("q\"u\\o\nte");
+    w.u64(2);
+    w.key("\xC3\xA9\xFF");
+    w.u64(3);
+    w.end_object();
+    EXPECT_EQ(w.buffer(), "{\"plain\":1,\"q\\\"u\\\\o\\nte\":2,\"\xC3\xA9\xEF\xBF\xBD\":3}");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "json/float_format.hpp"
+#include "json/plain_run.hpp"
 #include "json/string_escape.hpp"
 
 namespace tlvn_link::json {
@@ -38,8 +39,14 @@ void Writer::end_object() {
 
 void Writer::key(std::string_view name) {
     separate();
-    append_json_string(out_, name);
-    out_ += ':';
+    // Field names are plain text, written in one step; a rare other one takes
+    // the general path.
+    if (plain_run_end(name, 0) == name.size()) {
+        out_.append(1, '"').append(name).append("\":", 2);
+    } else {
+        append_json_string(out_, name);
+        out_ += ':';
+    }
     after_key_ = true;
 }
 
