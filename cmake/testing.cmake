@@ -1,9 +1,9 @@
 # tlvn_add_gtest(<name> [LINUX_ONLY] SOURCES <files...> LIBS <targets...>
 #                [LABELS <labels...>])
-# One GoogleTest executable. On Linux its cases are listed to CTest one by
-# one; in the Windows cross build the executable is one CTest test, run under
-# wine through the toolchain's emulator. LINUX_ONLY leaves it out of the
-# Windows build.
+# One GoogleTest executable, linked with the shared test support. On Linux
+# its cases are listed to CTest one by one; in the Windows cross build the
+# executable is one CTest test, run under wine through the toolchain's
+# emulator. LINUX_ONLY leaves it out of the Windows build.
 # LABELS go on every Linux case, and the executable joins the target
 # tlvn_label_<label>, so that a labelled selection builds only what it runs.
 include(GoogleTest)
@@ -20,7 +20,7 @@ function(tlvn_add_gtest name)
     endif()
     add_dependencies(tlvn_label_${label} ${name})
   endforeach()
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tlvn_warnings GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tlvn_test_support tlvn_warnings GTest::gtest GTest::gtest_main)
   if(WIN32)
     # Test programs stay out of bin/, the folder a user installs; wine finds
     # the DLLs of bin/ through WINEPATH.

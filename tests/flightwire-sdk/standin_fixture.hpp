@@ -10,7 +10,6 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "flightwire_sdk/simconnect/base.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
+#include "tlvn_test/temp_folder.hpp"
 
 namespace flightwire_sdk::simconnect::test {
 
@@ -64,14 +64,11 @@ protected:
         server_.start();
         ::setenv("SIMCONNECT_STANDIN", server_.address().c_str(), 1);
         tlvn_link::logging::testing::reset();
-        std::random_device random;
-        folder_ = std::filesystem::temp_directory_path() / ("flightwire_sdk_" + std::to_string(random()));
         auto error = tlvn_link::logging::set_up(log_path());
         ASSERT_FALSE(error.has_value()) << *error;
     }
     void TearDown() override {
         tlvn_link::logging::testing::reset();
-        std::filesystem::remove_all(folder_);
     }
 
     std::filesystem::path log_path() const { return folder_ / "talverin.log"; }
@@ -92,7 +89,7 @@ protected:
     }
 
     sim_standin::Server server_;
-    std::filesystem::path folder_;
+    tlvn_test::TempFolder folder_{"flightwire_sdk_"};
 };
 
 }  // namespace flightwire_sdk::simconnect::test

@@ -1,26 +1,15 @@
 #include "support/temp_root.hpp"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <stdexcept>
-#include <system_error>
 
 namespace tlvn_e2e {
 
 TempRoot::TempRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tlvn-e2e-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-    root_ = pattern;
     std::filesystem::create_directories(user_profile());
     std::filesystem::create_directories(work_dir());
-}
-
-TempRoot::~TempRoot() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
 }
 
 std::filesystem::path TempRoot::user_folder() const {

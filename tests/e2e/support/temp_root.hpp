@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "tlvn_test/temp_folder.hpp"
+
 namespace tlvn_e2e {
 
 using KeyCodes = std::array<std::int32_t, 5>;
@@ -16,11 +18,8 @@ using KeyCodes = std::array<std::int32_t, 5>;
 class TempRoot {
 public:
     TempRoot();
-    ~TempRoot();
-    TempRoot(const TempRoot&) = delete;
-    TempRoot& operator=(const TempRoot&) = delete;
 
-    [[nodiscard]] const std::filesystem::path& root() const noexcept { return root_; }
+    [[nodiscard]] const std::filesystem::path& root() const noexcept { return root_.path(); }
     // The value given to the program as USERPROFILE.
     [[nodiscard]] std::filesystem::path user_profile() const { return root_ / "profile"; }
     // USERPROFILE + "/AppData/LocalLow/Orvelle, Inc/Talverin/", joined as text.
@@ -40,7 +39,7 @@ public:
     void write_file(const std::filesystem::path& path, std::string_view bytes) const;
 
 private:
-    std::filesystem::path root_;
+    tlvn_test::TempFolder root_{"tlvn-e2e-"};
 };
 
 // The whole file, or the empty text when it cannot be read.

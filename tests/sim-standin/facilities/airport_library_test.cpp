@@ -3,9 +3,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include <unistd.h>
-
 #include "test_support.hpp"
+#include "tlvn_test/temp_folder.hpp"
 
 namespace facility_test {
 namespace {
@@ -36,15 +35,8 @@ TEST(AirportLibrary, LoadsTheFixtureFolder) {
 
 class AirportLibraryFolder : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("tlvn_airports_" + std::to_string(::getpid()) + "_" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
     void write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name) << text; }
-    std::filesystem::path folder_;
+    tlvn_test::TempFolder folder_{"tlvn_airports_"};
 };
 
 TEST_F(AirportLibraryFolder, BadFileIsNamedAndNothingIsAdded) {
@@ -54,7 +46,7 @@ TEST_F(AirportLibraryFolder, BadFileIsNamedAndNothingIsAdded) {
         write("b_bad.json", bad);
         sim_standin::AirportLibrary library;
         try {
-            library.load_directory(folder_);
+            library.load_directory(folder_.path());
             ADD_FAILURE() << "no error for " << bad;
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find("b_bad.json"), std::string::npos) << e.what();
@@ -63,7 +55,7 @@ TEST_F(AirportLibraryFolder, BadFileIsNamedAndNothingIsAdded) {
     }
     std::filesystem::remove(folder_ / "b_bad.json");
     sim_standin::AirportLibrary library;
-    library.load_directory(folder_);
+    library.load_directory(folder_.path());
     EXPECT_EQ(library.icao_codes(), std::vector<std::string>{"ZZGD"});
 }
 

@@ -2,7 +2,7 @@
 // stand-in in this process.
 #include <gtest/gtest.h>
 
-#include "../server/standin_fixture.hpp"
+#include "standin_fixture.hpp"
 #include "fixture_outline.hpp"
 #include "test_support.hpp"
 

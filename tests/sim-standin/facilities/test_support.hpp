@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "definition_texts.hpp"
+#include "tlvn_test/facility_definition_texts.hpp"
 #include "sim_standin/facilities.hpp"
 #include "sim_standin/wire_writer.hpp"
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "death_test_child.hpp"
+#include "tlvn_test/death_test_child.hpp"
 #include "fatal/fail.hpp"
 #include "json/json.hpp"
 #include "sim_types/airport.hpp"
@@ -90,7 +90,7 @@ const WriterCase traffic_writer{
 class WriterFolders : public testing::Test {
 protected:
     void SetUp() override {
-        base_ = test_support::make_shared_folder("tlvn_airport_writer_");
+        base_ = tlvn_test::make_shared_folder("tlvn_airport_writer_");
         ASSERT_FALSE(base_.empty());
         root_ = base_ / "root";
         for (const char* folder : {"DebugAirports", "GeneratedAirports", "DebugTrafficAirports",
@@ -114,7 +114,7 @@ protected:
         state::TRAFFIC_EXPORT_ENABLED.clear();
         ::unsetenv("USERPROFILE");
         fs::current_path(previous_folder_);
-        test_support::remove_shared_folder(base_);
+        tlvn_test::remove_shared_folder(base_);
     }
 
     fs::path editor_root() const { return root_ / "Editor" / "StreamingAirports"; }
@@ -376,7 +376,7 @@ TEST_P(FatalWrite, LogsTheErrorAndEndsTheProcess) {
             c.arrange(root_, user_folder(), w.ending);
             w.run(collector);
         },
-        testing::ExitedWithCode(test_support::exit_code_as_seen(fatal::exit_code_after_hook)), "");
+        testing::ExitedWithCode(tlvn_test::exit_code_as_seen(fatal::exit_code_after_hook)), "");
 
     const std::string message = c.message(user_folder(), w.ending);
     const std::string log = read_text(log_path());
@@ -405,7 +405,7 @@ TEST_P(EachWriter, AFailedReplacementLeavesThePreviousFileByteForByte) {
             fatal::install_panic_hook();
             w.run(collector);
         },
-        testing::ExitedWithCode(test_support::exit_code_as_seen(fatal::exit_code_after_hook)), "");
+        testing::ExitedWithCode(tlvn_test::exit_code_as_seen(fatal::exit_code_after_hook)), "");
     EXPECT_EQ(read_text(file), previous);
     const std::string log = read_text(log_path());
     EXPECT_NE(log.find("Unable to find path for " + user_folder().string() + "/ZZTS" + w.ending + ", cannot continue"),

@@ -2,8 +2,6 @@
 // temporary left behind.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -25,6 +23,7 @@
 
 #include "sim_types/replace_file.hpp"
 #include "state/runtime_thread.hpp"
+#include "tlvn_test/temp_folder.hpp"
 
 namespace tlvn_link::sim_types::replace_file {
 namespace {
@@ -39,21 +38,17 @@ std::string read_text(const fs::path& path) {
 class ReplaceFile : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tlvn-replace-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
         target_ = (folder_ / "ZZTS.json").string();
         std::ofstream(target_, std::ios::binary) << previous_;
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     std::set<std::string> names() const {
         std::set<std::string> out;
-        for (const auto& entry : fs::directory_iterator(folder_)) out.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder_.path())) out.insert(entry.path().filename().string());
         return out;
     }
 
-    fs::path folder_;
+    tlvn_test::TempFolder folder_{"tlvn-replace-"};
     std::string target_;
     const std::string previous_ = R"({"icaoId":"ZZTS","name":"previous"})";
 };

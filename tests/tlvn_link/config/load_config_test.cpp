@@ -1,8 +1,6 @@
 // Reading config.json from disk.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +8,7 @@
 
 #include "config/bounded_file.hpp"
 #include "config/configuration.hpp"
+#include "tlvn_test/temp_folder.hpp"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -20,20 +19,13 @@ namespace {
 
 class LoadConfig : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tlvn-config-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::string write(const std::string& bytes) const {
         const std::filesystem::path path = folder_ / "config.json";
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
     }
 
-    std::filesystem::path folder_;
+    tlvn_test::TempFolder folder_{"tlvn-config-"};
 };
 
 TEST_F(LoadConfig, ReadsTheWholeFile) {

@@ -14,15 +14,15 @@
 #include <thread>
 #include <vector>
 
-#include "death_test_child.hpp"
+#include "tlvn_test/death_test_child.hpp"
 #include "fatal/fail.hpp"
-#include "start_gate.hpp"
+#include "tlvn_test/start_gate.hpp"
 #include "tlvn_link/logging/log.hpp"
 
 namespace tlvn_link::fatal {
 namespace {
 
-constexpr int exit_after_hook_as_seen = test_support::exit_code_as_seen(exit_code_after_hook);
+constexpr int exit_after_hook_as_seen = tlvn_test::exit_code_as_seen(exit_code_after_hook);
 constexpr const char* this_file = "tests/tlvn_link/fatal/fail_death_test\\.cpp";
 
 // The death tests' own expressions: on Windows GoogleTest's simple ones, which
@@ -60,10 +60,10 @@ TEST(FailBeforeHook, UncaughtExceptionTakesTheSamePath) {
 class FailAfterHook : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = test_support::make_shared_folder("tlvn-fatal-");
+        folder_ = tlvn_test::make_shared_folder("tlvn-fatal-");
         ASSERT_FALSE(folder_.empty());
     }
-    void TearDown() override { test_support::remove_shared_folder(folder_); }
+    void TearDown() override { tlvn_test::remove_shared_folder(folder_); }
 
     void arm() const {
         if (logging::set_up(log_path())) std::_Exit(3);
@@ -140,7 +140,7 @@ TEST_F(FailAfterHook, ConcurrentFailuresNeverMixWithinARecord) {
     EXPECT_EXIT(
         {
             arm();
-            test_support::StartGate start(2);
+            tlvn_test::StartGate start(2);
             std::thread([&] {
                 start.arrive_and_wait();
                 fail("first");

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
+#include "tlvn_test/temp_folder.hpp"
 
 namespace tlvn_link::logging::test {
 
@@ -23,21 +23,17 @@ class LogFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::reset();
-        std::random_device random;
-        folder_ = std::filesystem::temp_directory_path() / ("tlvn_logging_" + std::to_string(random()));
-        std::filesystem::remove_all(folder_);
     }
-    void TearDown() override {
-        testing::reset();
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { testing::reset(); }
     std::filesystem::path log_path() const { return folder_ / "talverin.log"; }
     void set_up_facility(std::uint64_t roll_size = default_roll_size) {
         auto error = logging::set_up(log_path(), roll_size);
         ASSERT_FALSE(error.has_value()) << *error;
     }
 
-    std::filesystem::path folder_;
+    tlvn_test::TempFolder temp_{"tlvn_logging_"};
+    // Not there yet: setting up the facility makes it.
+    std::filesystem::path folder_ = temp_ / "logs";
 };
 
 }  // namespace tlvn_link::logging::test

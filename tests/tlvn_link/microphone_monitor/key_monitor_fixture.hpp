@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "manager/key_monitor_state.hpp"
 #include "ws/client_map.hpp"
 #include "ws/outgoing_queue.hpp"
+#include "tlvn_test/temp_folder.hpp"
 
 namespace tlvn_link::manager::microphone_monitor::test {
 
@@ -51,16 +51,11 @@ inline std::string config_text(const std::array<std::int32_t, 5>& keys) {
 class KeyMonitorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device random;
-        folder_ = std::filesystem::temp_directory_path() /
-                  fmt::format("tlvn_key_monitor_{}_{}", random(), random());
-        std::filesystem::create_directories(folder_);
         queue_ = ws::OutgoingQueue::create();
         auto clients = client_map_->lock_blocking();
         clients->emplace("drained", ws::Client{"drained", queue_->make_sender()});
         clients->emplace("no-sender", ws::Client{"no-sender", std::nullopt});
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     std::string config_path() const { return (folder_ / "config.json").string(); }
     void write_config(const std::string& text) const {
@@ -79,7 +74,8 @@ protected:
     CommandStamps stamps_now() { return CommandStamps{clock_.now(), clock_.now()}; }
     KeyMonitorIo io() { return KeyMonitorIo{keys_, clock_}; }
 
-    std::filesystem::path folder_;
+    tlvn_test::TempFolder temp_{"tlvn_key_monitor_"};
+    std::filesystem::path folder_ = temp_.path();
     std::shared_ptr<ws::ClientMap> client_map_ = ws::ClientMap::create();
     std::shared_ptr<ws::OutgoingQueue> queue_;
     platform::keys::ScriptedKeyReader keys_;

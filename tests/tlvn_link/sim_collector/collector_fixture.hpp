@@ -17,7 +17,6 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +30,8 @@
 #include "tlvn_link/logging/testing.hpp"
 #include "ws/client_map.hpp"
 #include "ws/outgoing_queue.hpp"
+#include "tlvn_test/hand_off_reset.hpp"
+#include "tlvn_test/temp_folder.hpp"
 
 namespace tlvn_link::manager::sim_collector::test {
 
@@ -95,36 +96,20 @@ struct TestClient {
     }
 };
 
-inline void reset_hand_off_state() {
-    for (auto* flag : {&state::FACILITY_REQUEST_PENDING, &state::FACILITY_REQUEST_IS_TRAFFIC, &state::FULL_REQUEST_PENDING,
-                       &state::TRAFFIC_REQUEST_IN_FLIGHT, &state::AI_REQUEST_IS_PENDING, &state::SIM_CONNECTED,
-                       &state::SIM_QUIT, &state::FACILITIES_DATA_READY})
-        flag->clear();
-    *state::REQUESTED_AIRPORT_ICAO()->lock() = "";
-    *state::FACILITIES_STATUS()->lock() = "No Data";
-    *state::OWNSELF_DATA()->lock() = "No Data";
-    state::TRAFFIC_AIRPORT_QUEUE()->lock()->clear();
-    state::AI_REQUEST_SLOTS()->lock()->clear();
-    state::AI_OBJECT_REQUESTS()->lock()->clear();
-}
-
 class CollectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_hand_off_state();
+        tlvn_test::reset_hand_off_state();
         server_.set_periodic_interval(std::chrono::hours(1));
         server_.start();
         ::setenv("SIMCONNECT_STANDIN", server_.address().c_str(), 1);
         logging::testing::reset();
-        std::random_device random;
-        folder_ = std::filesystem::temp_directory_path() / ("sim_collector_" + std::to_string(random()));
         auto error = logging::set_up(folder_ / "talverin.log");
         ASSERT_FALSE(error.has_value()) << *error;
     }
     void TearDown() override {
         stop();
         logging::testing::reset();
-        std::filesystem::remove_all(folder_);
     }
 
     // Starts the loop; it stops at its next idle pass after stop().
@@ -247,7 +232,7 @@ protected:
     std::atomic<std::chrono::steady_clock::rep> clock_ticks_{0};
 
 private:
-    std::filesystem::path folder_;
+    tlvn_test::TempFolder folder_{"sim_collector_"};
     std::thread loop_;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;

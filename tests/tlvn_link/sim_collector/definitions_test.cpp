@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../sim-standin/facilities/definition_texts.hpp"
+#include "tlvn_test/facility_definition_texts.hpp"
 #include "collector_fixture.hpp"
 #include "manager/facility_definitions.hpp"
 #include "sim_standin/facilities.hpp"
@@ -207,7 +207,7 @@ TEST_F(FacilityRequests, RequestsHandedOverTogetherAreEachServedAsTheirKind) {
     };
     for (const HandOver& c : cases) {
         stop();
-        reset_hand_off_state();
+        tlvn_test::reset_hand_off_state();
         server_.clear_calls();
         forget_loads();
         start_connected();
@@ -244,7 +244,7 @@ TEST(FacilityLoadEnd, ARefusedIcaoEndsWithTheFailureStatus) {
     };
     for (const bool traffic : {false, true}) {
         for (const auto& [icao, status] : cases) {
-            reset_hand_off_state();
+            tlvn_test::reset_hand_off_state();
             FacilityRouting routing;
             if (icao) {
                 routing.collector.airport.emplace();

@@ -1,30 +1,23 @@
 // Deleting the previous run's log file.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "startup/remove_old_log.hpp"
+#include "tlvn_test/temp_folder.hpp"
 
 namespace tlvn_link::startup {
 namespace {
 
 class RemoveOldLog : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tlvn-log-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::filesystem::path file(const char* name) const { return folder_ / name; }
     void create(const char* name) const { std::ofstream(file(name)) << name; }
 
-    std::filesystem::path folder_;
+    tlvn_test::TempFolder temp_{"tlvn-log-"};
+    std::filesystem::path folder_ = temp_.path();
 };
 
 TEST_F(RemoveOldLog, DeletesTheLogAndKeepsTheRolledFiles) {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "start_gate.hpp"
+#include "tlvn_test/start_gate.hpp"
 #include "state/hand_off.hpp"
 
 namespace tlvn_link::state {
@@ -65,7 +65,7 @@ const NamedValue all_values[] = {
 // Two threads make the first call at the same moment: both get one block,
 // which holds the initial content. The result tells what failed.
 int first_use_from_two_threads(const NamedValue& value) {
-    test_support::StartGate start(2);
+    tlvn_test::StartGate start(2);
     const void* seen[2] = {nullptr, nullptr};
     std::vector<std::thread> threads;
     for (int i = 0; i < 2; ++i)

@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <thread>
 
-#include "../ws/hand_off_reset.hpp"
+#include "tlvn_test/hand_off_reset.hpp"
 #include "manager/util_monitor.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
+#include "tlvn_test/temp_folder.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -21,22 +21,20 @@ using namespace std::chrono_literals;
 namespace tlvn_link::manager::util_monitor {
 namespace {
 
-using tlvn_link::test::set_text;
-using tlvn_link::test::text_of;
+using tlvn_test::set_text;
+using tlvn_test::text_of;
 
 class UtilMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tlvn_link::test::reset_hand_off_state();
+        tlvn_test::reset_hand_off_state();
         logging::testing::reset();
-        folder_ = fs::temp_directory_path() / ("tlvn_util_monitor_" + std::to_string(std::random_device{}()));
         const auto error = logging::set_up(folder_ / "talverin.log");
         ASSERT_FALSE(error.has_value()) << *error;
     }
     void TearDown() override {
         logging::testing::reset();
-        fs::remove_all(folder_);
-        tlvn_link::test::reset_hand_off_state();
+        tlvn_test::reset_hand_off_state();
     }
 
     // What the command handler does when it hands a command over.
@@ -51,7 +49,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path folder_;
+    tlvn_test::TempFolder folder_{"tlvn_util_monitor_"};
 };
 
 TEST_F(UtilMonitorTest, TakesNothingUnlessACommandIsHandedOverAndNotDone) {

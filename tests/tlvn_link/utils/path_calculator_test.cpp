@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "graph_view.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
+#include "tlvn_test/temp_folder.hpp"
 
 namespace tlvn_link::utils::path_calculator::test {
 namespace {
@@ -194,8 +194,7 @@ TEST(TaxiGraph, BuildGivesFreshIdsAndTheEdgeValues) {
 
 TEST(TaxiGraph, SkippedPathIsReportedAsWarning) {
     logging::testing::reset();
-    std::random_device random;
-    const auto folder = std::filesystem::temp_directory_path() / ("tlvn_path_calculator_" + std::to_string(random()));
+    const tlvn_test::TempFolder folder("tlvn_path_calculator_");
     ASSERT_FALSE(logging::set_up(folder / "talverin.log").has_value());
     ::testing::internal::CaptureStdout();
     built_and_merged({path(1, 0, 1), path(3, 1, 4)}, {point(0, 0), point(1, 1)}, {gate(2, 2)});
@@ -205,7 +204,6 @@ TEST(TaxiGraph, SkippedPathIsReportedAsWarning) {
     std::ifstream in(folder / "talverin.log", std::ios::binary);
     const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     in.close();  // Windows removes no open file.
-    std::filesystem::remove_all(folder);
     EXPECT_TRUE(std::regex_search(log, std::regex(R"(\[WARN \] <tlvn_link::utils::path_calculator:\d+>:)"
                                                   R"(Skipping taxi path 1 of type 3: start 1 or end 4 )")))
         << log;

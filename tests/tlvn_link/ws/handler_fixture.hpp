@@ -15,7 +15,7 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_future.hpp>
 
-#include "hand_off_reset.hpp"
+#include "tlvn_test/hand_off_reset.hpp"
 #include "ws/client_map.hpp"
 #include "ws/handlers.hpp"
 
@@ -29,10 +29,10 @@ inline constexpr auto generous = 60s;
 class HandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tlvn_link::test::reset_hand_off_state();
+        tlvn_test::reset_hand_off_state();
         add_client(client_id, queue);
     }
-    void TearDown() override { tlvn_link::test::reset_hand_off_state(); }
+    void TearDown() override { tlvn_test::reset_hand_off_state(); }
 
     void add_client(const std::string& id, const std::shared_ptr<OutgoingQueue>& its_queue) {
         (*clients->lock_blocking())[id] = Client{id, its_queue->make_sender()};

@@ -20,13 +20,12 @@
 namespace tlvn_link::ws::test {
 namespace {
 
-using tlvn_link::test::all_flags;
-using tlvn_link::test::set_text;
-using tlvn_link::test::text_of;
+using tlvn_test::set_text;
+using tlvn_test::text_of;
 
 std::vector<const state::Flag*> flags_set() {
     std::vector<const state::Flag*> set;
-    for (const state::Flag* flag : all_flags)
+    for (const state::Flag* flag : state::ALL_FLAGS)
         if (flag->test()) set.push_back(flag);
     return set;
 }
@@ -59,7 +58,7 @@ TEST_F(HandlerTest, EachRowRepliesOrStaysSilent) {
         {"", {"bad request - ignored"}, nullptr, true},
     };
     for (const Case& c : cases) {
-        tlvn_link::test::reset_hand_off_state();
+        tlvn_test::reset_hand_off_state();
         ::testing::internal::CaptureStdout();
         handle(c.text);
         const std::string printed = ::testing::internal::GetCapturedStdout();

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "tlvn_link/logging/testing.hpp"
 #include "ws/blocking_work.hpp"
 #include "ws/dump_readback.hpp"
+#include "tlvn_test/temp_folder.hpp"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +36,6 @@ protected:
     void SetUp() override {
         HandlerTest::SetUp();
         logging::testing::reset();
-        root_ = fs::temp_directory_path() / ("tlvn_ws_readback_" + std::to_string(std::random_device{}()));
         fs::create_directories(root_ / "work");
         previous_ = fs::current_path();
         fs::current_path(root_ / "work");
@@ -50,7 +49,6 @@ protected:
         logging::testing::reset();
         ::unsetenv("USERPROFILE");
         fs::current_path(previous_);
-        fs::remove_all(root_);
         HandlerTest::TearDown();
     }
     void write_dump(std::string_view folder, const std::string& name, const std::string& text) {
@@ -68,7 +66,7 @@ protected:
         return names;
     }
 
-    fs::path root_;
+    tlvn_test::TempFolder root_{"tlvn_ws_readback_"};
     fs::path previous_;
 };
 
@@ -95,7 +93,7 @@ TEST_F(ReadBackTest, AReadableDumpRunsTheWriterAndIsAnswered) {
     handle("TrafficFacilitiesJson:KJFK");
     EXPECT_EQ(replies(), (Texts{"JsonFacilityReady", "JsonFacilityReady", "JsonFacilityReady"}));
     EXPECT_EQ(written(), (std::vector<std::string>{"EGLL.json", "KJFK.traffic.json", "ZZMN.json"}));
-    EXPECT_TRUE(tlvn_link::test::flags_are_clear());
+    EXPECT_TRUE(tlvn_test::flags_are_clear());
 }
 
 // A dump that reads well but whose ICAO the writers refuse as a file name

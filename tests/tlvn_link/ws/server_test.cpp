@@ -27,7 +27,7 @@
 #include <sys/socket.h>
 #endif
 
-#include "hand_off_reset.hpp"
+#include "tlvn_test/hand_off_reset.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
@@ -114,7 +114,7 @@ std::string read_file(const fs::path& path) {
 class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tlvn_link::test::reset_hand_off_state();
+        tlvn_test::reset_hand_off_state();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ = fs::current_path() / (std::string("tlvn_ws_server_") + test->test_suite_name() + "_" + test->name());
         std::error_code ignored;
@@ -133,7 +133,7 @@ protected:
         logging::testing::reset();
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
-        tlvn_link::test::reset_hand_off_state();
+        tlvn_test::reset_hand_off_state();
     }
 
     virtual ConnectionRules rules() const { return program_rules(); }

@@ -4,6 +4,7 @@
 // consumer re-test at once when the other side has changed something.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,15 @@ inline Flag THREADS_STARTED;
 // The collector loop has returned (or never opened its connection): nothing
 // takes an AI or facility request any more.
 inline Flag COLLECTOR_ENDED;
+
+// Every flag above, for whoever must treat them all alike (a flag added above
+// belongs here too).
+inline constexpr std::array<Flag*, 15> ALL_FLAGS{
+    &FACILITY_REQUEST_PENDING, &FACILITY_REQUEST_IS_TRAFFIC, &FULL_REQUEST_PENDING, &TRAFFIC_REQUEST_IN_FLIGHT,
+    &AI_REQUEST_IS_PENDING,    &SIM_CONNECTED,               &SIM_QUIT,             &FACILITIES_DATA_READY,
+    &KEY_BINDINGS_RELOAD,      &COMMAND_IS_PENDING,          &COMMAND_IS_DONE,      &AIRPORT_EXPORT_ENABLED,
+    &TRAFFIC_EXPORT_ENABLED,   &THREADS_STARTED,             &COLLECTOR_ENDED,
+};
 
 // Raised after a command is handed over and after it is marked done.
 inline WakeUp COMMAND_WAKE_UP;

@@ -7,9 +7,10 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 
-namespace tlvn_link::test_support {
+#include "tlvn_test/temp_folder.hpp"
+
+namespace tlvn_test {
 
 // An exit code as the parent sees the child's: Linux keeps only the low
 // eight bits, Windows the whole code.
@@ -27,17 +28,15 @@ inline constexpr const char* shared_folder_variable = "TLVN_TEST_SHARED_FOLDER";
 // a child started anew gets its parent's folder, not one of its own.
 inline std::filesystem::path make_shared_folder(const std::string& prefix) {
     if (const char* inherited = std::getenv(shared_folder_variable)) return inherited;
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) return {};
-    ::setenv(shared_folder_variable, pattern.c_str(), 1);
-    return pattern;
+    const std::filesystem::path folder = make_temp_folder(prefix);
+    ::setenv(shared_folder_variable, folder.string().c_str(), 1);
+    return folder;
 }
 
 // In the parent only: the child ends without tearing down.
 inline void remove_shared_folder(const std::filesystem::path& folder) {
     ::unsetenv(shared_folder_variable);
-    std::error_code ignored;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    remove_temp_folder(folder);
 }
 
-}  // namespace tlvn_link::test_support
+}  // namespace tlvn_test

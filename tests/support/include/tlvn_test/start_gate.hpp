@@ -7,7 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace tlvn_link::test_support {
+namespace tlvn_test {
 
 class StartGate {
 public:
@@ -28,4 +28,4 @@ private:
     int waiting_for_;
 };
 
-}  // namespace tlvn_link::test_support
+}  // namespace tlvn_test
