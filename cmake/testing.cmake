@@ -35,6 +35,9 @@ function(tlvn_add_gtest name)
     if(ARG_LABELS)
       set(properties PROPERTIES LABELS "${ARG_LABELS}")
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 ${properties})
+    # Parameter values stay out of the names: printed as bytes they run to
+    # hundreds of columns, and differ from run to run.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 NO_PRETTY_TYPES NO_PRETTY_VALUES
+                         ${properties})
   endif()
 endfunction()
