@@ -36,8 +36,7 @@ void expect_no_connection_results() {
 
 TEST(TlvnTrafficNoListener, OpenFailsAndLaterCallsStayOffSimConnect) {
     sim_standin::Server server;
-    server.start();
-    setenv(protocol::address_variable, server.address().c_str(), 1);
+    tlvn_test::start_standin(server);
     server.fail_call("SimConnect_Open", 1, SIMCONNECT_E_FAIL);
     EXPECT_EQ(openSimConnect(), -1);
     expect_no_connection_results();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sim_standin/server.hpp"
+#include "tlvn_test/standin.hpp"
 
 namespace traffic_test {
 
@@ -72,8 +73,7 @@ inline Bytes object_data_message(std::uint32_t request, std::uint32_t object, co
 class TrafficTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.start();
-        setenv(protocol::address_variable, server.address().c_str(), 1);
+        tlvn_test::start_standin(server);
         ASSERT_EQ(openSimConnect(), 0);
         pump();
         server.clear_calls();

@@ -18,6 +18,7 @@
 #include "flightwire_sdk/simconnect/base.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
+#include "tlvn_test/standin.hpp"
 #include "tlvn_test/temp_folder.hpp"
 
 namespace flightwire_sdk::simconnect::test {
@@ -61,8 +62,7 @@ inline Bytes patterned(std::size_t size) {
 class StandIn : public ::testing::Test {
 protected:
     void SetUp() override {
-        server_.start();
-        ::setenv("SIMCONNECT_STANDIN", server_.address().c_str(), 1);
+        tlvn_test::start_standin(server_);
         tlvn_link::logging::testing::reset();
         auto error = tlvn_link::logging::set_up(log_path());
         ASSERT_FALSE(error.has_value()) << *error;

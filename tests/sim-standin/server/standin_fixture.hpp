@@ -15,6 +15,7 @@
 
 #include "SimConnect.h"
 #include "sim_standin/server.hpp"
+#include "tlvn_test/standin.hpp"
 
 namespace standin_test {
 
@@ -71,8 +72,7 @@ inline std::vector<Message> collect_until(HANDLE h, const std::function<bool(con
 class StandinTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.start();
-        setenv(protocol::address_variable, server.address().c_str(), 1);
+        tlvn_test::start_standin(server);
     }
 
     // An open connection whose open message has been taken.

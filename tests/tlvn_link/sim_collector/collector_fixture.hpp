@@ -31,6 +31,7 @@
 #include "ws/client_map.hpp"
 #include "ws/outgoing_queue.hpp"
 #include "tlvn_test/hand_off_reset.hpp"
+#include "tlvn_test/standin.hpp"
 #include "tlvn_test/temp_folder.hpp"
 
 namespace tlvn_link::manager::sim_collector::test {
@@ -101,8 +102,7 @@ protected:
     void SetUp() override {
         tlvn_test::reset_hand_off_state();
         server_.set_periodic_interval(std::chrono::hours(1));
-        server_.start();
-        ::setenv("SIMCONNECT_STANDIN", server_.address().c_str(), 1);
+        tlvn_test::start_standin(server_);
         logging::testing::reset();
         auto error = logging::set_up(folder_ / "talverin.log");
         ASSERT_FALSE(error.has_value()) << *error;

@@ -11,6 +11,7 @@
 
 #include "sim_types/ai_craft_data.hpp"
 #include "sim_types/airplane_data.hpp"
+#include "tlvn_test/standin.hpp"
 
 namespace tlvn_link::sim_types {
 namespace {
@@ -165,8 +166,7 @@ TEST(AiCraftDataTest, ReadsTheReplyBlock) {
 class RegistrationTest : public testing::Test {
 protected:
     void SetUp() override {
-        server_.start();
-        ::setenv("SIMCONNECT_STANDIN", server_.address().c_str(), 1);
+        tlvn_test::start_standin(server_);
     }
 
     sc::SimConnect open() {
