@@ -2,10 +2,9 @@
 // Errors as values for the JSON engine: Error, Status (no value) and Result<T>.
 
 #include <cstddef>
-#include <memory>
 #include <string>
-#include <utility>
-#include <variant>
+
+#include "tlvn_base/result.hpp"
 
 namespace tlvn_link::json {
 
@@ -20,43 +19,9 @@ struct Error {
     [[nodiscard]] std::string message() const;
 };
 
-// Success, or one Error. Kept to one pointer so the success path stays cheap.
-class [[nodiscard]] Status {
-public:
-    Status() = default;
-    Status(Error error) : error_(std::make_unique<Error>(std::move(error))) {}
-
-    [[nodiscard]] bool ok() const noexcept { return error_ == nullptr; }
-    explicit operator bool() const noexcept { return ok(); }
-    [[nodiscard]] const Error& error() const& { return *error_; }
-    [[nodiscard]] Error&& error() && { return std::move(*error_); }
-
-private:
-    std::unique_ptr<Error> error_;
-};
-
+// Success or one Error, one pointer wide.
+using Status = tlvn_base::Result<void, Error>;
 template <class T>
-class [[nodiscard]] Result {
-public:
-    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
-
-    [[nodiscard]] bool has_value() const noexcept { return state_.index() == 0; }
-    explicit operator bool() const noexcept { return has_value(); }
-
-    [[nodiscard]] T& value() & { return std::get<0>(state_); }
-    [[nodiscard]] const T& value() const& { return std::get<0>(state_); }
-    [[nodiscard]] T&& value() && { return std::get<0>(std::move(state_)); }
-    T& operator*() & { return value(); }
-    const T& operator*() const& { return value(); }
-    T* operator->() { return &value(); }
-    const T* operator->() const { return &value(); }
-
-    [[nodiscard]] const Error& error() const& { return std::get<1>(state_); }
-    [[nodiscard]] Error&& error() && { return std::get<1>(std::move(state_)); }
-
-private:
-    std::variant<T, Error> state_;
-};
+using Result = tlvn_base::Result<T, Error>;
 
 }  // namespace tlvn_link::json

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <utility>
 #include <variant>
+
+#include "tlvn_base/result.hpp"
 
 namespace flightwire_sdk::simconnect {
 
@@ -54,40 +54,6 @@ inline constexpr const char* open_returned_null = "SimConnect_Open returned null
 inline constexpr const char* message_too_short = "message shorter than its record";
 
 template <class T>
-class [[nodiscard]] Result {
-public:
-    Result(T value) : value_(std::in_place_index<0>, std::move(value)) {}
-    Result(SimConnectError error) : value_(std::in_place_index<1>, std::move(error)) {}
-
-    bool has_value() const noexcept { return value_.index() == 0; }
-    explicit operator bool() const noexcept { return has_value(); }
-
-    T& value() & { return std::get<0>(value_); }
-    const T& value() const& { return std::get<0>(value_); }
-    T&& value() && { return std::get<0>(std::move(value_)); }
-    T& operator*() & { return value(); }
-    const T& operator*() const& { return value(); }
-    T* operator->() { return &value(); }
-    const T* operator->() const { return &value(); }
-
-    const SimConnectError& error() const { return std::get<1>(value_); }
-
-private:
-    std::variant<T, SimConnectError> value_;
-};
-
-template <>
-class [[nodiscard]] Result<void> {
-public:
-    Result() = default;
-    Result(SimConnectError error) : error_(std::move(error)) {}
-
-    bool has_value() const noexcept { return !error_.has_value(); }
-    explicit operator bool() const noexcept { return has_value(); }
-    const SimConnectError& error() const { return *error_; }
-
-private:
-    std::optional<SimConnectError> error_;
-};
+using Result = tlvn_base::Result<T, SimConnectError>;
 
 }  // namespace flightwire_sdk::simconnect
