@@ -5,11 +5,12 @@
 
 #include "json/reader.hpp"
 #include "json/string_escape.hpp"
-#include "json/utf8.hpp"
+#include "tlvn_base/utf8.hpp"
 
 namespace {
 
 using namespace tlvn_link::json;
+using namespace tlvn_base;
 using namespace std::string_literals;
 
 struct TextCase {

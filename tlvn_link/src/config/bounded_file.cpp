@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-#include "json/utf8.hpp"
+#include "tlvn_base/utf8.hpp"
 
 namespace tlvn_link::config {
 namespace {
@@ -65,7 +65,7 @@ private:
 }  // namespace
 
 std::variant<std::string, FileRefusal> read_small_regular_file(const std::string& path, std::size_t max_bytes) {
-    const fs::path native = json::utf8_path(path);
+    const fs::path native = tlvn_base::utf8_path(path);
     std::error_code ec;
     const fs::file_status status = fs::status(native, ec);
     if (ec) return FileRefusal{ec.message()};

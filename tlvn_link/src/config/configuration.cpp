@@ -3,8 +3,8 @@
 #include <variant>
 
 #include "config/bounded_file.hpp"
-#include "json/utf8.hpp"
 #include "json/json.hpp"
+#include "tlvn_base/utf8.hpp"
 
 namespace tlvn_link::config {
 namespace {
@@ -22,7 +22,7 @@ json::Result<Configuration> load_config(const std::string& path) {
     auto content = read_small_regular_file(path, max_config_bytes);
     if (auto* refusal = std::get_if<FileRefusal>(&content)) return file_error(path, refusal->reason);
     const std::string& text = std::get<std::string>(content);
-    if (!json::is_valid_utf8(text)) return file_error(path, "stream did not contain valid UTF-8");
+    if (!tlvn_base::is_valid_utf8(text)) return file_error(path, "stream did not contain valid UTF-8");
     return read_config(text);
 }
 

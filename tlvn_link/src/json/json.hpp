@@ -9,7 +9,6 @@
 #include "json/reader.hpp"
 #include "json/record.hpp"
 #include "json/result.hpp"
-#include "json/utf8.hpp"
 #include "json/writer.hpp"
 
 namespace tlvn_link::json {

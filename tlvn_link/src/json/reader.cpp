@@ -8,7 +8,7 @@
 #include "json/float_format.hpp"
 #include "json/plain_run.hpp"
 #include "json/string_escape.hpp"
-#include "json/utf8.hpp"
+#include "tlvn_base/utf8.hpp"
 
 namespace tlvn_link::json {
 
@@ -250,7 +250,7 @@ Status Reader::decode_escape(std::string& out) {
         if (*low < 0xDC00 || *low > 0xDFFF) return error("lone surrogate in hex escape");
         cp = 0x10000 + ((cp - 0xD800) << 10) + (*low - 0xDC00);
     }
-    append_utf8(out, cp);
+    tlvn_base::append_utf8(out, cp);
     return {};
 }
 
@@ -268,7 +268,7 @@ Result<std::string_view> Reader::read_string_view() {
             if (at_end()) break;
             const unsigned char c = current();
             if (c < 0x80) break;
-            const std::size_t n = utf8_sequence_length(text_, pos_);
+            const std::size_t n = tlvn_base::utf8_sequence_length(text_, pos_);
             if (n == 0) return fail_at_byte("invalid UTF-8 in string");
             pos_ += n;
         }

@@ -1,7 +1,7 @@
 #include "json/string_escape.hpp"
 
 #include "json/plain_run.hpp"
-#include "json/utf8.hpp"
+#include "tlvn_base/utf8.hpp"
 
 namespace tlvn_link::json {
 
@@ -43,7 +43,7 @@ void append_json_string(std::string& out, std::string_view text) {
             ++pos;
             continue;
         }
-        const std::size_t n = utf8_sequence_length(text, pos);
+        const std::size_t n = tlvn_base::utf8_sequence_length(text, pos);
         if (n == 0) {
             out += replacement_character;
             ++pos;

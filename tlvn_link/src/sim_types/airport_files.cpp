@@ -11,9 +11,9 @@
 #include <fmt/format.h>
 
 #include "fatal/fail.hpp"
-#include "json/os_text.hpp"
-#include "json/utf8.hpp"
 #include "sim_types/replace_file.hpp"
+#include "tlvn_base/os_text.hpp"
+#include "tlvn_base/utf8.hpp"
 #include "tlvn_link/logging/log.hpp"
 
 namespace tlvn_link::sim_types::airport_files {
@@ -30,7 +30,7 @@ std::mutex& file_write_mutex() {
 
 bool metadata_readable(const std::string& path) {
     std::error_code ec;
-    const fs::file_status status = fs::status(json::utf8_path(path), ec);
+    const fs::file_status status = fs::status(tlvn_base::utf8_path(path), ec);
     return !ec && fs::exists(status);
 }
 
@@ -64,14 +64,14 @@ void write_raw_dump_once(const OutputKind& kind, std::string_view icao,
 }
 
 std::string user_folder(const char* target) {
-    const std::optional<std::string> profile = json::environment_text("USERPROFILE");
+    const std::optional<std::string> profile = tlvn_base::environment_text("USERPROFILE");
     if (!profile) {
         log_and_fail(target, "Unable to create output location for generated airports, cannot continue");
     }
     const std::string folder = fmt::format("{}{}{}", *profile, user_folder_below_profile, user_folder_name);
     if (!metadata_readable(folder)) {
         std::error_code ec;
-        fs::create_directories(json::utf8_path(folder), ec);
+        fs::create_directories(tlvn_base::utf8_path(folder), ec);
         if (ec) {
             log_and_fail(target, "Unable to create required directory for generated airports: reason: " +
                                      ec.message());

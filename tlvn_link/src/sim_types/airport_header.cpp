@@ -1,7 +1,7 @@
 #include "sim_types/airport_header.hpp"
 
-#include "json/utf8.hpp"
 #include "sim_types/feet.hpp"
+#include "tlvn_base/utf8.hpp"
 
 namespace tlvn_link::sim_types {
 namespace {
@@ -25,7 +25,7 @@ AirportHeader header_from(const Header& raw) {
 std::string area_code(const std::optional<std::string>& region, std::string_view icao) {
     if (region) return *region;
     // Two bytes that split a character would make the file invalid UTF-8.
-    if (icao.size() == 4 && json::is_valid_utf8(icao.substr(0, 2))) return std::string(icao.substr(0, 2));
+    if (icao.size() == 4 && tlvn_base::is_valid_utf8(icao.substr(0, 2))) return std::string(icao.substr(0, 2));
     return "ZZ";
 }
 

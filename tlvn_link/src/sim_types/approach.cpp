@@ -1,9 +1,9 @@
 #include "sim_types/approach.hpp"
 
-#include "json/utf8.hpp"
 #include "sim_types/output_code_tables.hpp"
 #include "sim_types/output_record.hpp"
 #include "sim_types/runway_identifier.hpp"
+#include "tlvn_base/utf8.hpp"
 
 namespace tlvn_link::sim_types {
 
@@ -11,7 +11,7 @@ std::string approach_suffix_text(std::uint32_t code) {
     std::string text;
     // A hand-edited dump can hold any value; only characters become text.
     const bool scalar = code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    if (code != '0' && scalar) json::append_utf8(text, static_cast<char32_t>(code));
+    if (code != '0' && scalar) tlvn_base::append_utf8(text, static_cast<char32_t>(code));
     return text;
 }
 

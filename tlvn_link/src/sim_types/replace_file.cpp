@@ -16,8 +16,8 @@
 #include <unistd.h>
 #endif
 
-#include "json/utf8.hpp"
 #include "state/runtime_thread.hpp"
+#include "tlvn_base/utf8.hpp"
 
 namespace tlvn_link::sim_types::replace_file {
 namespace {
@@ -61,8 +61,8 @@ int move_tries_here() noexcept { return state::on_runtime_thread() ? 1 : 80; }
 
 #ifdef _WIN32
 std::optional<std::string> move_over(const std::string& from, const std::string& to) {
-    const fs::path source = json::utf8_path(from);
-    const fs::path target = json::utf8_path(to);
+    const fs::path source = tlvn_base::utf8_path(from);
+    const fs::path target = tlvn_base::utf8_path(to);
     // A reader that holds the old file open keeps it from being replaced;
     // readers hold it briefly, so a few tries get through where a pause is
     // allowed.
@@ -87,7 +87,7 @@ std::optional<std::string> move_over(const std::string& from, const std::string&
 
 std::optional<Failure> replace_whole_file(const std::string& path, std::string_view text) {
     const std::string temporary = temporary_path(path);
-    auto failure = write_complete(json::utf8_path(temporary), text);
+    auto failure = write_complete(tlvn_base::utf8_path(temporary), text);
     // Nothing was made when the temporary could not be created.
     if (failure && failure->step == Step::create) return failure;
     // Moving the complete file in is what makes it exist under its name.
@@ -97,7 +97,7 @@ std::optional<Failure> replace_whole_file(const std::string& path, std::string_v
         failure = Failure{Step::create, std::move(*moved)};
     }
     std::error_code ignored;
-    fs::remove(json::utf8_path(temporary), ignored);
+    fs::remove(tlvn_base::utf8_path(temporary), ignored);
     return failure;
 }
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "config/configuration.hpp"
-#include "json/utf8.hpp"
 #include "fatal/fail.hpp"
 #include "startup/command_line.hpp"
 #include "startup/dedicated_threads.hpp"
 #include "startup/export_mode.hpp"
 #include "startup/remove_old_log.hpp"
 #include "startup/user_paths.hpp"
+#include "tlvn_base/utf8.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "ws/client_map.hpp"
 #include "ws/server.hpp"
@@ -26,7 +26,7 @@ boost::asio::awaitable<void> async_main(int argc, char** argv) {
     UserPaths paths = user_paths(*user_profile);
 
     remove_old_log(paths.log_path);
-    if (const std::optional<std::string> error = logging::set_up(json::utf8_path(paths.log_path))) fatal::fail(*error);
+    if (const std::optional<std::string> error = logging::set_up(tlvn_base::utf8_path(paths.log_path))) fatal::fail(*error);
 
     const std::optional<std::vector<std::string>> arguments = command_line(argc, argv);
     if (!arguments) fatal::fail("a command-line argument is not valid Unicode");

@@ -1,6 +1,6 @@
 #include "startup/command_line.hpp"
 
-#include "json/os_text.hpp"
+#include "tlvn_base/os_text.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -26,7 +26,7 @@ std::optional<std::vector<std::string>> all_texts(int count, const Char* const* 
 
 #ifdef _WIN32
 std::optional<std::vector<std::string>> command_line_from_wide(int count, const wchar_t* const* arguments) {
-    return all_texts(count, arguments, json::utf8_from_wide);
+    return all_texts(count, arguments, tlvn_base::utf8_from_wide);
 }
 
 std::optional<std::vector<std::string>> command_line(int, char**) {
@@ -39,7 +39,7 @@ std::optional<std::vector<std::string>> command_line(int, char**) {
 }
 #else
 std::optional<std::vector<std::string>> command_line(int argc, char** argv) {
-    return all_texts(argc, argv, [](const char* element) { return json::checked_utf8(element); });
+    return all_texts(argc, argv, [](const char* element) { return tlvn_base::checked_utf8(element); });
 }
 #endif
 

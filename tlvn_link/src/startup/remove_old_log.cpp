@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "json/utf8.hpp"
+#include "tlvn_base/utf8.hpp"
 
 namespace tlvn_link::startup {
 
 void remove_old_log(const std::string& path) noexcept {
     try {
-        const std::filesystem::path file = json::utf8_path(path);
+        const std::filesystem::path file = tlvn_base::utf8_path(path);
         std::error_code error;
         const std::filesystem::file_status status = std::filesystem::status(file, error);
         // A folder of that name is no log file: deleting it would fail anyway.

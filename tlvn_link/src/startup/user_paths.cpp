@@ -1,6 +1,6 @@
 #include "startup/user_paths.hpp"
 
-#include "json/os_text.hpp"
+#include "tlvn_base/os_text.hpp"
 
 namespace tlvn_link::startup {
 
@@ -9,6 +9,6 @@ UserPaths user_paths(std::string_view user_profile) {
     return UserPaths{folder, folder + "config.json", folder + "talverin.log"};
 }
 
-std::optional<std::string> read_user_profile() { return json::environment_text("USERPROFILE"); }
+std::optional<std::string> read_user_profile() { return tlvn_base::environment_text("USERPROFILE"); }
 
 }  // namespace tlvn_link::startup

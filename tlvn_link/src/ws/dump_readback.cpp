@@ -11,8 +11,8 @@
 
 #include "json/json.hpp"
 #include "json/string_escape.hpp"
-#include "json/utf8.hpp"
 #include "sim_types/airport_files.hpp"
+#include "tlvn_base/utf8.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
 
@@ -32,8 +32,8 @@ std::string escaped(std::string_view text) {
 // on some systems, with a size that is no size at all.
 std::optional<std::string> file_text(const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(json::utf8_path(path), error)) return std::nullopt;
-    std::ifstream in(json::utf8_path(path), std::ios::binary | std::ios::ate);
+    if (!std::filesystem::is_regular_file(tlvn_base::utf8_path(path), error)) return std::nullopt;
+    std::ifstream in(tlvn_base::utf8_path(path), std::ios::binary | std::ios::ate);
     if (!in.is_open()) return std::nullopt;
     std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tlvn_link::json {
+namespace tlvn_base {
 
 // Length (1..4) of the well-formed UTF-8 sequence that starts at text[pos],
 // or 0 when the bytes there are not one.
@@ -36,4 +36,4 @@ namespace tlvn_link::json {
 // Appends code point cp (at most U+10FFFF, not a surrogate) as UTF-8.
 void append_utf8(std::string& out, char32_t cp);
 
-}  // namespace tlvn_link::json
+}  // namespace tlvn_base

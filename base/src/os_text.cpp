@@ -1,14 +1,14 @@
-#include "json/os_text.hpp"
+#include "tlvn_base/os_text.hpp"
 
 #include <cstdlib>
 
-#include "json/utf8.hpp"
+#include "tlvn_base/utf8.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
-namespace tlvn_link::json {
+namespace tlvn_base {
 
 std::optional<std::string> checked_utf8(std::string_view text) {
     if (!is_valid_utf8(text)) return std::nullopt;
@@ -41,4 +41,4 @@ std::optional<std::string> environment_text(std::string_view name) {
 }
 #endif
 
-}  // namespace tlvn_link::json
+}  // namespace tlvn_base

@@ -1,6 +1,6 @@
-#include "json/utf8.hpp"
+#include "tlvn_base/utf8.hpp"
 
-namespace tlvn_link::json {
+namespace tlvn_base {
 
 namespace {
 bool is_continuation(unsigned char c) noexcept { return (c & 0xC0) == 0x80; }
@@ -56,4 +56,4 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
-}  // namespace tlvn_link::json
+}  // namespace tlvn_base

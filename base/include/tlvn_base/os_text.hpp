@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tlvn_link::json {
+namespace tlvn_base {
 
 // The text itself when it is well-formed UTF-8.
 [[nodiscard]] std::optional<std::string> checked_utf8(std::string_view text);
@@ -20,4 +20,4 @@ namespace tlvn_link::json {
 // ANSI code page there. `name` is ASCII.
 [[nodiscard]] std::optional<std::string> environment_text(std::string_view name);
 
-}  // namespace tlvn_link::json
+}  // namespace tlvn_base
