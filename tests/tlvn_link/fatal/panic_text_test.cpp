@@ -1,7 +1,9 @@
 // The text of a failure, and the file names it carries.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <source_location>
+#include <stdexcept>
 #include <string>
 
 #include "fatal/fail.hpp"
@@ -16,6 +18,12 @@ TEST(PanicText, LocationThenMessageOnTheNextLine) {
     EXPECT_EQ(panic_text("boom", true, where), "panicked at " + location + ":\nboom");
     EXPECT_EQ(panic_text("", true, where), "panicked at " + location + ":\n");
     EXPECT_EQ(panic_text("", false, where), "panicked at " + location);
+}
+
+TEST(DescribeException, WhatOrAPlaceholder) {
+    EXPECT_EQ(describe(std::make_exception_ptr(std::runtime_error("disk gone"))), "disk gone");
+    EXPECT_EQ(describe(std::make_exception_ptr(42)), "unknown exception");
+    EXPECT_EQ(describe(nullptr), "terminate called");
 }
 
 // The build maps the repository folder away, so that locations read the same

@@ -36,17 +36,6 @@ thread_local bool reporting = false;
     end_process(exit_code_before_hook);
 }
 
-std::string describe(const std::exception_ptr& error) {
-    if (!error) return "terminate called";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return caught.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
 [[noreturn]] void on_terminate() noexcept {
     report(describe(std::current_exception()), true, std::source_location::current());
 }
@@ -81,5 +70,16 @@ void route_terminate_to_fail() { std::set_terminate(on_terminate); }
 void install_panic_hook() noexcept { hook_installed.store(true); }
 
 bool panic_hook_installed() noexcept { return hook_installed.load(); }
+
+std::string describe(const std::exception_ptr& error) {
+    if (!error) return "terminate called";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        return caught.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
 
 }  // namespace tlvn_link::fatal

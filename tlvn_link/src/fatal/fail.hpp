@@ -37,6 +37,10 @@ void route_terminate_to_fail();
 void install_panic_hook() noexcept;
 [[nodiscard]] bool panic_hook_installed() noexcept;
 
+// An exception's what(), "unknown exception" for one that is not a
+// std::exception, "terminate called" for none.
+[[nodiscard]] std::string describe(const std::exception_ptr& error);
+
 // "panicked at FILE:LINE:COLUMN" + (":\n" + message when there is one).
 [[nodiscard]] std::string panic_text(std::string_view message, bool has_message,
                                      const std::source_location& where);

@@ -11,6 +11,7 @@
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 
+#include "fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "utils/uuid.hpp"
 #include "ws/forwarder.hpp"
@@ -58,16 +59,6 @@ asio::awaitable<void> receive_until_closed(WebSocket& socket, OutgoingQueue& que
     }
 }
 
-std::string describe(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
 }  // namespace
 
 asio::awaitable<void> ws_handler(beast::tcp_stream stream, UpgradeRequest request,
@@ -108,7 +99,7 @@ asio::awaitable<void> client_connection(std::shared_ptr<WebSocket> socket, std::
     }
     // The failed message is lost; the connection goes the usual way, so that
     // neither its entry nor its socket outlives it.
-    if (failure) TLVN_WARN(log_target, "connection {} ended by an error: {}", client_id, describe(failure));
+    if (failure) TLVN_WARN(log_target, "connection {} ended by an error: {}", client_id, fatal::describe(failure));
 
     // Removing the entry releases the queue's only producer handle; the
     // forwarder then finds the queue closed and drained and ends.
