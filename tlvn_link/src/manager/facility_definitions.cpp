@@ -79,12 +79,11 @@ Texts definition_texts(bool full) {
               procedure_block("ARRIVAL"), procedure_block("DEPARTURE")}));
 }
 
-sc::Result<void> add_definition(sc::SimConnect& simconnect, std::uint32_t define_id, const Texts& texts) {
+void add_definition(sc::SimConnect& simconnect, std::uint32_t define_id, const Texts& texts) {
     for (const auto& text : texts) {
         auto added = simconnect.add_to_facility_definition(define_id, text);
         if (!added) fatal::fail(sc::debug_text(added.error()));
     }
-    return {};
 }
 
 }  // namespace
@@ -99,12 +98,12 @@ const std::vector<std::string>& traffic_facility_definition_texts() {
     return texts;
 }
 
-sc::Result<void> add_airport_facility_definition(sc::SimConnect& simconnect) {
-    return add_definition(simconnect, AIRPORT_FACILITY_DEFINITION_ID, airport_facility_definition_texts());
+void add_airport_facility_definition(sc::SimConnect& simconnect) {
+    add_definition(simconnect, AIRPORT_FACILITY_DEFINITION_ID, airport_facility_definition_texts());
 }
 
-sc::Result<void> add_traffic_facility_definition(sc::SimConnect& simconnect) {
-    return add_definition(simconnect, TRAFFIC_FACILITY_DEFINITION_ID, traffic_facility_definition_texts());
+void add_traffic_facility_definition(sc::SimConnect& simconnect) {
+    add_definition(simconnect, TRAFFIC_FACILITY_DEFINITION_ID, traffic_facility_definition_texts());
 }
 
 }  // namespace tlvn_link::manager::sim_collector

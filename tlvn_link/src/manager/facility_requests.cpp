@@ -37,9 +37,9 @@ void request(sc::SimConnect& simconnect, std::uint32_t define_id, std::uint32_t&
     request_id = next_facility_request_id(request_id);
 }
 
-void add_once(bool& added, sc::Result<void> (*add)(sc::SimConnect&), sc::SimConnect& simconnect) {
+void add_once(bool& added, void (*add)(sc::SimConnect&), sc::SimConnect& simconnect) {
     if (added) return;
-    (void)add(simconnect);
+    add(simconnect);
     added = true;
 }
 
