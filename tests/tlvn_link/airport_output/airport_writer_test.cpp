@@ -53,7 +53,7 @@ struct WriterCase {
     const char* name;
     state::Flag* export_mode;
     state::Flag* other_mode;
-    std::function<void(const JSONCollector&)> run;
+    std::function<bool(const JSONCollector&)> run;  // true when it wrote the file
     const char* raw_dump;     // below the editor root, for ZZTS
     const char* editor_copy;  // below the editor root, without the stem
     const char* ending;
@@ -66,7 +66,7 @@ const WriterCase airport_writer{
     "airport",
     &state::AIRPORT_EXPORT_ENABLED,
     &state::TRAFFIC_EXPORT_ENABLED,
-    [](const JSONCollector& c) { airport_collector::generate_airport_file(c); },
+    [](const JSONCollector& c) { return airport_collector::generate_airport_file(c); },
     "DebugAirports/ZZTS_raw.json",
     "GeneratedAirports/",
     ".json",
@@ -77,7 +77,9 @@ const WriterCase traffic_writer{
     "traffic",
     &state::TRAFFIC_EXPORT_ENABLED,
     &state::AIRPORT_EXPORT_ENABLED,
-    [](const JSONCollector& c) { airport_collector_ai::generate_traffic_airport_file(JSONCollectorAI::from_collector(c)); },
+    [](const JSONCollector& c) {
+        return airport_collector_ai::generate_traffic_airport_file(JSONCollectorAI::from_collector(c));
+    },
     "DebugTrafficAirports/ZZTS.traffic_raw.json",
     "GeneratedTrafficAirports/",
     ".traffic.json",
@@ -267,7 +269,7 @@ TEST_P(EachWriter, ExportModeWritesExactlyItsFilesAndKeepsAnEarlierRawDump) {
     const WriterCase& w = GetParam();
     w.export_mode->set();
     JSONCollector collector = fixture_airport();
-    w.run(collector);
+    EXPECT_TRUE(w.run(collector));
 
     const std::string editor_copy = std::string(w.editor_copy) + "ZZTS" + w.ending;
     EXPECT_EQ(files_below(editor_root()), (std::set<std::string>{w.raw_dump, editor_copy}));
@@ -304,7 +306,7 @@ TEST_P(EachWriter, NoHeaderGivesAnEmptyDocumentUnderUnknown) {
     w.export_mode->set();
     JSONCollector collector = fixture_airport();
     collector.airport.reset();
-    w.run(collector);
+    EXPECT_TRUE(w.run(collector));
     const std::string name = std::string("Unknown") + w.ending;
     EXPECT_EQ(files_below(editor_root()), std::set<std::string>{w.editor_copy + name});
     EXPECT_EQ(read_text(editor_root() / (w.editor_copy + name)), "{}");
@@ -318,7 +320,7 @@ TEST_P(EachWriter, AStemThatIsNoPlainFileNameWritesNothing) {
     for (const char* stem : {"../../../escaped", "../x", "a/b", "a\\b", "C:x", "", ".", "..", "ZZ\nTS"}) {
         JSONCollector collector = fixture_airport();
         collector.airport->icao = stem;
-        w.run(collector);
+        EXPECT_FALSE(w.run(collector)) << stem;
         EXPECT_EQ(files_below(base_), std::set<std::string>{"log/talverin.log"}) << stem;
     }
     EXPECT_FALSE(fs::exists(base_.parent_path() / "escaped_raw.json"));

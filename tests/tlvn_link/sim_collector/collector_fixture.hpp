@@ -129,10 +129,12 @@ protected:
         hooks.writers.airport = [this](const sim_types::JSONCollector& c) {
             std::lock_guard lock(mutex_);
             airports_.push_back(c);
+            return true;
         };
         hooks.writers.traffic = [this](const sim_types::JSONCollectorAI& c) {
             std::lock_guard lock(mutex_);
             traffic_.push_back(c);
+            return true;
         };
         // The AI request ages move only when a test moves this clock.
         hooks.clock = [this] {

@@ -2,6 +2,7 @@
 // once per connection, request ids, the traffic queue.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -233,9 +234,29 @@ TEST_F(FacilityRequests, RequestsHandedOverTogetherAreEachServedAsTheirKind) {
     }
 }
 
+// The end of a load with the program's writers, whose per-user folder is
+// one of the test's own.
+class FacilityLoadEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* previous = std::getenv("USERPROFILE")) previous_profile_ = previous;
+        ::setenv("USERPROFILE", profile_.path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (previous_profile_) ::setenv("USERPROFILE", previous_profile_->c_str(), 1);
+        else ::unsetenv("USERPROFILE");
+    }
+
+    const AirportWriters program_writers_ = default_airport_writers();
+
+private:
+    tlvn_test::TempFolder profile_{"facility_load_end_"};
+    std::optional<std::string> previous_profile_;
+};
+
 // A header whose code the writers refuse as a file name writes nothing, so
 // the load ends with the failure status, not the ready one.
-TEST(FacilityLoadEnd, ARefusedIcaoEndsWithTheFailureStatus) {
+TEST_F(FacilityLoadEnd, ARefusedIcaoEndsWithTheFailureStatus) {
     const std::vector<std::pair<std::optional<std::string>, std::string>> cases{
         {"ZZTS", "FacilitiesDataReady"},
         {std::nullopt, "FacilitiesDataReady"},
@@ -253,8 +274,14 @@ TEST(FacilityLoadEnd, ARefusedIcaoEndsWithTheFailureStatus) {
             sim_collector::FacilityRequests requests;
             requests.in_flight.push_back({traffic, icao.value_or("")});
             int written = 0;
-            const AirportWriters writers{[&](const sim_types::JSONCollector&) { written += traffic ? 100 : 1; },
-                                         [&](const sim_types::JSONCollectorAI&) { written += traffic ? 1 : 100; }};
+            const AirportWriters writers{[&](const sim_types::JSONCollector& c) {
+                                             written += traffic ? 100 : 1;
+                                             return program_writers_.airport(c);
+                                         },
+                                         [&](const sim_types::JSONCollectorAI& c) {
+                                             written += traffic ? 1 : 100;
+                                             return program_writers_.traffic(c);
+                                         }};
             end_facility_load(routing, requests, writers);
             const std::string name = icao.value_or("no header") + (traffic ? " traffic" : " full");
             EXPECT_EQ(written, 1) << name;
@@ -262,6 +289,31 @@ TEST(FacilityLoadEnd, ARefusedIcaoEndsWithTheFailureStatus) {
             EXPECT_TRUE(state::FACILITIES_DATA_READY.test()) << name;
             EXPECT_TRUE(requests.in_flight.empty()) << name;
             EXPECT_FALSE(routing.collector.airport.has_value()) << name;
+        }
+    }
+}
+
+// The writers tell whether they wrote the file; a load whose file was not
+// written, for whatever reason, ends with the failure status.
+TEST_F(FacilityLoadEnd, TheWritersAnswerDecidesTheStatus) {
+    const std::vector<std::pair<bool, std::string>> cases{
+        {true, "FacilitiesDataReady"},
+        {false, "FacilitiesDataFailed"},
+    };
+    for (const bool traffic : {false, true}) {
+        for (const auto& [wrote, status] : cases) {
+            tlvn_test::reset_hand_off_state();
+            FacilityRouting routing;
+            routing.collector.airport.emplace();
+            routing.collector.airport->icao = "ZZTS";
+            sim_collector::FacilityRequests requests;
+            requests.in_flight.push_back({traffic, "ZZTS"});
+            const AirportWriters writers{[&](const sim_types::JSONCollector&) { return wrote; },
+                                         [&](const sim_types::JSONCollectorAI&) { return wrote; }};
+            end_facility_load(routing, requests, writers);
+            const std::string name = std::string(wrote ? "written" : "not written") + (traffic ? " traffic" : " full");
+            EXPECT_EQ(*state::FACILITIES_STATUS()->lock(), status) << name;
+            EXPECT_TRUE(state::FACILITIES_DATA_READY.test()) << name;
         }
     }
 }

@@ -12,7 +12,6 @@
 #include "manager/sim_collector_log.hpp"
 #include "sim_types/airport_collector.hpp"
 #include "sim_types/airport_collector_ai.hpp"
-#include "sim_types/airport_files.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
@@ -73,11 +72,6 @@ std::optional<FacilityLoad> take_next_load(std::vector<std::string>& queue) {
     return load;
 }
 
-// A writer refuses a stem that is not a plain file name and writes nothing.
-bool writes_a_file(const std::optional<sim_types::FacilityData>& header) {
-    return !header || sim_types::airport_files::is_plain_file_name(header->icao);
-}
-
 }  // namespace
 
 AirportWriters default_airport_writers() {
@@ -127,15 +121,15 @@ void end_facility_load(FacilityRouting& routing, FacilityRequests& requests, con
         load = std::move(requests.in_flight.front());
         requests.in_flight.pop_front();
     }
-    const bool written = writes_a_file(routing.collector.airport);
+    bool written = false;
     if (load.traffic) {
         const auto traffic = sim_types::JSONCollectorAI::from_collector(std::move(routing.collector));
-        writers.traffic(traffic);
+        written = writers.traffic(traffic);
         state::TRAFFIC_REQUEST_IN_FLIGHT.clear();
         auto queue_handle = state::TRAFFIC_AIRPORT_QUEUE();
         if (!queue_handle->lock()->empty()) state::FACILITY_REQUEST_PENDING.set();
     } else {
-        writers.airport(routing.collector);
+        written = writers.airport(routing.collector);
     }
     announce(written ? facilities_ready : facilities_failed);
     routing.collector = sim_types::JSONCollector{};

@@ -41,10 +41,11 @@ struct FacilityRequests {
 inline constexpr std::string_view facilities_ready = "FacilitiesDataReady";
 inline constexpr std::string_view facilities_failed = "FacilitiesDataFailed";
 
-// The airport file writers run at the end of a load.
+// The airport file writers run at the end of a load; each tells whether it
+// wrote the file.
 struct AirportWriters {
-    std::function<void(const sim_types::JSONCollector&)> airport;
-    std::function<void(const sim_types::JSONCollectorAI&)> traffic;
+    std::function<bool(const sim_types::JSONCollector&)> airport;
+    std::function<bool(const sim_types::JSONCollectorAI&)> traffic;
 };
 [[nodiscard]] AirportWriters default_airport_writers();
 
@@ -59,7 +60,7 @@ struct AirportWriters {
 void facility_request_step(sc::SimConnect& simconnect, FacilityRequests& requests, std::uint32_t& request_id);
 
 // The oldest load in flight has ended: write its file as the kind it was
-// requested, announce it, empty the collector.
+// requested, announce whether it was written, empty the collector.
 void end_facility_load(FacilityRouting& routing, FacilityRequests& requests, const AirportWriters& writers);
 
 }  // namespace tlvn_link::manager::sim_collector
