@@ -21,15 +21,15 @@
 
 #include <unistd.h>
 
+#include "airport_output/airport.hpp"
+#include "airport_output/airport_collector.hpp"
+#include "airport_output/airport_lists.hpp"
+#include "airport_output/gate.hpp"
+#include "airport_output/output_record.hpp"
 #include "json/json.hpp"
 #include "pairwise_merge.hpp"
 #include "sim_standin/facilities.hpp"
-#include "sim_types/airport.hpp"
-#include "sim_types/airport_collector.hpp"
-#include "sim_types/airport_lists.hpp"
-#include "sim_types/gate.hpp"
 #include "sim_types/json_collector.hpp"
-#include "sim_types/output_record.hpp"
 #include "support/full_load.hpp"
 #include "support/side_by_side.hpp"
 #include "utils/path_calculator.hpp"

@@ -14,18 +14,18 @@
 #include <utility>
 #include <vector>
 
-#include "tlvn_test/death_test_child.hpp"
+#include "airport_output/airport.hpp"
+#include "airport_output/airport_collector.hpp"
+#include "airport_output/airport_collector_ai.hpp"
+#include "airport_output/output_record.hpp"
 #include "fatal/fail.hpp"
 #include "json/json.hpp"
-#include "sim_types/airport.hpp"
-#include "sim_types/airport_collector.hpp"
-#include "sim_types/airport_collector_ai.hpp"
 #include "sim_types/json_collector.hpp"
 #include "sim_types/json_collector_ai.hpp"
-#include "sim_types/output_record.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
+#include "tlvn_test/death_test_child.hpp"
 
 namespace tlvn_link::sim_types {
 namespace {

@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "sim_types/airport_files.hpp"
-#include "sim_types/airport_header.hpp"
-#include "sim_types/approach.hpp"
-#include "sim_types/comm.hpp"
-#include "sim_types/elapsed_text.hpp"
-#include "sim_types/feet.hpp"
-#include "sim_types/output_code_tables.hpp"
-#include "sim_types/runway_identifier.hpp"
+#include "airport_output/airport_files.hpp"
+#include "airport_output/airport_header.hpp"
+#include "airport_output/approach.hpp"
+#include "airport_output/comm.hpp"
+#include "airport_output/elapsed_text.hpp"
+#include "airport_output/feet.hpp"
+#include "airport_output/output_code_tables.hpp"
+#include "airport_output/runway_identifier.hpp"
 
 namespace tlvn_link::sim_types {
 namespace {

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "sim_types/airport.hpp"
-#include "sim_types/approach.hpp"
-#include "sim_types/comm.hpp"
-#include "sim_types/gate.hpp"
-#include "sim_types/procedure.hpp"
-#include "sim_types/procedure_leg.hpp"
-#include "sim_types/runway_end.hpp"
-#include "sim_types/taxi_point.hpp"
-#include "sim_types/traffic_airport.hpp"
+#include "airport_output/airport.hpp"
+#include "airport_output/approach.hpp"
+#include "airport_output/comm.hpp"
+#include "airport_output/gate.hpp"
+#include "airport_output/procedure.hpp"
+#include "airport_output/procedure_leg.hpp"
+#include "airport_output/runway_end.hpp"
+#include "airport_output/taxi_point.hpp"
+#include "airport_output/traffic_airport.hpp"
 #include "utils/taxi_network.hpp"
 #include "utils/uuid.hpp"
 

@@ -21,7 +21,7 @@
 #include <sys/resource.h>
 #endif
 
-#include "sim_types/replace_file.hpp"
+#include "airport_output/replace_file.hpp"
 #include "state/runtime_thread.hpp"
 #include "tlvn_test/temp_folder.hpp"
 

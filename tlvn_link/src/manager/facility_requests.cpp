@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "airport_output/airport_collector.hpp"
+#include "airport_output/airport_collector_ai.hpp"
 #include "fatal/fail.hpp"
 #include "flightwire_sdk/simconnect/debug_text.hpp"
 #include "manager/facility_definitions.hpp"
 #include "manager/sim_collector_log.hpp"
-#include "sim_types/airport_collector.hpp"
-#include "sim_types/airport_collector_ai.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"

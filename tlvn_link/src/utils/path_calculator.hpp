@@ -8,11 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "airport_output/taxi_point.hpp"
 #include "sim_types/gate_data.hpp"
 #include "sim_types/name_data.hpp"
 #include "sim_types/path_data.hpp"
 #include "sim_types/point_data.hpp"
-#include "sim_types/taxi_point.hpp"
 
 namespace tlvn_link::utils::path_calculator {
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "airport_output/airport_files.hpp"
 #include "json/json.hpp"
 #include "json/string_escape.hpp"
-#include "sim_types/airport_files.hpp"
 #include "tlvn_base/utf8.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"

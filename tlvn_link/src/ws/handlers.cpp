@@ -8,14 +8,14 @@
 
 #include <fmt/format.h>
 
-#include "sim_types/airport_collector.hpp"
-#include "sim_types/airport_collector_ai.hpp"
+#include "airport_output/airport_collector.hpp"
+#include "airport_output/airport_collector_ai.hpp"
+#include "fatal/fail.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "ws/blocking_work.hpp"
 #include "ws/dump_readback.hpp"
-#include "fatal/fail.hpp"
 
 namespace asio = boost::asio;
 

@@ -1,7 +1,7 @@
-#include "sim_types/gate.hpp"
+#include "airport_output/gate.hpp"
 
-#include "sim_types/output_code_tables.hpp"
-#include "sim_types/output_record.hpp"
+#include "airport_output/output_code_tables.hpp"
+#include "airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 

@@ -1,4 +1,4 @@
-#include "sim_types/runway_identifier.hpp"
+#include "airport_output/runway_identifier.hpp"
 
 #include <array>
 #include <string_view>

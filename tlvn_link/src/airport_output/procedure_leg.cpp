@@ -1,8 +1,8 @@
-#include "sim_types/procedure_leg.hpp"
+#include "airport_output/procedure_leg.hpp"
 
-#include "sim_types/feet.hpp"
-#include "sim_types/output_code_tables.hpp"
-#include "sim_types/output_record.hpp"
+#include "airport_output/feet.hpp"
+#include "airport_output/output_code_tables.hpp"
+#include "airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 

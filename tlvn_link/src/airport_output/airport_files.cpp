@@ -1,4 +1,4 @@
-#include "sim_types/airport_files.hpp"
+#include "airport_output/airport_files.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,8 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "airport_output/replace_file.hpp"
 #include "fatal/fail.hpp"
-#include "sim_types/replace_file.hpp"
 #include "tlvn_base/os_text.hpp"
 #include "tlvn_base/utf8.hpp"
 #include "tlvn_link/logging/log.hpp"

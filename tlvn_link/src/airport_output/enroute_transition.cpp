@@ -1,6 +1,6 @@
-#include "sim_types/enroute_transition.hpp"
+#include "airport_output/enroute_transition.hpp"
 
-#include "sim_types/output_record.hpp"
+#include "airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 

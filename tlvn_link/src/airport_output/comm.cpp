@@ -1,9 +1,9 @@
-#include "sim_types/comm.hpp"
+#include "airport_output/comm.hpp"
 
 #include <charconv>
 
-#include "sim_types/output_code_tables.hpp"
-#include "sim_types/output_record.hpp"
+#include "airport_output/output_code_tables.hpp"
+#include "airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 

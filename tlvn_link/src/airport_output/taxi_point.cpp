@@ -1,7 +1,7 @@
-#include "sim_types/taxi_point.hpp"
+#include "airport_output/taxi_point.hpp"
 
-#include "sim_types/output_record.hpp"
-#include "sim_types/taxi_network_json.hpp"
+#include "airport_output/output_record.hpp"
+#include "airport_output/taxi_network_json.hpp"
 #include "utils/uuid.hpp"
 
 namespace tlvn_link::sim_types {

@@ -1,6 +1,6 @@
-#include "sim_types/airport.hpp"
+#include "airport_output/airport.hpp"
 
-#include "sim_types/output_record.hpp"
+#include "airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 

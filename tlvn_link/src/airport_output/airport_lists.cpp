@@ -1,6 +1,6 @@
-#include "sim_types/airport_lists.hpp"
+#include "airport_output/airport_lists.hpp"
 
-#include "sim_types/output_record.hpp"
+#include "airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 

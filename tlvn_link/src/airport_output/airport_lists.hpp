@@ -6,11 +6,11 @@
 #include <tuple>
 #include <vector>
 
+#include "airport_output/approach.hpp"
+#include "airport_output/comm.hpp"
+#include "airport_output/procedure.hpp"
+#include "airport_output/runway_end.hpp"
 #include "json/json.hpp"
-#include "sim_types/approach.hpp"
-#include "sim_types/comm.hpp"
-#include "sim_types/procedure.hpp"
-#include "sim_types/runway_end.hpp"
 
 namespace tlvn_link::sim_types {
 

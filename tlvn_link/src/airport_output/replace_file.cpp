@@ -1,4 +1,4 @@
-#include "sim_types/replace_file.hpp"
+#include "airport_output/replace_file.hpp"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "sim_types/approach.hpp"
+#include "airport_output/approach.hpp"
 
-#include "sim_types/output_code_tables.hpp"
-#include "sim_types/output_record.hpp"
-#include "sim_types/runway_identifier.hpp"
+#include "airport_output/output_code_tables.hpp"
+#include "airport_output/output_record.hpp"
+#include "airport_output/runway_identifier.hpp"
 #include "tlvn_base/utf8.hpp"
 
 namespace tlvn_link::sim_types {

@@ -1,4 +1,4 @@
-#include "sim_types/airport_collector.hpp"
+#include "airport_output/airport_collector.hpp"
 
 #include <chrono>
 #include <cstddef>
@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "airport_output/airport.hpp"
+#include "airport_output/airport_files.hpp"
+#include "airport_output/elapsed_text.hpp"
+#include "airport_output/output_record.hpp"
 #include "json/json.hpp"
-#include "sim_types/airport.hpp"
-#include "sim_types/airport_files.hpp"
-#include "sim_types/elapsed_text.hpp"
-#include "sim_types/output_record.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "utils/taxi_network.hpp"

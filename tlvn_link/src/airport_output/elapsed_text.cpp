@@ -1,4 +1,4 @@
-#include "sim_types/elapsed_text.hpp"
+#include "airport_output/elapsed_text.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "sim_types/airport_header.hpp"
+#include "airport_output/airport_header.hpp"
 
-#include "sim_types/feet.hpp"
+#include "airport_output/feet.hpp"
 #include "tlvn_base/utf8.hpp"
 
 namespace tlvn_link::sim_types {

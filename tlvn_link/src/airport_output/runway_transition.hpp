@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "airport_output/procedure_leg.hpp"
 #include "json/json.hpp"
-#include "sim_types/procedure_leg.hpp"
 #include "sim_types/runway_transition_data.hpp"
 
 namespace tlvn_link::sim_types {

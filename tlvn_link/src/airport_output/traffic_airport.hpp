@@ -6,9 +6,9 @@
 #include <string_view>
 #include <tuple>
 
+#include "airport_output/airport_header.hpp"
+#include "airport_output/airport_lists.hpp"
 #include "json/json.hpp"
-#include "sim_types/airport_header.hpp"
-#include "sim_types/airport_lists.hpp"
 #include "sim_types/json_collector_ai.hpp"
 
 namespace tlvn_link::sim_types {

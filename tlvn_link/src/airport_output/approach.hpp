@@ -7,10 +7,10 @@
 #include <tuple>
 #include <vector>
 
+#include "airport_output/approach_transition.hpp"
+#include "airport_output/procedure_leg.hpp"
 #include "json/json.hpp"
 #include "sim_types/approach_data.hpp"
-#include "sim_types/approach_transition.hpp"
-#include "sim_types/procedure_leg.hpp"
 
 namespace tlvn_link::sim_types {
 

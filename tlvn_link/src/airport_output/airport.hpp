@@ -6,12 +6,12 @@
 #include <tuple>
 #include <vector>
 
+#include "airport_output/airport_header.hpp"
+#include "airport_output/airport_lists.hpp"
+#include "airport_output/gate.hpp"
+#include "airport_output/taxi_network_json.hpp"
 #include "json/json.hpp"
-#include "sim_types/airport_header.hpp"
-#include "sim_types/airport_lists.hpp"
 #include "sim_types/facility_data.hpp"
-#include "sim_types/gate.hpp"
-#include "sim_types/taxi_network_json.hpp"
 #include "utils/taxi_network.hpp"
 
 namespace tlvn_link::sim_types {

@@ -1,10 +1,10 @@
-#include "sim_types/airport_collector_ai.hpp"
+#include "airport_output/airport_collector_ai.hpp"
 
 #include <string>
 
+#include "airport_output/airport_files.hpp"
+#include "airport_output/traffic_airport.hpp"
 #include "json/json.hpp"
-#include "sim_types/airport_files.hpp"
-#include "sim_types/traffic_airport.hpp"
 #include "state/hand_off.hpp"
 
 namespace tlvn_link::sim_types::airport_collector_ai {

@@ -1,11 +1,11 @@
-#include "sim_types/runway_end.hpp"
+#include "airport_output/runway_end.hpp"
 
 #include <algorithm>
 
-#include "sim_types/feet.hpp"
-#include "sim_types/output_code_tables.hpp"
-#include "sim_types/output_record.hpp"
-#include "sim_types/runway_identifier.hpp"
+#include "airport_output/feet.hpp"
+#include "airport_output/output_code_tables.hpp"
+#include "airport_output/output_record.hpp"
+#include "airport_output/runway_identifier.hpp"
 
 namespace tlvn_link::sim_types {
 

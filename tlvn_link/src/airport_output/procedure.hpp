@@ -7,10 +7,10 @@
 #include <tuple>
 #include <vector>
 
+#include "airport_output/enroute_transition.hpp"
+#include "airport_output/procedure_leg.hpp"
+#include "airport_output/runway_transition.hpp"
 #include "json/json.hpp"
-#include "sim_types/enroute_transition.hpp"
-#include "sim_types/procedure_leg.hpp"
-#include "sim_types/runway_transition.hpp"
 #include "sim_types/sid_data.hpp"
 #include "sim_types/star_data.hpp"
 

@@ -1,7 +1,7 @@
-#include "sim_types/runway_transition.hpp"
+#include "airport_output/runway_transition.hpp"
 
-#include "sim_types/output_record.hpp"
-#include "sim_types/runway_identifier.hpp"
+#include "airport_output/output_record.hpp"
+#include "airport_output/runway_identifier.hpp"
 
 namespace tlvn_link::sim_types {
 

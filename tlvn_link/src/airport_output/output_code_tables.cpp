@@ -1,4 +1,4 @@
-#include "sim_types/output_code_tables.hpp"
+#include "airport_output/output_code_tables.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "sim_types/feet.hpp"
+#include "airport_output/feet.hpp"
 
 #include <algorithm>
 #include <cmath>
