@@ -13,13 +13,14 @@
 #include "airport_output/output_record.hpp"
 #include "json/json.hpp"
 #include "state/hand_off.hpp"
+#include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "utils/taxi_network.hpp"
 
 namespace tlvn_link::sim_types::airport_collector {
 namespace {
 
-constexpr const char* log_target = "tlvn_link::sim_types::airport_collector";
+constexpr const char* log_target = tlvn_base::log_targets::airport_collector;
 
 const airport_files::OutputKind airport_output{
     log_target, &state::AIRPORT_EXPORT_ENABLED, "DebugAirports/", "_raw.json", "GeneratedAirports/", ".json",

@@ -6,12 +6,13 @@
 #include "airport_output/traffic_airport.hpp"
 #include "json/json.hpp"
 #include "state/hand_off.hpp"
+#include "tlvn_base/log_targets.hpp"
 
 namespace tlvn_link::sim_types::airport_collector_ai {
 namespace {
 
 const airport_files::OutputKind traffic_output{
-    "tlvn_link::sim_types::airport_collector_ai",
+    tlvn_base::log_targets::airport_collector_ai,
     &state::TRAFFIC_EXPORT_ENABLED,
     "DebugTrafficAirports/",
     ".traffic_raw.json",

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/log.hpp"
 
 namespace tlvn_link::fatal {
@@ -26,7 +27,8 @@ thread_local bool reporting = false;
     if (hook_installed.load()) {
         // panic_hook: one error record, target and module path tlvn_link.
         try {
-            if (logging::max_level() != logging::Level::Off) TLVN_ERROR("tlvn_link", "Panic error: {}", text);
+            if (logging::max_level() != logging::Level::Off)
+                TLVN_ERROR(tlvn_base::log_targets::tlvn_link, "Panic error: {}", text);
         } catch (...) {
             // Out of memory while formatting: the exit code still tells.
         }

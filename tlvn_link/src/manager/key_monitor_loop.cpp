@@ -7,12 +7,13 @@
 #include "fatal/fail.hpp"
 #include "manager/key_monitor_broadcast.hpp"
 #include "state/hand_off.hpp"
+#include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/log.hpp"
 
 namespace tlvn_link::manager::microphone_monitor {
 namespace {
 
-constexpr const char* log_target = "tlvn_link::manager::microphone_monitor";
+constexpr const char* log_target = tlvn_base::log_targets::microphone_monitor;
 
 struct CommandKey {
     std::size_t index;

@@ -1,8 +1,10 @@
 // The log target of every record the collector writes.
 #pragma once
 
+#include "tlvn_base/log_targets.hpp"
+
 namespace tlvn_link::manager::sim_collector {
 
-inline constexpr const char* log_target = "tlvn_link::manager::sim_collector";
+inline constexpr const char* log_target = tlvn_base::log_targets::sim_collector;
 
 }  // namespace tlvn_link::manager::sim_collector

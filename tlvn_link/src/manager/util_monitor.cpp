@@ -11,13 +11,14 @@
 #include "manager/util_monitor_commands.hpp"
 #include "manager/util_monitor_hold.hpp"
 #include "state/hand_off.hpp"
+#include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
 
 namespace tlvn_link::manager::util_monitor {
 namespace {
 
-constexpr const char* log_target = "tlvn_link::manager::util_monitor";
+constexpr const char* log_target = tlvn_base::log_targets::util_monitor;
 
 // Texts beginning with these are plain commands, never JSON commands.
 constexpr std::array<std::string_view, 7> plain_command_words{

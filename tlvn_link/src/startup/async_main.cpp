@@ -12,6 +12,7 @@
 #include "startup/export_mode.hpp"
 #include "startup/remove_old_log.hpp"
 #include "startup/user_paths.hpp"
+#include "tlvn_base/log_targets.hpp"
 #include "tlvn_base/utf8.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "ws/client_map.hpp"
@@ -44,7 +45,8 @@ boost::asio::awaitable<void> async_main(int argc, char** argv) {
     // before them.
     start_dedicated_threads(std::move(paths.config_path), client_map);
 
-    TLVN_INFO("tlvn_link", "Starting server version: '{}', at: 127.0.0.1:{}", version_text, sim_port);
+    TLVN_INFO(tlvn_base::log_targets::tlvn_link, "Starting server version: '{}', at: 127.0.0.1:{}", version_text,
+              sim_port);
     co_await ws::serve(sim_port, client_map);
     fatal::end_process(0);
 }

@@ -5,13 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "utils/index_table.hpp"
 
 namespace tlvn_link::utils::path_calculator {
 namespace {
 
-constexpr const char* log_target = "tlvn_link::utils::path_calculator";
+constexpr const char* log_target = tlvn_base::log_targets::path_calculator;
 
 constexpr std::uint32_t parking_path_type = 3;
 constexpr std::uint32_t last_used_path_type = 4;

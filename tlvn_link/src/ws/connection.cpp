@@ -12,6 +12,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 
 #include "fatal/fail.hpp"
+#include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "utils/uuid.hpp"
 #include "ws/forwarder.hpp"
@@ -26,7 +27,7 @@ namespace websocket = boost::beast::websocket;
 namespace tlvn_link::ws {
 namespace {
 
-constexpr const char* log_target = "tlvn_link::ws";
+constexpr const char* log_target = tlvn_base::log_targets::ws;
 constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
 // Ping, pong and close frames never complete a read: they are seen here,

@@ -12,6 +12,7 @@
 #include "airport_output/airport_files.hpp"
 #include "json/json.hpp"
 #include "json/string_escape.hpp"
+#include "tlvn_base/log_targets.hpp"
 #include "tlvn_base/utf8.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
@@ -19,7 +20,7 @@
 namespace tlvn_link::ws {
 namespace {
 
-constexpr const char* log_target = "tlvn_link::ws";
+constexpr const char* log_target = tlvn_base::log_targets::ws;
 
 std::string escaped(std::string_view text) {
     std::string out;

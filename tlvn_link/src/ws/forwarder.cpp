@@ -10,6 +10,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/log.hpp"
 
 namespace asio = boost::asio;
@@ -32,7 +33,8 @@ struct ConsumerEnd {
 // A client that does not read what it asked for: its socket goes, with the
 // write in progress, and the forwarder is woken in case it was waiting.
 void disconnect_over_cap(WebSocket& socket, asio::steady_timer& wake, const std::string& client_id, std::size_t cap) {
-    TLVN_WARN("tlvn_link::ws", "client {} disconnected: more than {} bytes waiting to be sent to it", client_id, cap);
+    TLVN_WARN(tlvn_base::log_targets::ws, "client {} disconnected: more than {} bytes waiting to be sent to it",
+              client_id, cap);
     beast::get_lowest_layer(socket).close();
     wake.cancel();
 }
@@ -89,7 +91,7 @@ asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> so
 }
 
 void log_send_error(const boost::system::error_code& result) {
-    if (result) TLVN_WARN("tlvn_link::ws", "error sending websocket msg: {}", result.message());
+    if (result) TLVN_WARN(tlvn_base::log_targets::ws, "error sending websocket msg: {}", result.message());
 }
 
 }  // namespace tlvn_link::ws

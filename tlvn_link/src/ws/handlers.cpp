@@ -12,6 +12,7 @@
 #include "airport_output/airport_collector_ai.hpp"
 #include "fatal/fail.hpp"
 #include "state/hand_off.hpp"
+#include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "ws/blocking_work.hpp"
@@ -22,7 +23,7 @@ namespace asio = boost::asio;
 namespace tlvn_link::ws {
 namespace {
 
-constexpr const char* log_target = "tlvn_link::ws";
+constexpr const char* log_target = tlvn_base::log_targets::ws;
 
 constexpr std::string_view busy_reply = R"({"response":"busy"})";
 constexpr std::string_view no_data_response = R"({"response":"no_data"})";

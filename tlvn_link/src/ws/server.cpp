@@ -20,6 +20,7 @@
 #include <boost/beast/http/write.hpp>
 
 #include "fatal/fail.hpp"
+#include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "ws/connection.hpp"
 #include "ws/upgrade_checks.hpp"
@@ -113,7 +114,7 @@ asio::awaitable<void> serve(tcp::acceptor acceptor, std::shared_ptr<ClientMap> c
             continue;
         }
         if (error) {
-            TLVN_ERROR("tlvn_link::ws", "server error: {}", error.message());
+            TLVN_ERROR(tlvn_base::log_targets::ws, "server error: {}", error.message());
             co_return;
         }
         const auto executor = socket.get_executor();

@@ -11,6 +11,7 @@
 
 #include "fatal/fail.hpp"
 #include "state/hand_off.hpp"
+#include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/log.hpp"
 
 namespace asio = boost::asio;
@@ -21,8 +22,9 @@ namespace {
 // Announced and then ended; false while nothing is lost.
 bool announce_if_sim_lost() {
     if (!state::SIM_CONNECTED.test() || !state::SIM_QUIT.test()) return false;
-    TLVN_WARN("tlvn_link::ws", "_____________________________________________________");
-    TLVN_WARN("tlvn_link::ws", "************** Connection with sim has been lost, shutting down in 1 seconds");
+    TLVN_WARN(tlvn_base::log_targets::ws, "_____________________________________________________");
+    TLVN_WARN(tlvn_base::log_targets::ws,
+              "************** Connection with sim has been lost, shutting down in 1 seconds");
     return true;
 }
 
