@@ -4,8 +4,15 @@
 add_library(tlvn_warnings INTERFACE)
 target_compile_options(tlvn_warnings INTERFACE -Wall -Wextra)
 
-# __FILE__ and std::source_location report paths relative to the repository.
+# __FILE__ and std::source_location report paths relative to the repository,
+# also where ccache (with its base_dir set) hands the compiler a source path
+# relative to the build folder.
 add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+file(RELATIVE_PATH tlvn_source_from_build "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
+string(REGEX REPLACE "/$" "" tlvn_source_from_build "${tlvn_source_from_build}")
+if(tlvn_source_from_build)
+  add_compile_options("-fmacro-prefix-map=${tlvn_source_from_build}/=")
+endif()
 
 set(TLVN_SANITIZE "" CACHE STRING "Sanitizers: empty, 'address' (ASan+UBSan) or 'thread'")
 # Sanitizer builds run the whole test suite: unoptimised, the coroutine and
