@@ -4,8 +4,6 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$ROOT"
-# shellcheck source=scripts/standin.sh
-source scripts/standin.sh
 
 LINUX_PACKAGES=(cmake ninja-build g++ pkg-config libboost1.81-dev libspdlog-dev libfmt-dev zlib1g-dev
     libgtest-dev googletest libgmock-dev libbenchmark-dev nlohmann-json3-dev libx11-dev
@@ -37,7 +35,9 @@ ensure_packages() {
 
 ensure_node_modules() {
     # Node may come from outside Debian's archive; only fetch it when absent.
-    command -v node >/dev/null && command -v npm >/dev/null || ensure_packages nodejs npm
+    if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+        ensure_packages nodejs npm
+    fi
     if [ ! -d node_modules/ws ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
         log "npm ci"
         npm ci --no-audit --no-fund --loglevel=error

@@ -46,13 +46,11 @@ else
 fi
 echo "fuzz: built in $((SECONDS - started))s"
 
-targets="${FUZZ_TARGETS:-$(cat "$build/fuzz_targets.txt")}"
+read -r -d '' -a targets <<<"${FUZZ_TARGETS:-$(cat "$build/fuzz_targets.txt")}" || true
 work="$(mktemp -d "${TMPDIR:-/tmp}/tlvn-fuzz-run.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-sanitizer_options() {
-  echo "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-}
+sanitizer_options=(ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 
 # One target, its output in $work/<target>.log; the exit status is the fuzzer's.
 fuzz_one() {
@@ -60,8 +58,8 @@ fuzz_one() {
   mkdir -p "$corpus" "$work/artifacts/$target" "$work/tmp/$target"
   cp "$here/corpus/$target"/* "$corpus"/ 2>/dev/null || true
   # stdout carries the program's own records; it is closed to keep the log short.
-  env $(sanitizer_options) TMPDIR="$work/tmp/$target" \
-    "$build/$target" -max_total_time="$seconds" -timeout=${FUZZ_TIMEOUT:-20} -rss_limit_mb=2048 -max_len=65536 \
+  env "${sanitizer_options[@]}" TMPDIR="$work/tmp/$target" \
+    "$build/$target" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-20}" -rss_limit_mb=2048 -max_len=65536 \
     -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$work/artifacts/$target/" \
     "$corpus" >"$work/$target.log" 2>&1
 }
@@ -81,13 +79,13 @@ report() {
     [[ -f "$input" ]] || continue
     cp "$input" "$kept/"
     echo "fuzz: $target input: $kept/$(basename "$input")" >&2
-    echo "fuzz: reproduce: $(sanitizer_options) $build/$target $kept/$(basename "$input")" >&2
+    echo "fuzz: reproduce: ${sanitizer_options[*]} $build/$target $kept/$(basename "$input")" >&2
   done
   echo "fuzz: $target log: $kept/$target.log" >&2
   return 1
 }
 
-echo "fuzz: $(echo $targets | wc -w) targets, ${seconds}s each, $parallel at once"
+echo "fuzz: ${#targets[@]} targets, ${seconds}s each, $parallel at once"
 started=$SECONDS
 declare -A running=()
 status=0
@@ -97,7 +95,7 @@ wait_for_one() {
   report "${running[$pid]}" "$code" || status=1
   unset "running[$pid]"
 }
-for target in $targets; do
+for target in "${targets[@]}"; do
   (( ${#running[@]} < parallel )) || wait_for_one
   fuzz_one "$target" &
   running[$!]="$target"

@@ -23,9 +23,10 @@ done
 DEMO_DIR="$(mktemp -d)"
 STANDIN_PID=""
 LINK_PID=""
+# shellcheck disable=SC2317 # run by the EXIT trap
 stop_all() {
-    [ -n "$LINK_PID" ] && kill "$LINK_PID" 2>/dev/null || true
-    [ -n "$STANDIN_PID" ] && kill "$STANDIN_PID" 2>/dev/null || true
+    [ -z "$LINK_PID" ] || kill "$LINK_PID" 2>/dev/null || true
+    [ -z "$STANDIN_PID" ] || kill "$STANDIN_PID" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$DEMO_DIR"
 }

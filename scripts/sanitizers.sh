@@ -20,7 +20,7 @@ usage() {
     exit 2
 }
 
-[ $# -ge 1 ] && [ $# -le 2 ] || usage
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then usage; fi
 KIND="$1"
 case "$KIND" in
     address) PRESET=linux-asan ;;

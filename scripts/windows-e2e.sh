@@ -73,6 +73,7 @@ stop_our_wine_processes() {
     done
 }
 
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     [ -z "$RUN_PID" ] || kill "$RUN_PID" 2>/dev/null || true
     stop_our_wine_processes
@@ -121,6 +122,7 @@ prepare_run() {
 }
 
 # Starts the Linux program of the prepared run in the background (RUN_PID).
+# shellcheck disable=SC2317 # called by name through main_road
 start_linux() {
     (cd "$RUN_DIR/work" && exec env -u DISPLAY USERPROFILE="$RUN_DIR/profile" "$LINUX_LINK" \
         >"$RUN_DIR/output.txt" 2>&1) &

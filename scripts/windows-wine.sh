@@ -26,6 +26,7 @@ if wine_prefix_given; then
 fi
 
 WORK="$(mktemp -d)"
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     wine_prefix_end
     rm -rf "$WORK"
