@@ -23,11 +23,11 @@
 #include <boost/asio/io_context.hpp>
 
 #include "json/json.hpp"
-#include "manager/util_monitor.hpp"
 #include "sandbox.hpp"
 #include "sim_types/json_collector.hpp"
 #include "sim_types/json_collector_ai.hpp"
 #include "state/hand_off.hpp"
+#include "util_monitor/util_monitor.hpp"
 #include "ws/client_map.hpp"
 #include "ws/handlers.hpp"
 #include "ws/message.hpp"

@@ -16,7 +16,7 @@
 
 #include "flightwire_sdk/simconnect/record_kind.hpp"
 #include "json/json.hpp"
-#include "manager/facility_routing.hpp"
+#include "sim_collector/facility_routing.hpp"
 #include "sim_types/json_collector.hpp"
 
 namespace {

@@ -35,8 +35,8 @@
 #include "sim_types/star_data.hpp"
 #include "sim_types/start_data.hpp"
 #include "tmp_folder.hpp"
-#if __has_include("manager/util_monitor_commands.hpp")
-#include "manager/util_monitor_commands.hpp"
+#if __has_include("util_monitor/util_monitor_commands.hpp")
+#include "util_monitor/util_monitor_commands.hpp"
 #define TLVN_FUZZ_COMMANDS 1
 #endif
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/facility_definitions.hpp"
+#include "sim_collector/facility_definitions.hpp"
 #include "sim_standin/facilities.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "collector_fixture.hpp"
-#include "manager/ai_requests.hpp"
+#include "sim_collector/ai_requests.hpp"
 #include "sim_types/ai_craft_data.hpp"
 
 namespace tlvn_link::manager::sim_collector::test {

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "tlvn_test/facility_definition_texts.hpp"
 #include "collector_fixture.hpp"
-#include "manager/facility_definitions.hpp"
+#include "sim_collector/facility_definitions.hpp"
 #include "sim_standin/facilities.hpp"
+#include "tlvn_test/facility_definition_texts.hpp"
 
 namespace tlvn_link::manager::sim_collector::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "collector_fixture.hpp"
 #include "flightwire_sdk/simconnect/base.hpp"
-#include "manager/ai_requests.hpp"
+#include "sim_collector/ai_requests.hpp"
 #include "watching_relay.hpp"
 
 namespace tlvn_link::manager::sim_collector::test {

@@ -10,7 +10,7 @@
 #include "collector_fixture.hpp"
 #include "flightwire_sdk/simconnect/base.hpp"
 #include "json/json.hpp"
-#include "manager/facility_routing.hpp"
+#include "sim_collector/facility_routing.hpp"
 
 namespace tlvn_link::manager::sim_collector::test {
 namespace {

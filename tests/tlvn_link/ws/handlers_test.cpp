@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "handler_fixture.hpp"
-#include "manager/util_monitor.hpp"
 #include "state/hand_off.hpp"
+#include "util_monitor/util_monitor.hpp"
 
 namespace tlvn_link::ws::test {
 namespace {

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "fatal/fail.hpp"
-#include "manager/microphone_monitor.hpp"
-#include "manager/sim_collector.hpp"
-#include "manager/util_monitor.hpp"
+#include "microphone_monitor/microphone_monitor.hpp"
+#include "sim_collector/sim_collector.hpp"
 #include "state/hand_off.hpp"
+#include "util_monitor/util_monitor.hpp"
 
 namespace tlvn_link::startup {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "flightwire_sdk/simconnect/base.hpp"
-#include "manager/facility_routing.hpp"
+#include "sim_collector/facility_routing.hpp"
 #include "sim_types/json_collector.hpp"
 #include "sim_types/json_collector_ai.hpp"
 

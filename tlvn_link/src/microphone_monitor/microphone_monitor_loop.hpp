@@ -7,8 +7,8 @@
 
 #include <platform/keys/key_state.hpp>
 
-#include "manager/key_monitor_clock.hpp"
-#include "manager/key_monitor_state.hpp"
+#include "microphone_monitor/microphone_monitor_clock.hpp"
+#include "microphone_monitor/microphone_monitor_state.hpp"
 #include "ws/client_map.hpp"
 
 namespace tlvn_link::manager::microphone_monitor {

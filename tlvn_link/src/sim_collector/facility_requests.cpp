@@ -1,4 +1,4 @@
-#include "manager/facility_requests.hpp"
+#include "sim_collector/facility_requests.hpp"
 
 #include <optional>
 #include <string>
@@ -10,8 +10,8 @@
 #include "airport_output/airport_collector_ai.hpp"
 #include "fatal/fail.hpp"
 #include "flightwire_sdk/simconnect/debug_text.hpp"
-#include "manager/facility_definitions.hpp"
-#include "manager/sim_collector_log.hpp"
+#include "sim_collector/facility_definitions.hpp"
+#include "sim_collector/sim_collector_log.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"

@@ -1,4 +1,4 @@
-#include "manager/facility_definitions.hpp"
+#include "sim_collector/facility_definitions.hpp"
 
 #include <initializer_list>
 #include <string_view>

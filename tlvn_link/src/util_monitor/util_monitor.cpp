@@ -1,4 +1,4 @@
-#include "manager/util_monitor.hpp"
+#include "util_monitor/util_monitor.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "json/json.hpp"
-#include "manager/util_monitor_commands.hpp"
-#include "manager/util_monitor_hold.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "util_monitor/util_monitor_commands.hpp"
+#include "util_monitor/util_monitor_hold.hpp"
 
 namespace tlvn_link::manager::util_monitor {
 namespace {

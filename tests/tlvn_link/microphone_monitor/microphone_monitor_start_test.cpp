@@ -1,12 +1,12 @@
 // The thread's start: the configuration is read once, a failure is fatal
 // with the reader's message, and the loop runs on the loaded keys.
-#include "key_monitor_fixture.hpp"
+#include "microphone_monitor_fixture.hpp"
 
 #include <cstdlib>
 #include <regex>
 
 #include "config/configuration.hpp"
-#include "manager/microphone_monitor.hpp"
+#include "microphone_monitor/microphone_monitor.hpp"
 
 namespace tlvn_link::manager::microphone_monitor::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "manager/facility_routing.hpp"
+#include "sim_collector/facility_routing.hpp"
 
 #include <array>
 #include <optional>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "flightwire_sdk/simconnect/debug_text.hpp"
-#include "manager/sim_collector_log.hpp"
+#include "sim_collector/sim_collector_log.hpp"
 #include "sim_types/approach_leg_data.hpp"
 #include "sim_types/final_approach_leg_data.hpp"
 #include "sim_types/missed_approach_leg_data.hpp"

@@ -1,4 +1,4 @@
-#include "manager/sim_collector.hpp"
+#include "sim_collector/sim_collector.hpp"
 
 #include <chrono>
 #include <optional>
@@ -8,10 +8,10 @@
 
 #include "fatal/fail.hpp"
 #include "flightwire_sdk/simconnect/debug_text.hpp"
-#include "manager/ai_requests.hpp"
-#include "manager/facility_routing.hpp"
-#include "manager/sim_collector_log.hpp"
-#include "manager/sim_collector_loop.hpp"
+#include "sim_collector/ai_requests.hpp"
+#include "sim_collector/facility_routing.hpp"
+#include "sim_collector/sim_collector_log.hpp"
+#include "sim_collector/sim_collector_loop.hpp"
 #include "sim_types/airplane_data.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"

@@ -1,4 +1,4 @@
-#include "manager/ai_requests.hpp"
+#include "sim_collector/ai_requests.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -8,7 +8,7 @@
 
 #include "fatal/fail.hpp"
 #include "flightwire_sdk/simconnect/debug_text.hpp"
-#include "manager/sim_collector_log.hpp"
+#include "sim_collector/sim_collector_log.hpp"
 #include "sim_types/ai_craft_data.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"

@@ -1,9 +1,9 @@
 // The four texts, byte for byte, reach every client with a sender once.
-#include "key_monitor_fixture.hpp"
+#include "microphone_monitor_fixture.hpp"
 
 #include <functional>
 
-#include "manager/key_monitor_broadcast.hpp"
+#include "microphone_monitor/microphone_monitor_broadcast.hpp"
 
 namespace tlvn_link::manager::microphone_monitor::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "manager/ai_requests.hpp"
-#include "manager/facility_requests.hpp"
+#include "sim_collector/ai_requests.hpp"
+#include "sim_collector/facility_requests.hpp"
 #include "ws/client_map.hpp"
 
 namespace tlvn_link::manager::sim_collector {

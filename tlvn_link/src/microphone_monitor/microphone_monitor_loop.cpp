@@ -1,11 +1,11 @@
-#include "manager/key_monitor_loop.hpp"
+#include "microphone_monitor/microphone_monitor_loop.hpp"
 
 #include <array>
 #include <utility>
 
 #include "config/configuration.hpp"
 #include "fatal/fail.hpp"
-#include "manager/key_monitor_broadcast.hpp"
+#include "microphone_monitor/microphone_monitor_broadcast.hpp"
 #include "state/hand_off.hpp"
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/log.hpp"

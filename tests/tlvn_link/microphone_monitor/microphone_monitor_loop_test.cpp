@@ -1,5 +1,5 @@
 // The loop, pass by pass, against a scripted keyboard and a fake clock.
-#include "key_monitor_fixture.hpp"
+#include "microphone_monitor_fixture.hpp"
 
 #include <algorithm>
 #include <iterator>
