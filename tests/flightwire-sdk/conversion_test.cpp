@@ -62,7 +62,7 @@ std::vector<std::uint8_t> prefix(const std::vector<std::byte>& block, std::size_
 }
 
 SimConnectError mismatch(std::string actual, RecordKind expected) {
-    return simconnect_error::ObjectMismatch{std::move(actual), std::string(record_type_path(expected))};
+    return simconnect_error::ObjectMismatch{std::move(actual), std::string(record_kind_info(expected).path)};
 }
 
 TEST(Conversion, EveryKindCopiesExactlyItsBytesWhenNamedByItself) {

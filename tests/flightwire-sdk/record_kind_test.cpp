@@ -47,7 +47,7 @@ TEST(RecordKinds, EveryKindHasItsPathByteCountAndForm) {
     ASSERT_EQ(std::size(kind_cases), record_kinds.size());
     for (const auto& c : kind_cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(record_type_path(c.kind), c.path);
+        EXPECT_EQ(record_kind_info(c.kind).path, c.path);
         EXPECT_EQ(record_kind_info(c.kind).bytes, c.bytes);
         EXPECT_EQ(record_kind_info(c.kind).form, c.form);
     }

@@ -42,10 +42,6 @@ TEST(FailBeforeHook, ReportsOnStandardErrorAndExits101) {
                 location_pattern() + ":\nthe reason");
 }
 
-TEST(FailBeforeHook, WithoutMessageGivesTheLocationOnly) {
-    EXPECT_EXIT(fail_without_message(), testing::ExitedWithCode(exit_code_before_hook), location_pattern() + "\n");
-}
-
 TEST(FailBeforeHook, UncaughtExceptionTakesTheSamePath) {
     EXPECT_EXIT(
         {
@@ -104,18 +100,6 @@ TEST_F(FailAfterHook, WritesOneRecordAndExitsMinusOne) {
     const auto found = records();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_TRUE(matches(found[0], record_pattern(":\nthe reason"))) << found[0];
-}
-
-TEST_F(FailAfterHook, WithoutMessageTheRecordEndsAtTheColumn) {
-    EXPECT_EXIT(
-        {
-            arm();
-            fail_without_message();
-        },
-        testing::ExitedWithCode(exit_after_hook_as_seen), "");
-    const auto found = records();
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_TRUE(matches(found[0], record_pattern(""))) << found[0];
 }
 
 TEST_F(FailAfterHook, AFailureOnAnyThreadEndsTheWholeProcess) {

@@ -328,7 +328,11 @@ TEST(RecordRead, StreamingReadOfRecordsInsideCustomCode) {
     ASSERT_EQ(**r.next_key(), "list");
     ASSERT_TRUE(r.begin_array().ok());
     std::vector<std::string> names;
-    while (*r.next_element()) names.push_back(json::read_value<NameData>(r)->name);
+    while (*r.next_element()) {
+        NameData record;
+        ASSERT_TRUE(json::Codec<NameData>::read(r, record).ok());
+        names.push_back(record.name);
+    }
     EXPECT_FALSE(r.next_key()->has_value());
     EXPECT_TRUE(r.finish().ok());
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));

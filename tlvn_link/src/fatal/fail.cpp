@@ -20,10 +20,10 @@ std::atomic<bool> hook_installed{false};
 // itself (inside logging, say) ends the process without a second record.
 thread_local bool reporting = false;
 
-[[noreturn]] void report(std::string_view message, bool has_message, const std::source_location& where) {
+[[noreturn]] void report(std::string_view message, const std::source_location& where) {
     if (reporting) end_process(hook_installed.load() ? exit_code_after_hook : exit_code_before_hook);
     reporting = true;
-    const std::string text = panic_text(message, has_message, where);
+    const std::string text = panic_text(message, true, where);
     if (hook_installed.load()) {
         // panic_hook: one error record, target and module path tlvn_link.
         try {
@@ -39,7 +39,7 @@ thread_local bool reporting = false;
 }
 
 [[noreturn]] void on_terminate() noexcept {
-    report(describe(std::current_exception()), true, std::source_location::current());
+    report(describe(std::current_exception()), std::source_location::current());
 }
 
 }  // namespace
@@ -59,19 +59,15 @@ std::string panic_text(std::string_view message, bool has_message, const std::so
     return text;
 }
 
-void fail(std::string_view message, std::source_location where) { report(message, true, where); }
-
-void fail_without_message(std::source_location where) { report({}, false, where); }
+void fail(std::string_view message, std::source_location where) { report(message, where); }
 
 void fail_with_exception(const std::exception_ptr& error, std::source_location where) {
-    report(describe(error), true, where);
+    report(describe(error), where);
 }
 
 void route_terminate_to_fail() { std::set_terminate(on_terminate); }
 
 void install_panic_hook() noexcept { hook_installed.store(true); }
-
-bool panic_hook_installed() noexcept { return hook_installed.load(); }
 
 std::string describe(const std::exception_ptr& error) {
     if (!error) return "terminate called";

@@ -18,9 +18,6 @@ inline constexpr int exit_code_after_hook = -1;
 [[noreturn]] void fail(std::string_view message,
                        std::source_location where = std::source_location::current());
 
-// A failure that carries no text of its own.
-[[noreturn]] void fail_without_message(std::source_location where = std::source_location::current());
-
 // A failure that arrived as an exception; its what() is the message.
 [[noreturn]] void fail_with_exception(const std::exception_ptr& error,
                                       std::source_location where = std::source_location::current());
@@ -35,7 +32,6 @@ void route_terminate_to_fail();
 
 // Replaces the default handler (not chained) with panic_hook.
 void install_panic_hook() noexcept;
-[[nodiscard]] bool panic_hook_installed() noexcept;
 
 // An exception's what(), "unknown exception" for one that is not a
 // std::exception, "terminate called" for none.

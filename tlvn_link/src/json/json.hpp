@@ -27,14 +27,6 @@ template <class T>
     return std::move(w).take();
 }
 
-// Reads one value at the reader's position.
-template <class T>
-[[nodiscard]] Result<T> read_value(Reader& r) {
-    T value{};
-    if (Status s = Codec<T>::read(r, value); !s) return std::move(s).error();
-    return value;
-}
-
 // Reads a whole document: one value, then only whitespace.
 template <class T>
 [[nodiscard]] Result<T> read(std::string_view text) {

@@ -74,7 +74,6 @@ public:
     [[nodiscard]] Error invalid_type(const Number& found, std::string_view expected) const;
     [[nodiscard]] Error invalid_value(const Number& found, std::string_view expected) const;
 
-    [[nodiscard]] std::size_t offset() const noexcept { return pos_; }
     [[nodiscard]] std::size_t depth() const noexcept { return depth_; }
 
 private:

@@ -1,11 +1,12 @@
-// One item received from a client: a message of any WebSocket kind.
+// One message received from a client. Control frames are answered inside
+// the read and never become one.
 #pragma once
 
 #include <string>
 
 namespace tlvn_link::ws {
 
-enum class MessageKind { text, binary, ping, pong, close };
+enum class MessageKind { text, binary };
 
 struct Message {
     MessageKind kind = MessageKind::text;

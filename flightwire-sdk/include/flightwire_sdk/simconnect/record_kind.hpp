@@ -42,7 +42,7 @@ enum class CheckForm : std::uint8_t { Facility, Aircraft };
 struct RecordKindInfo {
     RecordKind kind;
     std::string_view name;
-    std::string_view path;
+    std::string_view path;  // "tlvn_link::sim_types::" + snake-case name + "::" + name
     std::size_t bytes;
     CheckForm form;
     // The facility data type whose messages carry the kind; none for aircraft.
@@ -88,9 +88,6 @@ inline constexpr std::array<RecordKindInfo, 20> record_kinds{{
 constexpr const RecordKindInfo& record_kind_info(RecordKind kind) {
     return record_kinds[static_cast<std::size_t>(kind)];
 }
-
-// "tlvn_link::sim_types::" + snake-case name + "::" + name.
-constexpr std::string_view record_type_path(RecordKind kind) { return record_kind_info(kind).path; }
 
 // The record kind of a facility data type, if it has one.
 constexpr std::optional<RecordKind> facility_record_kind(std::uint32_t facility_data_type) {
