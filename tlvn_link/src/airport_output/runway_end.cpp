@@ -1,6 +1,9 @@
 #include "airport_output/runway_end.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "airport_output/feet.hpp"
 #include "airport_output/output_code_tables.hpp"
@@ -13,27 +16,53 @@ float opposite_heading(float heading) noexcept {
     return heading <= 180.0f ? heading + 180.0f : heading - 180.0f;
 }
 
-std::array<RunwayEnd, 2> RunwayEnd::pair_from_raw(const RunwayData& runway, const std::vector<StartData>& starts) {
-    return {
-        from_raw_end(runway, runway.primary_number, runway.primary_designator, runway.secondary_number,
-                     runway.secondary_designator, starts, runway.heading, true, runway.surface),
-        from_raw_end(runway, runway.secondary_number, runway.secondary_designator, runway.primary_number,
-                     runway.primary_designator, starts, opposite_heading(runway.heading), false, runway.surface),
-    };
-}
+namespace {
 
-RunwayEnd RunwayEnd::from_raw_end(const RunwayData& runway, std::int32_t number, std::int32_t designator,
-                                  std::int32_t other_number, std::int32_t other_designator,
-                                  const std::vector<StartData>& starts, float heading, bool primary,
-                                  std::int32_t surface) {
+// A pavement group as a runway end carries it.
+struct EndArea {
+    float RunwayEnd::*length;
+    float RunwayEnd::*width;
+    std::int32_t RunwayEnd::*enable;
+};
+
+constexpr std::array<EndArea, 3> end_areas{{
+    {&RunwayEnd::blastpadLength, &RunwayEnd::blastpadWidth, &RunwayEnd::blastpadEnable},
+    {&RunwayEnd::thresholdLength, &RunwayEnd::thresholdWidth, &RunwayEnd::thresholdEnable},
+    {&RunwayEnd::overrunLength, &RunwayEnd::overrunWidth, &RunwayEnd::overrunEnable},
+}};
+
+// What one direction of a runway record is made of; its pavement groups in
+// the order of end_areas.
+struct Direction {
+    std::int32_t RunwayData::*number;
+    std::int32_t RunwayData::*designator;
+    std::array<PavementState, 3> areas;
+};
+
+constexpr Direction primary{
+    &RunwayData::primary_number,
+    &RunwayData::primary_designator,
+    {PavementState::PrimaryBlastPad, PavementState::PrimaryThreshold, PavementState::PrimaryOverrun},
+};
+
+constexpr Direction secondary{
+    &RunwayData::secondary_number,
+    &RunwayData::secondary_designator,
+    {PavementState::SecondaryBlastPad, PavementState::SecondaryThreshold, PavementState::SecondaryOverrun},
+};
+
+RunwayEnd end_from_raw(const RunwayData& runway, const Direction& own, const Direction& other,
+                       const std::vector<StartData>& starts, float heading) {
     RunwayEnd end;
+    const std::int32_t number = runway.*own.number;
+    const std::int32_t designator = runway.*own.designator;
     const auto start = std::ranges::find_if(
         starts, [&](const StartData& s) { return s.number == number && s.designator == designator; });
     end.latitudeStart = start != starts.end() ? start->latitude : runway.latitude;
     end.longitudeStart = start != starts.end() ? start->longitude : runway.longitude;
 
     end.runwayIdentifier = runway_identifier_text(number, designator);
-    end.reverseRunwayIdentifier = runway_identifier_text(other_number, other_designator);
+    end.reverseRunwayIdentifier = runway_identifier_text(runway.*other.number, runway.*other.designator);
 
     end.altitudeCenter = to_feet(runway.altitude);
     end.fafAltitude = to_feet(static_cast<double>(runway.pattern_altitude) + runway.altitude);
@@ -43,30 +72,24 @@ RunwayEnd RunwayEnd::from_raw_end(const RunwayData& runway, std::int32_t number,
 
     end.latitudeCenter = runway.latitude;
     end.longitudeCenter = runway.longitude;
-    end.isPaved = is_paved_surface(surface);
+    end.isPaved = is_paved_surface(runway.surface);
 
-    if (primary) {
-        end.blastpadLength = runway.primary_blastpad_length;
-        end.blastpadWidth = runway.primary_blastpad_width;
-        end.blastpadEnable = runway.primary_blastpad_enable;
-        end.thresholdLength = runway.primary_threshold_length;
-        end.thresholdWidth = runway.primary_threshold_width;
-        end.thresholdEnable = runway.primary_threshold_enable;
-        end.overrunLength = runway.primary_overrun_length;
-        end.overrunWidth = runway.primary_overrun_width;
-        end.overrunEnable = runway.primary_overrun_enable;
-    } else {
-        end.blastpadLength = runway.secondary_blastpad_length;
-        end.blastpadWidth = runway.secondary_blastpad_width;
-        end.blastpadEnable = runway.secondary_blastpad_enable;
-        end.thresholdLength = runway.secondary_threshold_length;
-        end.thresholdWidth = runway.secondary_threshold_width;
-        end.thresholdEnable = runway.secondary_threshold_enable;
-        end.overrunLength = runway.secondary_overrun_length;
-        end.overrunWidth = runway.secondary_overrun_width;
-        end.overrunEnable = runway.secondary_overrun_enable;
+    for (std::size_t i = 0; i < end_areas.size(); ++i) {
+        const PavementGroup& group = pavement_group(own.areas[i]);
+        end.*end_areas[i].length = runway.*group.length;
+        end.*end_areas[i].width = runway.*group.width;
+        end.*end_areas[i].enable = runway.*group.enable;
     }
     return end;
+}
+
+}  // namespace
+
+std::array<RunwayEnd, 2> RunwayEnd::pair_from_raw(const RunwayData& runway, const std::vector<StartData>& starts) {
+    return {
+        end_from_raw(runway, primary, secondary, starts, runway.heading),
+        end_from_raw(runway, secondary, primary, starts, opposite_heading(runway.heading)),
+    };
 }
 
 void RunwayEnd::serialize(std::string& out) const { append_record(out, *this); }

@@ -79,11 +79,6 @@ struct RunwayEnd {
     [[nodiscard]] static std::array<RunwayEnd, 2> pair_from_raw(const RunwayData& runway,
                                                                const std::vector<StartData>& starts);
 
-    [[nodiscard]] static RunwayEnd from_raw_end(const RunwayData& runway, std::int32_t number,
-                                                std::int32_t designator, std::int32_t other_number,
-                                                std::int32_t other_designator, const std::vector<StartData>& starts,
-                                                float heading, bool primary, std::int32_t surface);
-
     void serialize(std::string& out) const;
 };
 

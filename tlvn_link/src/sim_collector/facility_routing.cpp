@@ -186,26 +186,6 @@ constexpr std::array<RouteRow, 18> routes{{
     {"MissedApproachLegData", approach_end_leg<MissedApproachLegData, &ApproachData::missed_legs>},
 }};
 
-struct PavementGroup {
-    float RunwayData::*length;
-    float RunwayData::*width;
-    std::int32_t RunwayData::*enable;
-};
-
-// Indexed by PavementState.
-constexpr std::array<PavementGroup, 6> pavement_groups{{
-    {&RunwayData::primary_blastpad_length, &RunwayData::primary_blastpad_width, &RunwayData::primary_blastpad_enable},
-    {&RunwayData::secondary_blastpad_length, &RunwayData::secondary_blastpad_width,
-     &RunwayData::secondary_blastpad_enable},
-    {&RunwayData::primary_threshold_length, &RunwayData::primary_threshold_width,
-     &RunwayData::primary_threshold_enable},
-    {&RunwayData::secondary_threshold_length, &RunwayData::secondary_threshold_width,
-     &RunwayData::secondary_threshold_enable},
-    {&RunwayData::primary_overrun_length, &RunwayData::primary_overrun_width, &RunwayData::primary_overrun_enable},
-    {&RunwayData::secondary_overrun_length, &RunwayData::secondary_overrun_width,
-     &RunwayData::secondary_overrun_enable},
-}};
-
 }  // namespace
 
 void place_pavement(JSONCollector& collector, const PavementData& pavement) {
@@ -214,7 +194,7 @@ void place_pavement(JSONCollector& collector, const PavementData& pavement) {
         TLVN_WARN(log_target, "Recieved a Pavement structure but no runway has been pushed");
         return;
     }
-    const auto& group = pavement_groups[static_cast<std::size_t>(collector.pavment_state)];
+    const auto& group = pavement_group(collector.pavment_state);
     runway->*group.length = pavement.length;
     runway->*group.width = pavement.width;
     runway->*group.enable = pavement.enable;

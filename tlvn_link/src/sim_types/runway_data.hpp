@@ -1,6 +1,8 @@
 #pragma once
 // A runway (block RUNWAY) with the pavement groups that its child blocks fill.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 
 #include "json/json.hpp"
 #include "sim_types/block_reader.hpp"
+#include "sim_types/pavement_state.hpp"
 
 namespace tlvn_link::sim_types {
 
@@ -105,5 +108,30 @@ struct RunwayData {
     [[nodiscard]] static RunwayData from_wire(const RunwayDataWire& wire);
     [[nodiscard]] static sc::Result<RunwayData> from_data_object(const sc::DataObject& object);
 };
+
+// One pavement group of a runway, as member pointers.
+struct PavementGroup {
+    float RunwayData::*length;
+    float RunwayData::*width;
+    std::int32_t RunwayData::*enable;
+};
+
+// Indexed by PavementState.
+inline constexpr std::array<PavementGroup, 6> pavement_groups{{
+    {&RunwayData::primary_blastpad_length, &RunwayData::primary_blastpad_width, &RunwayData::primary_blastpad_enable},
+    {&RunwayData::secondary_blastpad_length, &RunwayData::secondary_blastpad_width,
+     &RunwayData::secondary_blastpad_enable},
+    {&RunwayData::primary_threshold_length, &RunwayData::primary_threshold_width,
+     &RunwayData::primary_threshold_enable},
+    {&RunwayData::secondary_threshold_length, &RunwayData::secondary_threshold_width,
+     &RunwayData::secondary_threshold_enable},
+    {&RunwayData::primary_overrun_length, &RunwayData::primary_overrun_width, &RunwayData::primary_overrun_enable},
+    {&RunwayData::secondary_overrun_length, &RunwayData::secondary_overrun_width,
+     &RunwayData::secondary_overrun_enable},
+}};
+
+constexpr const PavementGroup& pavement_group(PavementState state) {
+    return pavement_groups[static_cast<std::size_t>(state)];
+}
 
 }  // namespace tlvn_link::sim_types
