@@ -21,6 +21,13 @@ struct IdHash {
     std::uint64_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
 };
 
+struct IdAt {
+    const std::vector<std::string>* ids;
+    std::string_view operator()(std::size_t i) const { return (*ids)[i]; }
+};
+
+using IdTable = IndexTable<std::string_view, IdAt, IdHash>;
+
 std::string id_text(const Uuid& id) {
     std::string text;
     text.reserve(32);
@@ -41,6 +48,98 @@ std::vector<sim_types::TaxiConnection> connections_of(const TaxiNetwork& network
             {std::string(edge.name), edge.isGate, edge.widthFeet, edge.pathType, target_text(edge.target)});
     }
     return connections;
+}
+
+// The graph's nodes in the order the network takes them: a node listed
+// twice stands once, by its first listing.
+struct Listing {
+    explicit Listing(const std::vector<std::string>& ids)
+        : first_listing(ids.size(), IdAt{&ids}), network_index(ids.size()) {}
+
+    IdTable first_listing;
+    std::vector<sim_types::TaxiPoint*> points;  // the graph's node of each network node
+    std::vector<std::uint32_t> network_index;   // the network node of each listed id
+};
+
+Listing list_nodes(TaxiGraph& graph) {
+    const std::vector<std::string>& ids = graph.point_uuids;
+    Listing listing(ids);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const auto found = graph.taxi_point_dictionary.find(ids[i]);
+        if (found == graph.taxi_point_dictionary.end()) {
+            fatal::fail(fmt::format("Unable to retrieve {} {} from taxi_point_dictionary",
+                                    i == 0 ? "first_point_uuid" : "second_point_uuid", ids[i]));
+        }
+        const std::size_t first = listing.first_listing.insert(i);
+        if (first == i) {
+            listing.network_index[i] = static_cast<std::uint32_t>(listing.points.size());
+            listing.points.push_back(&found->second);
+        } else {
+            listing.network_index[i] = listing.network_index[first];
+        }
+    }
+    return listing;
+}
+
+// An edge aimed at an id outside the listing gets a target past the nodes;
+// outside keeps its text, in target order.
+TaxiNetwork network_of(const Listing& listing, std::vector<std::string_view>& outside) {
+    TaxiNetwork network;
+    for (const sim_types::TaxiPoint* point : listing.points) {
+        const auto index = static_cast<std::uint32_t>(network.nodes.size());
+        network.nodes.push_back({index, point->pointType, point->orientation, point->biasX, point->biasZ, false,
+                                 static_cast<std::uint32_t>(network.edges.size()),
+                                 static_cast<std::uint32_t>(point->connections.size())});
+        for (const sim_types::TaxiConnection& c : point->connections) {
+            std::uint32_t target = 0;
+            if (const auto found = listing.first_listing.find(c.taxiPointGuid)) {
+                target = listing.network_index[*found];
+            } else {
+                target = static_cast<std::uint32_t>(listing.points.size() + outside.size());
+                outside.push_back(c.taxiPointGuid);
+            }
+            network.edges.push_back({c.icao, c.isGate, c.widthFeet, c.pathType, target});
+        }
+    }
+    return network;
+}
+
+// The names and outside texts are views into the graph's edges: every new
+// edge list is made before any is replaced.
+std::vector<std::vector<sim_types::TaxiConnection>> merged_connections(const TaxiNetwork& network,
+                                                                       const Listing& listing,
+                                                                       const std::vector<std::string_view>& outside) {
+    const auto target_text = [&](std::uint32_t target) {
+        return target < listing.points.size() ? listing.points[target]->guid
+                                              : std::string(outside[target - listing.points.size()]);
+    };
+    std::vector<std::vector<sim_types::TaxiConnection>> connections;
+    connections.reserve(network.nodes.size());
+    for (const TaxiNode& node : network.nodes) connections.push_back(connections_of(network, node, target_text));
+    return connections;
+}
+
+void hand_over_survivors(TaxiGraph& graph, const TaxiNetwork& network, const Listing& listing,
+                         std::vector<std::vector<sim_types::TaxiConnection>> connections, Survivors hand_over) {
+    graph.nodes.clear();
+    graph.nodes.reserve(network.nodes.size());
+    for (std::size_t n = 0; n < network.nodes.size(); ++n) {
+        sim_types::TaxiPoint& point = *listing.points[network.nodes[n].creation];
+        point.connections = std::move(connections[n]);
+        point.isTerminus = network.nodes[n].isTerminus;
+        if (hand_over == Survivors::moved) graph.nodes.push_back(std::move(point));
+        else graph.nodes.push_back(point);
+    }
+}
+
+void drop_absorbed(TaxiGraph& graph, const TaxiNetwork& network, const Listing& listing) {
+    std::vector<bool> survives(listing.points.size(), false);
+    for (const TaxiNode& node : network.nodes) survives[node.creation] = true;
+    for (std::size_t i = 0; i < listing.points.size(); ++i) {
+        if (survives[i]) continue;
+        listing.points[i]->connections.clear();
+        graph.taxi_point_dictionary.erase(listing.points[i]->guid);
+    }
 }
 
 }  // namespace
@@ -71,73 +170,12 @@ void build_taxi_points_from_paths(TaxiGraph& graph, const std::vector<sim_types:
 // listed twice stands once, by its first listing; an edge aimed at an id
 // outside the listing keeps its text.
 void merge_coincident_taxi_points(TaxiGraph& graph, Survivors hand_over) {
-    const std::vector<std::string>& ids = graph.point_uuids;
-    const std::size_t listed = ids.size();
-
-    std::vector<sim_types::TaxiPoint*> listing;  // the graph's node of each network node
-    std::vector<std::uint32_t> network_index(listed);
-    const auto id_at = [&ids](std::size_t i) { return std::string_view(ids[i]); };
-    IndexTable<std::string_view, decltype(id_at), IdHash> first_listing(listed, id_at);
-    for (std::size_t i = 0; i < listed; ++i) {
-        const auto found = graph.taxi_point_dictionary.find(ids[i]);
-        if (found == graph.taxi_point_dictionary.end()) {
-            fatal::fail(fmt::format("Unable to retrieve {} {} from taxi_point_dictionary",
-                                    i == 0 ? "first_point_uuid" : "second_point_uuid", ids[i]));
-        }
-        const std::size_t first = first_listing.insert(i);
-        if (first == i) {
-            network_index[i] = static_cast<std::uint32_t>(listing.size());
-            listing.push_back(&found->second);
-        } else {
-            network_index[i] = network_index[first];
-        }
-    }
-
-    TaxiNetwork network;
-    std::vector<std::string_view> outside;  // texts of targets past the nodes
-    for (sim_types::TaxiPoint* point : listing) {
-        const auto index = static_cast<std::uint32_t>(network.nodes.size());
-        network.nodes.push_back({index, point->pointType, point->orientation, point->biasX, point->biasZ, false,
-                                 static_cast<std::uint32_t>(network.edges.size()),
-                                 static_cast<std::uint32_t>(point->connections.size())});
-        for (const sim_types::TaxiConnection& c : point->connections) {
-            std::uint32_t target = 0;
-            if (const auto found = first_listing.find(c.taxiPointGuid)) {
-                target = network_index[*found];
-            } else {
-                target = static_cast<std::uint32_t>(listing.size() + outside.size());
-                outside.push_back(c.taxiPointGuid);
-            }
-            network.edges.push_back({c.icao, c.isGate, c.widthFeet, c.pathType, target});
-        }
-    }
+    const Listing listing = list_nodes(graph);
+    std::vector<std::string_view> outside;
+    TaxiNetwork network = network_of(listing, outside);
     merge_coincident(network);
-
-    // The names and outside texts are views into the graph's edges: every
-    // new edge list is made before any is replaced.
-    const auto target_text = [&](std::uint32_t target) {
-        return target < listing.size() ? listing[target]->guid : std::string(outside[target - listing.size()]);
-    };
-    std::vector<std::vector<sim_types::TaxiConnection>> connections;
-    connections.reserve(network.nodes.size());
-    for (const TaxiNode& node : network.nodes) connections.push_back(connections_of(network, node, target_text));
-
-    std::vector<bool> survives(listing.size(), false);
-    for (const TaxiNode& node : network.nodes) survives[node.creation] = true;
-    graph.nodes.clear();
-    graph.nodes.reserve(network.nodes.size());
-    for (std::size_t n = 0; n < network.nodes.size(); ++n) {
-        sim_types::TaxiPoint& point = *listing[network.nodes[n].creation];
-        point.connections = std::move(connections[n]);
-        point.isTerminus = network.nodes[n].isTerminus;
-        if (hand_over == Survivors::moved) graph.nodes.push_back(std::move(point));
-        else graph.nodes.push_back(point);
-    }
-    for (std::size_t i = 0; i < listing.size(); ++i) {
-        if (survives[i]) continue;
-        listing[i]->connections.clear();
-        graph.taxi_point_dictionary.erase(listing[i]->guid);
-    }
+    hand_over_survivors(graph, network, listing, merged_connections(network, listing, outside), hand_over);
+    drop_absorbed(graph, network, listing);
 }
 
 }  // namespace tlvn_link::utils::path_calculator
