@@ -14,7 +14,7 @@
 #include "sim_types/json_collector_ai.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
-#include "ws/blocking_work.hpp"
+#include "ws/blocking_work_testing.hpp"
 #include "ws/dump_readback.hpp"
 #include "tlvn_test/temp_folder.hpp"
 
@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override {
         // The read-backs resume on the fixture's pool, which goes with the test.
-        wait_for_blocking_work();
+        ws::testing::wait_for_blocking_work();
         logging::testing::reset();
         ::unsetenv("USERPROFILE");
         fs::current_path(previous_);

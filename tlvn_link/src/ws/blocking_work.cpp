@@ -1,4 +1,5 @@
 #include "ws/blocking_work.hpp"
+#include "ws/blocking_work_testing.hpp"
 
 #include <exception>
 #include <condition_variable>
@@ -41,7 +42,7 @@ asio::awaitable<void> run_blocking(const std::function<void()>& work) {
     if (failure) std::rethrow_exception(failure);
 }
 
-void wait_for_blocking_work() {
+void testing::wait_for_blocking_work() {
     // Each thread takes one of these only after the job it runs; once all of
     // them hold one at the same time, every earlier job is over.
     std::mutex mutex;

@@ -14,9 +14,4 @@ namespace tlvn_link::ws {
 // once, so work outlives it.
 boost::asio::awaitable<void> run_blocking(const std::function<void()>& work);
 
-// Returns once every job handed to the pool before the call has finished,
-// its hand-back to the caller's executor included: for tests that destroy
-// that executor afterwards.
-void wait_for_blocking_work();
-
 }  // namespace tlvn_link::ws
