@@ -155,7 +155,9 @@ protected:
         root_.write_config(port_);
         const int watch = ::inotify_init1(IN_CLOEXEC);
         ASSERT_GE(watch, 0);
-        ASSERT_GE(::inotify_add_watch(watch, root_.config_path().c_str(), IN_CLOSE_NOWRITE), 0);
+        // Opens are watched too: two closes in a row that are not read yet
+        // would reach the queue as one event.
+        ASSERT_GE(::inotify_add_watch(watch, root_.config_path().c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
         program_.emplace(options());
         int reads = 0;
         alignas(inotify_event) char events[4096];
