@@ -1,10 +1,10 @@
 // The command handler on arbitrary client texts. "Quit" ends the process and
-// is left out. A helper thread finishes the JSON commands as the util_monitor
-// thread does; after each message the harness plays the collector's part
-// (takes pending requests) so that no later message waits forever. The read
+// is left out. A helper thread runs the util_monitor's own loop, which
+// finishes each JSON command and wakes the handler waiting for it; after
+// each message the harness plays the collector's part (takes pending
+// requests) so that no later message waits forever. The read
 // back commands find two small dumps in the sandbox; what their writers
 // write must stay inside the writers' folders.
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -13,10 +13,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-
-#include <sys/syscall.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -77,16 +73,6 @@ void take_requests() {
 
 }  // namespace
 
-// The handler polls for the finished JSON command every 100 ms; capped at
-// 1 ms here, a JSON command costs the fuzzer no more than any other text.
-// A wait that never ends still never ends.
-extern "C" int nanosleep(const struct timespec* wanted, struct timespec* left) {
-    constexpr long cap_ns = 1'000'000;
-    struct timespec capped = *wanted;
-    if (capped.tv_sec > 0 || capped.tv_nsec > cap_ns) capped = {0, cap_ns};
-    return static_cast<int>(::syscall(SYS_nanosleep, &capped, left));
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     {
         std::ifstream in(TLVN_FUZZ_DUMP, std::ios::binary);
@@ -99,10 +85,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::enter_sandbox();
     harness = new Harness;
     harness->clients->lock_blocking()->emplace(client_id, ws::Client{client_id, harness->queue->make_sender()});
-    std::thread([] {
-        for (;;)
-            if (!manager::util_monitor::util_monitor_pass()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }).detach();
+    std::thread(manager::util_monitor::util_monitor_loop).detach();
     return 0;
 }
 
