@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <SimConnect.h>
+
 #include "flightwire_sdk/simconnect/base.hpp"
 
 namespace flightwire_sdk::simconnect {

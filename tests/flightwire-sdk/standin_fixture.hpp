@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <SimConnect.h>
 #include <sim_standin/server.hpp>
 
 #include "flightwire_sdk/simconnect/base.hpp"

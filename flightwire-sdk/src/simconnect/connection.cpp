@@ -1,15 +1,16 @@
 // Opening and closing the connection.
 #include <utility>
 
+#include <SimConnect.h>
+
 #include "c_string.hpp"
 #include "flightwire_sdk/simconnect/base.hpp"
-#include "log_target.hpp"
-#include "tlvn_link/logging/log.hpp"
+#include "log.hpp"
 
 namespace flightwire_sdk::simconnect {
 
 Result<SimConnect> SimConnect::open(std::string_view name) {
-    TLVN_DEBUG(log_target, "SimConnect::new name={}", debug_quoted(name));
+    FLIGHTWIRE_LOG(Debug, "SimConnect::new name=" + debug_quoted(name));
     const auto c_name = to_c_string(name);
     if (!c_name) return c_string_error();
     HANDLE handle = nullptr;
@@ -33,7 +34,7 @@ SimConnect::~SimConnect() { close(); }
 
 void SimConnect::close() noexcept {
     if (handle_ == nullptr) return;
-    TLVN_DEBUG(log_target, "SimConnect::drop");
+    FLIGHTWIRE_LOG(Debug, "SimConnect::drop");
     // Closing cannot fail from the caller's view; the result is ignored.
     (void)SimConnect_Close(handle_);
     handle_ = nullptr;

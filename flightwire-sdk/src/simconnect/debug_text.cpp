@@ -1,11 +1,20 @@
 #include "flightwire_sdk/simconnect/debug_text.hpp"
 
+#include <charconv>
 #include <cstdint>
+#include <iterator>
 
-#include <fmt/format.h>
+#include <SimConnect.h>
 
 namespace flightwire_sdk::simconnect {
 namespace {
+
+// Lower-case hexadecimal digits.
+std::string hex_digits(std::uintmax_t value) {
+    char digits[2 * sizeof value];
+    char* end = std::to_chars(std::begin(digits), std::end(digits), value, 16).ptr;
+    return std::string(digits, end);
+}
 
 template <class... Fields>
 std::string record_form(std::string_view name, const Fields&... fields) {
@@ -60,7 +69,7 @@ std::string debug_quoted(std::string_view text) {
         case '\0': quoted += "\\0"; break;
         default: {
             const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x20 || byte == 0x7f) quoted += fmt::format("\\u{{{:x}}}", byte);
+            if (byte < 0x20 || byte == 0x7f) quoted += "\\u{" + hex_digits(byte) + "}";
             else quoted += c;
         }
         }
@@ -70,7 +79,7 @@ std::string debug_quoted(std::string_view text) {
 }
 
 std::string debug_address(const void* address) {
-    return fmt::format("0x{:x}", reinterpret_cast<std::uintptr_t>(address));
+    return "0x" + hex_digits(reinterpret_cast<std::uintptr_t>(address));
 }
 
 std::string debug_text(const SimConnectError& error) { return std::visit(ErrorText{}, error); }

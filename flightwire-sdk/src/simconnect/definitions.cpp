@@ -2,6 +2,8 @@
 // SimConnect call each.
 #include <array>
 
+#include <SimConnect.h>
+
 #include "c_string.hpp"
 #include "flightwire_sdk/simconnect/base.hpp"
 

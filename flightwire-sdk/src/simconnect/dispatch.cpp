@@ -1,13 +1,13 @@
 // Turning one received message into a notification.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include <fmt/format.h>
+#include <SimConnect.h>
 
 #include "flightwire_sdk/simconnect/base.hpp"
-#include "log_target.hpp"
+#include "log.hpp"
 #include "message.hpp"
-#include "tlvn_link/logging/log.hpp"
 
 namespace flightwire_sdk::simconnect {
 namespace {
@@ -30,12 +30,12 @@ DispatchResult exception(const Message& message) {
     SIMCONNECT_RECV_EXCEPTION record;
     if (!message.holds(sizeof record)) return too_short();
     std::memcpy(&record, message.at(0), sizeof record);
-    TLVN_WARN(log_target, "Received {}", debug_text(record));
+    FLIGHTWIRE_LOG(Warn, "Received " + debug_text(record));
     return SimConnectError{simconnect_error::SimConnectException{record.dwException}};
 }
 
 DispatchResult object_data(const Message& message) {
-    TLVN_TRACE(log_target, "Received SIMCONNECT_RECV_SIMOBJECT_DATA");
+    FLIGHTWIRE_LOG(Trace, "Received SIMCONNECT_RECV_SIMOBJECT_DATA");
     if (!message.holds(data_offset)) return too_short();
     const auto request_id = *message.u32(object_request_id_offset);
     const auto define_id = *message.u32(object_define_id_offset);
@@ -54,7 +54,8 @@ DispatchResult facility_data(const Message& message) {
     const auto type = *message.u32(facility_type_offset);
     const auto kind = facility_record_kind(type);
     if (!kind) {
-        const auto line = fmt::format("Unable to convert recv id facility data_type: {} into Facility or Runway\n", type);
+        const std::string line =
+            "Unable to convert recv id facility data_type: " + std::to_string(type) + " into Facility or Runway\n";
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fflush(stdout);
         return std::optional<Notification>{};
@@ -78,21 +79,21 @@ Result<std::optional<Notification>> SimConnect::get_next_dispatch() {
     case SIMCONNECT_RECV_ID_NULL: return std::optional<Notification>{};
     case SIMCONNECT_RECV_ID_EXCEPTION: return exception(message);
     case SIMCONNECT_RECV_ID_OPEN:
-        TLVN_TRACE(log_target, "Received SIMCONNECT_RECV_OPEN");
+        FLIGHTWIRE_LOG(Trace, "Received SIMCONNECT_RECV_OPEN");
         return std::optional<Notification>{notification::Open{}};
     case SIMCONNECT_RECV_ID_QUIT:
-        TLVN_TRACE(log_target, "Received SIMCONNECT_RECV_QUIT");
+        FLIGHTWIRE_LOG(Trace, "Received SIMCONNECT_RECV_QUIT");
         return std::optional<Notification>{notification::Quit{}};
     case SIMCONNECT_RECV_ID_SIMOBJECT_DATA: return object_data(message);
     case SIMCONNECT_RECV_ID_SIMOBJECT_DATA_BYTYPE:
-        TLVN_TRACE(log_target, "Received SIMCONNECT_RECV_SIMOBJECT_DATA_BYTYPE");
+        FLIGHTWIRE_LOG(Trace, "Received SIMCONNECT_RECV_SIMOBJECT_DATA_BYTYPE");
         return std::optional<Notification>{};
     case SIMCONNECT_RECV_ID_FACILITY_DATA: return facility_data(message);
     case SIMCONNECT_RECV_ID_FACILITY_DATA_END: return std::optional<Notification>{notification::FacilityDataEnd{}};
     default: break;
     }
     const auto signed_id = static_cast<std::int32_t>(id);
-    TLVN_WARN(log_target, "Received unhandled notification ID: {}", signed_id);
+    FLIGHTWIRE_LOG(Warn, "Received unhandled notification ID: " + std::to_string(signed_id));
     return SimConnectError{simconnect_error::UnimplementedMessageType{signed_id}};
 }
 

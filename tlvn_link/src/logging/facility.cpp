@@ -8,6 +8,7 @@
 
 #include "record_pattern.hpp"
 #include "rolling_gzip_sink.hpp"
+#include "tlvn_base/log_sink.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
 
@@ -38,6 +39,9 @@ spdlog::level::level_enum to_spdlog(Level level) {
 }
 
 constexpr Level configured_level = Level::Warn;
+
+// The libraries below this one write their records through the base library.
+constexpr tlvn_base::LogSink facility_sink{&enabled, &write_formatted};
 
 }  // namespace
 
@@ -72,6 +76,7 @@ std::optional<std::string> set_up(const std::filesystem::path& log_path, std::ui
     } catch (const std::exception& e) {
         return std::string("cannot set up logging: ") + e.what();
     }
+    tlvn_base::install_log_sink(facility_sink);
     state.max_level.store(configured_level, std::memory_order_release);
     return std::nullopt;
 }

@@ -43,10 +43,11 @@ public:
     Result<void> request_facility_data(std::uint32_t define_id, std::uint32_t request_id, std::string_view icao);
 
 private:
-    explicit SimConnect(HANDLE handle) noexcept : handle_(handle) {}
+    // The SimConnect handle, a plain pointer, so that <SimConnect.h> stays out of this header.
+    explicit SimConnect(void* handle) noexcept : handle_(handle) {}
     void close() noexcept;
 
-    HANDLE handle_ = nullptr;
+    void* handle_ = nullptr;
 };
 
 }  // namespace flightwire_sdk::simconnect

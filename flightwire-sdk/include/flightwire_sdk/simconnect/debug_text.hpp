@@ -5,10 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include <SimConnect.h>
-
 #include "flightwire_sdk/simconnect/error.hpp"
 #include "flightwire_sdk/simconnect/notification.hpp"
+
+// The message records of <SimConnect.h>, named only: that header brings in
+// <windows.h> on Windows, which the binding's users need not see.
+struct SIMCONNECT_RECV;
+struct SIMCONNECT_RECV_EXCEPTION;
 
 namespace flightwire_sdk::simconnect {
 

@@ -3,11 +3,14 @@
 
 #include <string_view>
 
+#include "tlvn_base/log_sink.hpp"
+
 namespace tlvn_link::logging {
 
-// Most severe first; a record passes when its level is at most max_level().
-// Off sorts before every level, so nothing passes before set-up.
-enum class Level : int { Off = 0, Error, Warn, Info, Debug, Trace };
+// A record passes when its level is at most max_level(); nothing passes
+// before set-up. The levels are the base library's, which the libraries below
+// this one log with.
+using Level = tlvn_base::LogLevel;
 
 // "off" until set-up, "warn" after it.
 Level max_level() noexcept;
