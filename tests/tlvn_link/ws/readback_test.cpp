@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "handler_fixture.hpp"
@@ -55,6 +56,17 @@ protected:
         fs::create_directories(fs::path(std::string(folder)));
         std::ofstream(fs::path(std::string(folder)) / name, std::ios::binary) << text;
     }
+    // Each dump written, then each asked for, in order.
+    struct Dump {
+        std::string_view folder;
+        std::string name;
+        std::string text;
+        std::string command;
+    };
+    void write_and_ask(const std::vector<Dump>& dumps) {
+        for (const Dump& dump : dumps) write_dump(dump.folder, dump.name, dump.text);
+        for (const Dump& dump : dumps) handle(dump.command);
+    }
     std::string log() const { return read_file(root_ / "talverin.log"); }
     // The files the writers left in the per-user folder.
     std::vector<std::string> written() const {
@@ -85,12 +97,9 @@ std::string traffic_dump(const std::string& icao = "ZZTS") {
 }
 
 TEST_F(ReadBackTest, AReadableDumpRunsTheWriterAndIsAnswered) {
-    write_dump(airport_dump_folder, "EGLL_raw.json", airport_dump("EGLL"));
-    write_dump(airport_dump_folder, "_raw.json", airport_dump("ZZMN"));
-    write_dump(traffic_dump_folder, "KJFK.traffic_raw.json", traffic_dump("KJFK"));
-    handle("FacilitiesJson:EGLL");
-    handle("FacilitiesJson:");
-    handle("TrafficFacilitiesJson:KJFK");
+    write_and_ask({{airport_dump_folder, "EGLL_raw.json", airport_dump("EGLL"), "FacilitiesJson:EGLL"},
+                   {airport_dump_folder, "_raw.json", airport_dump("ZZMN"), "FacilitiesJson:"},
+                   {traffic_dump_folder, "KJFK.traffic_raw.json", traffic_dump("KJFK"), "TrafficFacilitiesJson:KJFK"}});
     EXPECT_EQ(replies(), (Texts{"JsonFacilityReady", "JsonFacilityReady", "JsonFacilityReady"}));
     EXPECT_EQ(written(), (std::vector<std::string>{"EGLL.json", "KJFK.traffic.json", "ZZMN.json"}));
     EXPECT_TRUE(tlvn_test::flags_are_clear());
@@ -99,12 +108,9 @@ TEST_F(ReadBackTest, AReadableDumpRunsTheWriterAndIsAnswered) {
 // A dump that reads well but whose ICAO the writers refuse as a file name
 // writes nothing, so nothing is reported as ready; the refusal is recorded.
 TEST_F(ReadBackTest, ADumpWhoseIcaoIsRefusedIsNotAnswered) {
-    write_dump(airport_dump_folder, "UP_raw.json", airport_dump("../ZZTS"));
-    write_dump(airport_dump_folder, "EMPTY_raw.json", airport_dump(""));
-    write_dump(traffic_dump_folder, "SLASH.traffic_raw.json", traffic_dump("ZZ/TS"));
-    handle("FacilitiesJson:UP");
-    handle("FacilitiesJson:EMPTY");
-    handle("TrafficFacilitiesJson:SLASH");
+    write_and_ask({{airport_dump_folder, "UP_raw.json", airport_dump("../ZZTS"), "FacilitiesJson:UP"},
+                   {airport_dump_folder, "EMPTY_raw.json", airport_dump(""), "FacilitiesJson:EMPTY"},
+                   {traffic_dump_folder, "SLASH.traffic_raw.json", traffic_dump("ZZ/TS"), "TrafficFacilitiesJson:SLASH"}});
     EXPECT_TRUE(replies().empty());
     EXPECT_TRUE(written().empty());
     const std::string records = log();
