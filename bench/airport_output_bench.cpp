@@ -21,20 +21,20 @@
 
 #include <unistd.h>
 
-#include "airport_output/airport.hpp"
-#include "airport_output/airport_collector.hpp"
-#include "airport_output/airport_lists.hpp"
-#include "airport_output/gate.hpp"
-#include "airport_output/output_record.hpp"
-#include "json/json.hpp"
 #include "pairwise_merge.hpp"
 #include "sim_standin/facilities.hpp"
-#include "sim_types/json_collector.hpp"
 #include "support/full_load.hpp"
 #include "support/side_by_side.hpp"
-#include "utils/path_calculator.hpp"
-#include "utils/taxi_network.hpp"
-#include "ws/dump_readback.hpp"
+#include "tlvn_link/airport_output/airport.hpp"
+#include "tlvn_link/airport_output/airport_collector.hpp"
+#include "tlvn_link/airport_output/airport_lists.hpp"
+#include "tlvn_link/airport_output/gate.hpp"
+#include "tlvn_link/airport_output/output_record.hpp"
+#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/sim_types/json_collector.hpp"
+#include "tlvn_link/utils/path_calculator.hpp"
+#include "tlvn_link/utils/taxi_network.hpp"
+#include "tlvn_link/ws/dump_readback.hpp"
 
 namespace {
 

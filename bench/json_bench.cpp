@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "json/json.hpp"
 #include "support/side_by_side.hpp"
+#include "tlvn_link/json/json.hpp"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "json/json.hpp"
 #include "sim_standin/facilities.hpp"
-#include "sim_types/json_collector.hpp"
+#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/sim_types/json_collector.hpp"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "airport_output/airport_collector.hpp"
-#include "airport_output/airport_collector_ai.hpp"
-#include "json/json.hpp"
 #include "poison.hpp"
 #include "sandbox.hpp"
-#include "sim_types/json_collector.hpp"
-#include "sim_types/json_collector_ai.hpp"
+#include "tlvn_link/airport_output/airport_collector.hpp"
+#include "tlvn_link/airport_output/airport_collector_ai.hpp"
+#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/sim_types/json_collector.hpp"
+#include "tlvn_link/sim_types/json_collector_ai.hpp"
 
 namespace {
 

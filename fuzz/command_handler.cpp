@@ -18,16 +18,16 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
 
-#include "json/json.hpp"
 #include "sandbox.hpp"
-#include "sim_types/json_collector.hpp"
-#include "sim_types/json_collector_ai.hpp"
-#include "state/hand_off.hpp"
-#include "util_monitor/util_monitor.hpp"
-#include "ws/client_map.hpp"
-#include "ws/handlers.hpp"
-#include "ws/message.hpp"
-#include "ws/outgoing_queue.hpp"
+#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/sim_types/json_collector.hpp"
+#include "tlvn_link/sim_types/json_collector_ai.hpp"
+#include "tlvn_link/state/hand_off.hpp"
+#include "tlvn_link/util_monitor/util_monitor.hpp"
+#include "tlvn_link/ws/client_map.hpp"
+#include "tlvn_link/ws/handlers.hpp"
+#include "tlvn_link/ws/message.hpp"
+#include "tlvn_link/ws/outgoing_queue.hpp"
 
 namespace {
 

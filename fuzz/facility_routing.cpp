@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "flightwire_sdk/simconnect/record_kind.hpp"
-#include "json/json.hpp"
-#include "sim_collector/facility_routing.hpp"
-#include "sim_types/json_collector.hpp"
+#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/sim_collector/facility_routing.hpp"
+#include "tlvn_link/sim_types/json_collector.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "sim_collector/facility_definitions.hpp"
 #include "sim_standin/facilities.hpp"
+#include "tlvn_link/sim_collector/facility_definitions.hpp"
 
 namespace {
 

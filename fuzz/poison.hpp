@@ -10,7 +10,7 @@
 #include <tuple>
 #include <type_traits>
 
-#include "json/json.hpp"
+#include "tlvn_link/json/json.hpp"
 
 namespace fuzz {
 

@@ -13,8 +13,8 @@
 
 #include <unistd.h>
 
-#include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/state/hand_off.hpp"
 #include "tmp_folder.hpp"
 
 namespace fuzz {

@@ -1,6 +1,6 @@
 // The program's rules for a test build whose outgoing queues hold 256 KiB, so
 // that a test reaches the cap in a moment.
-#include "ws/connection_rules.hpp"
+#include "tlvn_link/ws/connection_rules.hpp"
 
 namespace tlvn_link::ws {
 

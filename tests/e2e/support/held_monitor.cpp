@@ -6,7 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "util_monitor/util_monitor_hold.hpp"
+#include "tlvn_link/util_monitor/util_monitor_hold.hpp"
 
 namespace tlvn_link::manager::util_monitor {
 

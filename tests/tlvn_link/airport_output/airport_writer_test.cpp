@@ -14,17 +14,17 @@
 #include <utility>
 #include <vector>
 
-#include "airport_output/airport.hpp"
-#include "airport_output/airport_collector.hpp"
-#include "airport_output/airport_collector_ai.hpp"
-#include "airport_output/output_record.hpp"
-#include "fatal/fail.hpp"
-#include "json/json.hpp"
-#include "sim_types/json_collector.hpp"
-#include "sim_types/json_collector_ai.hpp"
-#include "state/hand_off.hpp"
+#include "tlvn_link/airport_output/airport.hpp"
+#include "tlvn_link/airport_output/airport_collector.hpp"
+#include "tlvn_link/airport_output/airport_collector_ai.hpp"
+#include "tlvn_link/airport_output/output_record.hpp"
+#include "tlvn_link/fatal/fail.hpp"
+#include "tlvn_link/json/json.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
+#include "tlvn_link/sim_types/json_collector.hpp"
+#include "tlvn_link/sim_types/json_collector_ai.hpp"
+#include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_test/death_test_child.hpp"
 
 namespace tlvn_link::sim_types {

@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "airport_output/airport_files.hpp"
-#include "airport_output/airport_header.hpp"
-#include "airport_output/approach.hpp"
-#include "airport_output/comm.hpp"
-#include "airport_output/elapsed_text.hpp"
-#include "airport_output/feet.hpp"
-#include "airport_output/output_code_tables.hpp"
-#include "airport_output/runway_identifier.hpp"
+#include "elapsed_text.hpp"
+#include "feet.hpp"
+#include "output_code_tables.hpp"
+#include "runway_identifier.hpp"
+#include "tlvn_link/airport_output/airport_files.hpp"
+#include "tlvn_link/airport_output/airport_header.hpp"
+#include "tlvn_link/airport_output/approach.hpp"
+#include "tlvn_link/airport_output/comm.hpp"
 
 namespace tlvn_link::sim_types {
 namespace {

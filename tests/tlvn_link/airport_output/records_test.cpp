@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "airport_output/airport.hpp"
-#include "airport_output/approach.hpp"
-#include "airport_output/comm.hpp"
-#include "airport_output/gate.hpp"
-#include "airport_output/procedure.hpp"
-#include "airport_output/procedure_leg.hpp"
-#include "airport_output/runway_end.hpp"
-#include "airport_output/taxi_point.hpp"
-#include "airport_output/traffic_airport.hpp"
-#include "utils/taxi_network.hpp"
-#include "utils/uuid.hpp"
+#include "tlvn_link/airport_output/airport.hpp"
+#include "tlvn_link/airport_output/approach.hpp"
+#include "tlvn_link/airport_output/comm.hpp"
+#include "tlvn_link/airport_output/gate.hpp"
+#include "tlvn_link/airport_output/procedure.hpp"
+#include "tlvn_link/airport_output/procedure_leg.hpp"
+#include "tlvn_link/airport_output/runway_end.hpp"
+#include "tlvn_link/airport_output/taxi_point.hpp"
+#include "tlvn_link/utils/taxi_network.hpp"
+#include "tlvn_link/utils/uuid.hpp"
+#include "traffic_airport.hpp"
 
 namespace tlvn_link::sim_types {
 namespace {

@@ -21,8 +21,8 @@
 #include <sys/resource.h>
 #endif
 
-#include "airport_output/replace_file.hpp"
-#include "state/runtime_thread.hpp"
+#include "replace_file.hpp"
+#include "tlvn_link/state/runtime_thread.hpp"
 #include "tlvn_test/temp_folder.hpp"
 
 namespace tlvn_link::sim_types::replace_file {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "config/bounded_file.hpp"
-#include "config/configuration.hpp"
+#include "bounded_file.hpp"
+#include "tlvn_link/config/configuration.hpp"
 #include "tlvn_test/temp_folder.hpp"
 
 #ifndef _WIN32

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "config/configuration.hpp"
+#include "tlvn_link/config/configuration.hpp"
 
 namespace tlvn_link::config {
 namespace {

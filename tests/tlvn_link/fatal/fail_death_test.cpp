@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "tlvn_test/death_test_child.hpp"
-#include "fatal/fail.hpp"
-#include "tlvn_test/start_gate.hpp"
+#include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "tlvn_test/death_test_child.hpp"
+#include "tlvn_test/start_gate.hpp"
 
 namespace tlvn_link::fatal {
 namespace {

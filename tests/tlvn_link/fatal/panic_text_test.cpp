@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "fatal/fail.hpp"
+#include "tlvn_link/fatal/fail.hpp"
 
 namespace tlvn_link::fatal {
 namespace {

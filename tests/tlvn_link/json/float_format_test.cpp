@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "json/float_format.hpp"
+#include "tlvn_link/json/float_format.hpp"
 
 namespace {
 

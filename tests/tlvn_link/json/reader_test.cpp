@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "json/reader.hpp"
+#include "tlvn_link/json/reader.hpp"
 
 namespace {
 

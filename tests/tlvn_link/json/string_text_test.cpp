@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "json/reader.hpp"
-#include "json/string_escape.hpp"
 #include "tlvn_base/utf8.hpp"
+#include "tlvn_link/json/reader.hpp"
+#include "tlvn_link/json/string_escape.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "json/json.hpp"
+#include "tlvn_link/json/json.hpp"
 
 namespace test_records {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "microphone_monitor/microphone_monitor_broadcast.hpp"
+#include "microphone_monitor_broadcast.hpp"
 
 namespace tlvn_link::manager::microphone_monitor::test {
 namespace {

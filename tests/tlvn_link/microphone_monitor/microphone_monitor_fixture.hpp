@@ -20,12 +20,12 @@
 
 #include <platform/keys/scripted_key_reader.hpp>
 
-#include "microphone_monitor/microphone_monitor_clock.hpp"
-#include "microphone_monitor/microphone_monitor_loop.hpp"
-#include "microphone_monitor/microphone_monitor_state.hpp"
+#include "microphone_monitor_clock.hpp"
+#include "microphone_monitor_loop.hpp"
+#include "microphone_monitor_state.hpp"
+#include "tlvn_link/ws/client_map.hpp"
+#include "tlvn_link/ws/outgoing_queue.hpp"
 #include "tlvn_test/temp_folder.hpp"
-#include "ws/client_map.hpp"
-#include "ws/outgoing_queue.hpp"
 
 namespace tlvn_link::manager::microphone_monitor::test {
 

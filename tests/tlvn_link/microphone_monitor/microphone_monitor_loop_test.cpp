@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #endif
 
-#include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
+#include "tlvn_link/state/hand_off.hpp"
 
 namespace tlvn_link::manager::microphone_monitor::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <regex>
 
-#include "config/configuration.hpp"
-#include "microphone_monitor/microphone_monitor.hpp"
+#include "tlvn_link/config/configuration.hpp"
+#include "tlvn_link/microphone_monitor/microphone_monitor.hpp"
 
 namespace tlvn_link::manager::microphone_monitor::test {
 namespace {

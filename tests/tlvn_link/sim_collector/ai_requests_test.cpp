@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "ai_requests.hpp"
 #include "collector_fixture.hpp"
-#include "sim_collector/ai_requests.hpp"
-#include "sim_types/ai_craft_data.hpp"
+#include "tlvn_link/sim_types/ai_craft_data.hpp"
 
 namespace tlvn_link::manager::sim_collector::test {
 namespace {

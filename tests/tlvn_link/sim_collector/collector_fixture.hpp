@@ -23,16 +23,16 @@
 
 #include <sim_standin/server.hpp>
 
-#include "sim_collector/sim_collector_loop.hpp"
+#include "sim_collector_loop.hpp"
 #include "sim_standin/wire_writer.hpp"
-#include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
+#include "tlvn_link/state/hand_off.hpp"
+#include "tlvn_link/ws/client_map.hpp"
+#include "tlvn_link/ws/outgoing_queue.hpp"
 #include "tlvn_test/hand_off_reset.hpp"
 #include "tlvn_test/standin.hpp"
 #include "tlvn_test/temp_folder.hpp"
-#include "ws/client_map.hpp"
-#include "ws/outgoing_queue.hpp"
 
 namespace tlvn_link::manager::sim_collector::test {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "collector_fixture.hpp"
-#include "sim_collector/facility_definitions.hpp"
 #include "sim_standin/facilities.hpp"
+#include "tlvn_link/sim_collector/facility_definitions.hpp"
 #include "tlvn_test/facility_definition_texts.hpp"
 
 namespace tlvn_link::manager::sim_collector::test {

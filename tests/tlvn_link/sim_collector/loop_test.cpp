@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ai_requests.hpp"
 #include "collector_fixture.hpp"
 #include "flightwire_sdk/simconnect/base.hpp"
-#include "sim_collector/ai_requests.hpp"
 #include "watching_relay.hpp"
 
 namespace tlvn_link::manager::sim_collector::test {

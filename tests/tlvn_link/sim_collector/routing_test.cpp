@@ -9,8 +9,8 @@
 
 #include "collector_fixture.hpp"
 #include "flightwire_sdk/simconnect/base.hpp"
-#include "json/json.hpp"
-#include "sim_collector/facility_routing.hpp"
+#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/sim_collector/facility_routing.hpp"
 
 namespace tlvn_link::manager::sim_collector::test {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <sim_standin/server.hpp>
 
-#include "sim_types/ai_craft_data.hpp"
-#include "sim_types/airplane_data.hpp"
+#include "tlvn_link/sim_types/ai_craft_data.hpp"
+#include "tlvn_link/sim_types/airplane_data.hpp"
 #include "tlvn_test/standin.hpp"
 
 namespace tlvn_link::sim_types {

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "sim_types/json_collector.hpp"
-#include "sim_types/json_collector_ai.hpp"
-#include "sim_types/pavement_state.hpp"
+#include "tlvn_link/sim_types/json_collector.hpp"
+#include "tlvn_link/sim_types/json_collector_ai.hpp"
+#include "tlvn_link/sim_types/pavement_state.hpp"
 
 namespace tlvn_link::sim_types {
 namespace {

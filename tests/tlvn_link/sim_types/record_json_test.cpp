@@ -4,17 +4,17 @@
 #include <limits>
 #include <string>
 
-#include "sim_types/approach_data.hpp"
-#include "sim_types/facility_data.hpp"
-#include "sim_types/facility_data_ai.hpp"
-#include "sim_types/frequency_data.hpp"
-#include "sim_types/gate_data.hpp"
-#include "sim_types/name_data.hpp"
-#include "sim_types/path_data.hpp"
-#include "sim_types/point_data.hpp"
-#include "sim_types/runway_data.hpp"
-#include "sim_types/star_data.hpp"
-#include "sim_types/start_data.hpp"
+#include "tlvn_link/sim_types/approach_data.hpp"
+#include "tlvn_link/sim_types/facility_data.hpp"
+#include "tlvn_link/sim_types/facility_data_ai.hpp"
+#include "tlvn_link/sim_types/frequency_data.hpp"
+#include "tlvn_link/sim_types/gate_data.hpp"
+#include "tlvn_link/sim_types/name_data.hpp"
+#include "tlvn_link/sim_types/path_data.hpp"
+#include "tlvn_link/sim_types/point_data.hpp"
+#include "tlvn_link/sim_types/runway_data.hpp"
+#include "tlvn_link/sim_types/star_data.hpp"
+#include "tlvn_link/sim_types/start_data.hpp"
 
 namespace tlvn_link::sim_types {
 namespace {

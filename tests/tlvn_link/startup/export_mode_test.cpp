@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "startup/command_line.hpp"
-#include "startup/export_mode.hpp"
-#include "state/hand_off.hpp"
+#include "command_line.hpp"
+#include "export_mode.hpp"
+#include "tlvn_link/state/hand_off.hpp"
 
 namespace tlvn_link::startup {
 namespace {

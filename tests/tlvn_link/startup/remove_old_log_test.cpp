@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "startup/remove_old_log.hpp"
+#include "remove_old_log.hpp"
 #include "tlvn_test/temp_folder.hpp"
 
 namespace tlvn_link::startup {

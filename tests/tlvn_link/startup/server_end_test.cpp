@@ -13,7 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "startup/runtime.hpp"
+#include "tlvn_link/startup/runtime.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "startup/user_paths.hpp"
+#include "user_paths.hpp"
 
 namespace tlvn_link::startup {
 namespace {

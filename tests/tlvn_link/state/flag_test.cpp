@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "state/hand_off.hpp"
+#include "tlvn_link/state/hand_off.hpp"
 
 namespace tlvn_link::state {
 namespace {

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_test/start_gate.hpp"
-#include "state/hand_off.hpp"
 
 namespace tlvn_link::state {
 namespace {

@@ -12,7 +12,7 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_future.hpp>
 
-#include "state/wake_up.hpp"
+#include "tlvn_link/state/wake_up.hpp"
 
 namespace tlvn_link::state {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <thread>
 
-#include "state/hand_off.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
+#include "tlvn_link/state/hand_off.hpp"
+#include "tlvn_link/util_monitor/util_monitor.hpp"
 #include "tlvn_test/hand_off_reset.hpp"
 #include "tlvn_test/temp_folder.hpp"
-#include "util_monitor/util_monitor.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

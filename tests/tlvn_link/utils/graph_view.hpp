@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "utils/path_calculator.hpp"
-#include "utils/taxi_network.hpp"
+#include "tlvn_link/utils/path_calculator.hpp"
+#include "tlvn_link/utils/taxi_network.hpp"
 
 namespace tlvn_link::utils::path_calculator::test {
 

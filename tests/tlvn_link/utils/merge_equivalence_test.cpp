@@ -15,9 +15,9 @@
 
 #include "graph_view.hpp"
 #include "pairwise_merge.hpp"
-#include "utils/path_calculator.hpp"
-#include "utils/taxi_network.hpp"
-#include "utils/uuid.hpp"
+#include "tlvn_link/utils/path_calculator.hpp"
+#include "tlvn_link/utils/taxi_network.hpp"
+#include "tlvn_link/utils/uuid.hpp"
 
 namespace tlvn_link::utils::path_calculator::test {
 namespace {

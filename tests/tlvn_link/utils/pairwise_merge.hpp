@@ -9,8 +9,8 @@
 
 #include <fmt/format.h>
 
-#include "fatal/fail.hpp"
-#include "utils/path_calculator.hpp"
+#include "tlvn_link/fatal/fail.hpp"
+#include "tlvn_link/utils/path_calculator.hpp"
 
 namespace tlvn_link::utils::path_calculator::reference {
 

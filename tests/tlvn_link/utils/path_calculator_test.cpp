@@ -1,4 +1,4 @@
-#include "utils/path_calculator.hpp"
+#include "tlvn_link/utils/path_calculator.hpp"
 
 #include <gtest/gtest.h>
 

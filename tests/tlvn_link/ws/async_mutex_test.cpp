@@ -15,7 +15,7 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/use_future.hpp>
 
-#include "ws/async_mutex.hpp"
+#include "tlvn_link/ws/async_mutex.hpp"
 
 namespace asio = boost::asio;
 using namespace std::chrono_literals;

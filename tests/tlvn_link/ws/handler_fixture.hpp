@@ -15,9 +15,9 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_future.hpp>
 
+#include "tlvn_link/ws/client_map.hpp"
+#include "tlvn_link/ws/handlers.hpp"
 #include "tlvn_test/hand_off_reset.hpp"
-#include "ws/client_map.hpp"
-#include "ws/handlers.hpp"
 
 namespace tlvn_link::ws::test {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "handler_fixture.hpp"
-#include "state/hand_off.hpp"
-#include "util_monitor/util_monitor.hpp"
+#include "tlvn_link/state/hand_off.hpp"
+#include "tlvn_link/util_monitor/util_monitor.hpp"
 
 namespace tlvn_link::ws::test {
 namespace {

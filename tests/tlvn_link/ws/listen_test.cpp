@@ -6,7 +6,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
-#include "ws/server.hpp"
+#include "tlvn_link/ws/server.hpp"
 
 namespace asio = boost::asio;
 using asio::ip::tcp;

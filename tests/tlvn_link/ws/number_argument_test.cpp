@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ws/number_argument.hpp"
+#include "tlvn_link/ws/number_argument.hpp"
 
 namespace tlvn_link::ws {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "ws/outgoing_queue.hpp"
+#include "tlvn_link/ws/outgoing_queue.hpp"
 
 namespace tlvn_link::ws {
 namespace {

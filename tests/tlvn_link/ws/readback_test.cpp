@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "blocking_work_testing.hpp"
 #include "handler_fixture.hpp"
-#include "json/json.hpp"
-#include "sim_types/json_collector.hpp"
-#include "sim_types/json_collector_ai.hpp"
+#include "tlvn_link/json/json.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
-#include "ws/blocking_work_testing.hpp"
-#include "ws/dump_readback.hpp"
+#include "tlvn_link/sim_types/json_collector.hpp"
+#include "tlvn_link/sim_types/json_collector_ai.hpp"
+#include "tlvn_link/ws/dump_readback.hpp"
 #include "tlvn_test/temp_folder.hpp"
 
 namespace fs = std::filesystem;

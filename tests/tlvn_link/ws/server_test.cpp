@@ -27,12 +27,12 @@
 #include <sys/socket.h>
 #endif
 
-#include "tlvn_test/hand_off_reset.hpp"
-#include "state/hand_off.hpp"
+#include "forwarder.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
-#include "ws/forwarder.hpp"
-#include "ws/server.hpp"
+#include "tlvn_link/state/hand_off.hpp"
+#include "tlvn_link/ws/server.hpp"
+#include "tlvn_test/hand_off_reset.hpp"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;

@@ -9,8 +9,8 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
 
+#include "sim_lost.hpp"
 #include "tlvn_test/hand_off_reset.hpp"
-#include "ws/sim_lost.hpp"
 
 namespace tlvn_link::ws::test {
 namespace {

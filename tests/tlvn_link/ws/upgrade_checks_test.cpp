@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ws/upgrade_checks.hpp"
+#include "upgrade_checks.hpp"
 
 namespace http = boost::beast::http;
 

@@ -1,6 +1,6 @@
-#include "airport_output/airport.hpp"
+#include "tlvn_link/airport_output/airport.hpp"
 
-#include "airport_output/output_record.hpp"
+#include "tlvn_link/airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 

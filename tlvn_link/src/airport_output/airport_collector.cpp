@@ -1,4 +1,4 @@
-#include "airport_output/airport_collector.hpp"
+#include "tlvn_link/airport_output/airport_collector.hpp"
 
 #include <chrono>
 #include <cstddef>
@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "airport_output/airport.hpp"
-#include "airport_output/airport_files.hpp"
-#include "airport_output/elapsed_text.hpp"
-#include "airport_output/output_record.hpp"
-#include "json/json.hpp"
-#include "state/hand_off.hpp"
+#include "elapsed_text.hpp"
 #include "tlvn_base/log_targets.hpp"
+#include "tlvn_link/airport_output/airport.hpp"
+#include "tlvn_link/airport_output/airport_files.hpp"
+#include "tlvn_link/airport_output/output_record.hpp"
+#include "tlvn_link/json/json.hpp"
 #include "tlvn_link/logging/log.hpp"
-#include "utils/taxi_network.hpp"
+#include "tlvn_link/state/hand_off.hpp"
+#include "tlvn_link/utils/taxi_network.hpp"
 
 namespace tlvn_link::sim_types::airport_collector {
 namespace {

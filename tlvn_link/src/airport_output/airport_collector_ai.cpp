@@ -1,12 +1,12 @@
-#include "airport_output/airport_collector_ai.hpp"
+#include "tlvn_link/airport_output/airport_collector_ai.hpp"
 
 #include <string>
 
-#include "airport_output/airport_files.hpp"
-#include "airport_output/traffic_airport.hpp"
-#include "json/json.hpp"
-#include "state/hand_off.hpp"
 #include "tlvn_base/log_targets.hpp"
+#include "tlvn_link/airport_output/airport_files.hpp"
+#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/state/hand_off.hpp"
+#include "traffic_airport.hpp"
 
 namespace tlvn_link::sim_types::airport_collector_ai {
 namespace {

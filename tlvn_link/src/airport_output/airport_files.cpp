@@ -1,4 +1,4 @@
-#include "airport_output/airport_files.hpp"
+#include "tlvn_link/airport_output/airport_files.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,10 +10,10 @@
 
 #include <fmt/format.h>
 
-#include "airport_output/replace_file.hpp"
-#include "fatal/fail.hpp"
+#include "replace_file.hpp"
 #include "tlvn_base/os_text.hpp"
 #include "tlvn_base/utf8.hpp"
+#include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
 
 namespace tlvn_link::sim_types::airport_files {

@@ -1,6 +1,6 @@
-#include "airport_output/airport_header.hpp"
+#include "tlvn_link/airport_output/airport_header.hpp"
 
-#include "airport_output/feet.hpp"
+#include "feet.hpp"
 #include "tlvn_base/utf8.hpp"
 
 namespace tlvn_link::sim_types {

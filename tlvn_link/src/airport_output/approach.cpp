@@ -1,9 +1,9 @@
-#include "airport_output/approach.hpp"
+#include "tlvn_link/airport_output/approach.hpp"
 
-#include "airport_output/output_code_tables.hpp"
-#include "airport_output/output_record.hpp"
-#include "airport_output/runway_identifier.hpp"
+#include "output_code_tables.hpp"
+#include "runway_identifier.hpp"
 #include "tlvn_base/utf8.hpp"
+#include "tlvn_link/airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 

@@ -1,9 +1,9 @@
-#include "airport_output/comm.hpp"
+#include "tlvn_link/airport_output/comm.hpp"
 
 #include <charconv>
 
-#include "airport_output/output_code_tables.hpp"
-#include "airport_output/output_record.hpp"
+#include "output_code_tables.hpp"
+#include "tlvn_link/airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 

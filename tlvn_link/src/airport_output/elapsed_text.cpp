@@ -1,4 +1,4 @@
-#include "airport_output/elapsed_text.hpp"
+#include "elapsed_text.hpp"
 
 #include <array>
 #include <cstdint>

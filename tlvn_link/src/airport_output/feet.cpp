@@ -1,4 +1,4 @@
-#include "airport_output/feet.hpp"
+#include "feet.hpp"
 
 #include <algorithm>
 #include <cmath>

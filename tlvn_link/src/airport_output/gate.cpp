@@ -1,7 +1,7 @@
-#include "airport_output/gate.hpp"
+#include "tlvn_link/airport_output/gate.hpp"
 
-#include "airport_output/output_code_tables.hpp"
-#include "airport_output/output_record.hpp"
+#include "output_code_tables.hpp"
+#include "tlvn_link/airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 

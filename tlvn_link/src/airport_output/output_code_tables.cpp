@@ -1,4 +1,4 @@
-#include "airport_output/output_code_tables.hpp"
+#include "output_code_tables.hpp"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "airport_output/procedure_leg.hpp"
+#include "tlvn_link/airport_output/procedure_leg.hpp"
 
-#include "airport_output/feet.hpp"
-#include "airport_output/output_code_tables.hpp"
-#include "airport_output/output_record.hpp"
+#include "feet.hpp"
+#include "output_code_tables.hpp"
+#include "tlvn_link/airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 

@@ -1,4 +1,4 @@
-#include "airport_output/replace_file.hpp"
+#include "replace_file.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,8 +16,8 @@
 #include <unistd.h>
 #endif
 
-#include "state/runtime_thread.hpp"
 #include "tlvn_base/utf8.hpp"
+#include "tlvn_link/state/runtime_thread.hpp"
 
 namespace tlvn_link::sim_types::replace_file {
 namespace {

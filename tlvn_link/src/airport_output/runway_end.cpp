@@ -1,14 +1,14 @@
-#include "airport_output/runway_end.hpp"
+#include "tlvn_link/airport_output/runway_end.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "airport_output/feet.hpp"
-#include "airport_output/output_code_tables.hpp"
-#include "airport_output/output_record.hpp"
-#include "airport_output/runway_identifier.hpp"
+#include "feet.hpp"
+#include "output_code_tables.hpp"
+#include "runway_identifier.hpp"
+#include "tlvn_link/airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 

@@ -1,4 +1,4 @@
-#include "airport_output/runway_identifier.hpp"
+#include "runway_identifier.hpp"
 
 #include <array>
 #include <string_view>

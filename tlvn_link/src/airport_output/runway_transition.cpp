@@ -1,7 +1,7 @@
-#include "airport_output/runway_transition.hpp"
+#include "tlvn_link/airport_output/runway_transition.hpp"
 
-#include "airport_output/output_record.hpp"
-#include "airport_output/runway_identifier.hpp"
+#include "runway_identifier.hpp"
+#include "tlvn_link/airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 

@@ -1,8 +1,8 @@
-#include "airport_output/taxi_point.hpp"
+#include "tlvn_link/airport_output/taxi_point.hpp"
 
-#include "airport_output/output_record.hpp"
-#include "airport_output/taxi_network_json.hpp"
-#include "utils/uuid.hpp"
+#include "tlvn_link/airport_output/output_record.hpp"
+#include "tlvn_link/airport_output/taxi_network_json.hpp"
+#include "tlvn_link/utils/uuid.hpp"
 
 namespace tlvn_link::sim_types {
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <tuple>
 
-#include "airport_output/airport_header.hpp"
-#include "airport_output/airport_lists.hpp"
-#include "json/json.hpp"
-#include "sim_types/json_collector_ai.hpp"
+#include "tlvn_link/airport_output/airport_header.hpp"
+#include "tlvn_link/airport_output/airport_lists.hpp"
+#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/sim_types/json_collector_ai.hpp"
 
 namespace tlvn_link::sim_types {
 

@@ -1,4 +1,4 @@
-#include "config/bounded_file.hpp"
+#include "bounded_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

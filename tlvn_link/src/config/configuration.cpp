@@ -1,10 +1,10 @@
-#include "config/configuration.hpp"
+#include "tlvn_link/config/configuration.hpp"
 
 #include <variant>
 
-#include "config/bounded_file.hpp"
-#include "json/json.hpp"
+#include "bounded_file.hpp"
 #include "tlvn_base/utf8.hpp"
+#include "tlvn_link/json/json.hpp"
 
 namespace tlvn_link::config {
 namespace {

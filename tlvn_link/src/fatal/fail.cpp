@@ -1,4 +1,4 @@
-#include "fatal/fail.hpp"
+#include "tlvn_link/fatal/fail.hpp"
 
 #include <atomic>
 #include <cstdio>

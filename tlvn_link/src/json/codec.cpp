@@ -1,4 +1,4 @@
-#include "json/codec.hpp"
+#include "tlvn_link/json/codec.hpp"
 
 #include <cmath>
 

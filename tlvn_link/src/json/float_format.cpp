@@ -1,4 +1,4 @@
-#include "json/float_format.hpp"
+#include "tlvn_link/json/float_format.hpp"
 
 #include <charconv>
 #include <climits>

@@ -1,14 +1,14 @@
-#include "json/reader.hpp"
+#include "tlvn_link/json/reader.hpp"
 
 #include <algorithm>
 #include <bitset>
 #include <charconv>
 #include <cmath>
 
-#include "json/float_format.hpp"
-#include "json/plain_run.hpp"
-#include "json/string_escape.hpp"
+#include "plain_run.hpp"
 #include "tlvn_base/utf8.hpp"
+#include "tlvn_link/json/float_format.hpp"
+#include "tlvn_link/json/string_escape.hpp"
 
 namespace tlvn_link::json {
 

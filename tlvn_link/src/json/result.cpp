@@ -1,4 +1,4 @@
-#include "json/result.hpp"
+#include "tlvn_link/json/result.hpp"
 
 namespace tlvn_link::json {
 

@@ -1,6 +1,6 @@
-#include "json/string_escape.hpp"
+#include "tlvn_link/json/string_escape.hpp"
 
-#include "json/plain_run.hpp"
+#include "plain_run.hpp"
 #include "tlvn_base/utf8.hpp"
 
 namespace tlvn_link::json {

@@ -1,10 +1,10 @@
-#include "json/writer.hpp"
+#include "tlvn_link/json/writer.hpp"
 
 #include <charconv>
 
-#include "json/float_format.hpp"
-#include "json/plain_run.hpp"
-#include "json/string_escape.hpp"
+#include "plain_run.hpp"
+#include "tlvn_link/json/float_format.hpp"
+#include "tlvn_link/json/string_escape.hpp"
 
 namespace tlvn_link::json {
 

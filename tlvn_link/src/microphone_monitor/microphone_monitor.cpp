@@ -1,11 +1,11 @@
-#include "microphone_monitor/microphone_monitor.hpp"
+#include "tlvn_link/microphone_monitor/microphone_monitor.hpp"
 
 #include <utility>
 
 #include <platform/keys/key_state.hpp>
 
-#include "microphone_monitor/microphone_monitor_clock.hpp"
-#include "microphone_monitor/microphone_monitor_loop.hpp"
+#include "microphone_monitor_clock.hpp"
+#include "microphone_monitor_loop.hpp"
 
 namespace tlvn_link::manager::microphone_monitor {
 

@@ -1,4 +1,4 @@
-#include "microphone_monitor/microphone_monitor_broadcast.hpp"
+#include "microphone_monitor_broadcast.hpp"
 
 namespace tlvn_link::manager::microphone_monitor {
 

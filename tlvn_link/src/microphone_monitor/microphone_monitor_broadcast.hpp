@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ws/client_map.hpp"
+#include "tlvn_link/ws/client_map.hpp"
 
 namespace tlvn_link::manager::microphone_monitor {
 

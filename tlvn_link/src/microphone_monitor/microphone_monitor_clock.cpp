@@ -1,4 +1,4 @@
-#include "microphone_monitor/microphone_monitor_clock.hpp"
+#include "microphone_monitor_clock.hpp"
 
 #include <thread>
 

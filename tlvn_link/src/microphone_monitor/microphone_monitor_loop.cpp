@@ -1,14 +1,14 @@
-#include "microphone_monitor/microphone_monitor_loop.hpp"
+#include "microphone_monitor_loop.hpp"
 
 #include <array>
 #include <utility>
 
-#include "config/configuration.hpp"
-#include "fatal/fail.hpp"
-#include "microphone_monitor/microphone_monitor_broadcast.hpp"
-#include "state/hand_off.hpp"
+#include "microphone_monitor_broadcast.hpp"
 #include "tlvn_base/log_targets.hpp"
+#include "tlvn_link/config/configuration.hpp"
+#include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/state/hand_off.hpp"
 
 namespace tlvn_link::manager::microphone_monitor {
 namespace {

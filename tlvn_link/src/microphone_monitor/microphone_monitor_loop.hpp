@@ -7,9 +7,9 @@
 
 #include <platform/keys/key_state.hpp>
 
-#include "microphone_monitor/microphone_monitor_clock.hpp"
-#include "microphone_monitor/microphone_monitor_state.hpp"
-#include "ws/client_map.hpp"
+#include "microphone_monitor_clock.hpp"
+#include "microphone_monitor_state.hpp"
+#include "tlvn_link/ws/client_map.hpp"
 
 namespace tlvn_link::manager::microphone_monitor {
 

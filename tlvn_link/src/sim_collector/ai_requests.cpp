@@ -1,4 +1,4 @@
-#include "sim_collector/ai_requests.hpp"
+#include "ai_requests.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -6,12 +6,12 @@
 
 #include <fmt/format.h>
 
-#include "fatal/fail.hpp"
 #include "flightwire_sdk/simconnect/debug_text.hpp"
-#include "sim_collector/sim_collector_log.hpp"
-#include "sim_types/ai_craft_data.hpp"
-#include "state/hand_off.hpp"
+#include "sim_collector_log.hpp"
+#include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/sim_types/ai_craft_data.hpp"
+#include "tlvn_link/state/hand_off.hpp"
 
 namespace tlvn_link::manager::sim_collector {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "flightwire_sdk/simconnect/base.hpp"
-#include "ws/client_map.hpp"
+#include "tlvn_link/ws/client_map.hpp"
 
 namespace tlvn_link::manager::sim_collector {
 

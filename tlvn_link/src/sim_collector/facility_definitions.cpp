@@ -1,9 +1,9 @@
-#include "sim_collector/facility_definitions.hpp"
+#include "tlvn_link/sim_collector/facility_definitions.hpp"
 
 #include <initializer_list>
 #include <string_view>
 
-#include "fatal/fail.hpp"
+#include "tlvn_link/fatal/fail.hpp"
 
 namespace tlvn_link::manager::sim_collector {
 namespace {

@@ -1,4 +1,4 @@
-#include "sim_collector/facility_requests.hpp"
+#include "facility_requests.hpp"
 
 #include <optional>
 #include <string>
@@ -6,15 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "airport_output/airport_collector.hpp"
-#include "airport_output/airport_collector_ai.hpp"
-#include "fatal/fail.hpp"
 #include "flightwire_sdk/simconnect/debug_text.hpp"
-#include "sim_collector/facility_definitions.hpp"
-#include "sim_collector/sim_collector_log.hpp"
-#include "state/hand_off.hpp"
+#include "sim_collector_log.hpp"
+#include "tlvn_link/airport_output/airport_collector.hpp"
+#include "tlvn_link/airport_output/airport_collector_ai.hpp"
+#include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/sim_collector/facility_definitions.hpp"
+#include "tlvn_link/state/hand_off.hpp"
 
 namespace tlvn_link::manager::sim_collector {
 namespace {

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "flightwire_sdk/simconnect/base.hpp"
-#include "sim_collector/facility_routing.hpp"
-#include "sim_types/json_collector.hpp"
-#include "sim_types/json_collector_ai.hpp"
+#include "tlvn_link/sim_collector/facility_routing.hpp"
+#include "tlvn_link/sim_types/json_collector.hpp"
+#include "tlvn_link/sim_types/json_collector_ai.hpp"
 
 namespace tlvn_link::manager::sim_collector {
 

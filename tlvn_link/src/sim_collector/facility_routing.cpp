@@ -1,4 +1,4 @@
-#include "sim_collector/facility_routing.hpp"
+#include "tlvn_link/sim_collector/facility_routing.hpp"
 
 #include <array>
 #include <optional>
@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "flightwire_sdk/simconnect/debug_text.hpp"
-#include "sim_collector/sim_collector_log.hpp"
-#include "sim_types/approach_leg_data.hpp"
-#include "sim_types/final_approach_leg_data.hpp"
-#include "sim_types/missed_approach_leg_data.hpp"
+#include "sim_collector_log.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/sim_types/approach_leg_data.hpp"
+#include "tlvn_link/sim_types/final_approach_leg_data.hpp"
+#include "tlvn_link/sim_types/missed_approach_leg_data.hpp"
 
 namespace tlvn_link::manager::sim_collector {
 namespace {

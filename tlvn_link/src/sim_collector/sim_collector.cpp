@@ -1,4 +1,4 @@
-#include "sim_collector/sim_collector.hpp"
+#include "tlvn_link/sim_collector/sim_collector.hpp"
 
 #include <chrono>
 #include <optional>
@@ -6,15 +6,15 @@
 #include <utility>
 #include <variant>
 
-#include "fatal/fail.hpp"
+#include "ai_requests.hpp"
 #include "flightwire_sdk/simconnect/debug_text.hpp"
-#include "sim_collector/ai_requests.hpp"
-#include "sim_collector/facility_routing.hpp"
-#include "sim_collector/sim_collector_log.hpp"
-#include "sim_collector/sim_collector_loop.hpp"
-#include "sim_types/airplane_data.hpp"
-#include "state/hand_off.hpp"
+#include "sim_collector_log.hpp"
+#include "sim_collector_loop.hpp"
+#include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/sim_collector/facility_routing.hpp"
+#include "tlvn_link/sim_types/airplane_data.hpp"
+#include "tlvn_link/state/hand_off.hpp"
 
 namespace tlvn_link::manager::sim_collector {
 namespace {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "sim_collector/ai_requests.hpp"
-#include "sim_collector/facility_requests.hpp"
-#include "ws/client_map.hpp"
+#include "ai_requests.hpp"
+#include "facility_requests.hpp"
+#include "tlvn_link/ws/client_map.hpp"
 
 namespace tlvn_link::manager::sim_collector {
 

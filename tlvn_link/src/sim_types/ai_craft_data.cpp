@@ -1,4 +1,4 @@
-#include "sim_types/ai_craft_data.hpp"
+#include "tlvn_link/sim_types/ai_craft_data.hpp"
 
 #include <array>
 

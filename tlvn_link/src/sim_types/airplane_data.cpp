@@ -1,10 +1,10 @@
-#include "sim_types/airplane_data.hpp"
+#include "tlvn_link/sim_types/airplane_data.hpp"
 
 #include <array>
 #include <cmath>
 #include <limits>
 
-#include "sim_types/block_reader.hpp"
+#include "tlvn_link/sim_types/block_reader.hpp"
 
 namespace tlvn_link::sim_types {
 namespace {

@@ -1,4 +1,4 @@
-#include "sim_types/approach_data.hpp"
+#include "tlvn_link/sim_types/approach_data.hpp"
 
 namespace tlvn_link::sim_types {
 

@@ -1,4 +1,4 @@
-#include "sim_types/enroute_transition_data.hpp"
+#include "tlvn_link/sim_types/enroute_transition_data.hpp"
 
 namespace tlvn_link::sim_types {
 

@@ -1,4 +1,4 @@
-#include "sim_types/final_approach_leg_data.hpp"
+#include "tlvn_link/sim_types/final_approach_leg_data.hpp"
 
 namespace tlvn_link::sim_types {
 

@@ -1,4 +1,4 @@
-#include "sim_types/frequency_data.hpp"
+#include "tlvn_link/sim_types/frequency_data.hpp"
 
 namespace tlvn_link::sim_types {
 

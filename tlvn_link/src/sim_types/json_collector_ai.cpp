@@ -1,4 +1,4 @@
-#include "sim_types/json_collector_ai.hpp"
+#include "tlvn_link/sim_types/json_collector_ai.hpp"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "sim_types/name_data.hpp"
+#include "tlvn_link/sim_types/name_data.hpp"
 
 namespace tlvn_link::sim_types {
 

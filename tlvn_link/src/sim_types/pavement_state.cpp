@@ -1,4 +1,4 @@
-#include "sim_types/pavement_state.hpp"
+#include "tlvn_link/sim_types/pavement_state.hpp"
 
 namespace tlvn_link::sim_types {
 

@@ -1,4 +1,4 @@
-#include "sim_types/runway_transition_data.hpp"
+#include "tlvn_link/sim_types/runway_transition_data.hpp"
 
 namespace tlvn_link::sim_types {
 

@@ -1,4 +1,4 @@
-#include "sim_types/start_data.hpp"
+#include "tlvn_link/sim_types/start_data.hpp"
 
 namespace tlvn_link::sim_types {
 

@@ -1,22 +1,22 @@
-#include "startup/async_main.hpp"
+#include "async_main.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "config/configuration.hpp"
-#include "fatal/fail.hpp"
-#include "startup/command_line.hpp"
-#include "startup/dedicated_threads.hpp"
-#include "startup/export_mode.hpp"
-#include "startup/remove_old_log.hpp"
-#include "startup/user_paths.hpp"
+#include "command_line.hpp"
+#include "dedicated_threads.hpp"
+#include "export_mode.hpp"
+#include "remove_old_log.hpp"
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_base/utf8.hpp"
+#include "tlvn_link/config/configuration.hpp"
+#include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
-#include "ws/client_map.hpp"
-#include "ws/server.hpp"
+#include "tlvn_link/ws/client_map.hpp"
+#include "tlvn_link/ws/server.hpp"
+#include "user_paths.hpp"
 
 namespace tlvn_link::startup {
 

@@ -1,15 +1,15 @@
-#include "startup/dedicated_threads.hpp"
+#include "dedicated_threads.hpp"
 
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
 
-#include "fatal/fail.hpp"
-#include "microphone_monitor/microphone_monitor.hpp"
-#include "sim_collector/sim_collector.hpp"
-#include "state/hand_off.hpp"
-#include "util_monitor/util_monitor.hpp"
+#include "tlvn_link/fatal/fail.hpp"
+#include "tlvn_link/microphone_monitor/microphone_monitor.hpp"
+#include "tlvn_link/sim_collector/sim_collector.hpp"
+#include "tlvn_link/state/hand_off.hpp"
+#include "tlvn_link/util_monitor/util_monitor.hpp"
 
 namespace tlvn_link::startup {
 namespace {

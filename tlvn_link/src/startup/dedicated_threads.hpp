@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "ws/client_map.hpp"
+#include "tlvn_link/ws/client_map.hpp"
 
 namespace tlvn_link::startup {
 

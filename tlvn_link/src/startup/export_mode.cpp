@@ -1,6 +1,6 @@
-#include "startup/export_mode.hpp"
+#include "export_mode.hpp"
 
-#include "state/hand_off.hpp"
+#include "tlvn_link/state/hand_off.hpp"
 
 namespace tlvn_link::startup {
 

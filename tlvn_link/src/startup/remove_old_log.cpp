@@ -1,4 +1,4 @@
-#include "startup/remove_old_log.hpp"
+#include "remove_old_log.hpp"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "startup/runtime.hpp"
+#include "tlvn_link/startup/runtime.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -9,9 +9,9 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 
-#include "fatal/fail.hpp"
-#include "startup/async_main.hpp"
-#include "state/runtime_thread.hpp"
+#include "async_main.hpp"
+#include "tlvn_link/fatal/fail.hpp"
+#include "tlvn_link/state/runtime_thread.hpp"
 
 #ifndef _WIN32
 #include <csignal>

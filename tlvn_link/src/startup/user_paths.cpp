@@ -1,4 +1,4 @@
-#include "startup/user_paths.hpp"
+#include "user_paths.hpp"
 
 #include "tlvn_base/os_text.hpp"
 

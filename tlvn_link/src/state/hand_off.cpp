@@ -1,4 +1,4 @@
-#include "state/hand_off.hpp"
+#include "tlvn_link/state/hand_off.hpp"
 
 namespace tlvn_link::state {
 namespace {

@@ -1,4 +1,4 @@
-#include "state/runtime_thread.hpp"
+#include "tlvn_link/state/runtime_thread.hpp"
 
 namespace tlvn_link::state {
 namespace {

@@ -1,4 +1,4 @@
-#include "state/wake_up.hpp"
+#include "tlvn_link/state/wake_up.hpp"
 
 #include <algorithm>
 #include <utility>

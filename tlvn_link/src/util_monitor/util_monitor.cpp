@@ -1,4 +1,4 @@
-#include "util_monitor/util_monitor.hpp"
+#include "tlvn_link/util_monitor/util_monitor.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "json/json.hpp"
-#include "state/hand_off.hpp"
 #include "tlvn_base/log_targets.hpp"
+#include "tlvn_link/json/json.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
-#include "util_monitor/util_monitor_commands.hpp"
-#include "util_monitor/util_monitor_hold.hpp"
+#include "tlvn_link/state/hand_off.hpp"
+#include "tlvn_link/util_monitor/util_monitor_commands.hpp"
+#include "tlvn_link/util_monitor/util_monitor_hold.hpp"
 
 namespace tlvn_link::manager::util_monitor {
 namespace {

@@ -1,6 +1,6 @@
 // Alone in its file, so that a test build's definition replaces it at link
 // time.
-#include "util_monitor/util_monitor_hold.hpp"
+#include "tlvn_link/util_monitor/util_monitor_hold.hpp"
 
 namespace tlvn_link::manager::util_monitor {
 

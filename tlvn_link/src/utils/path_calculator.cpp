@@ -1,4 +1,4 @@
-#include "utils/path_calculator.hpp"
+#include "tlvn_link/utils/path_calculator.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,10 +9,10 @@
 
 #include <fmt/format.h>
 
-#include "fatal/fail.hpp"
-#include "utils/index_table.hpp"
-#include "utils/taxi_network.hpp"
-#include "utils/uuid.hpp"
+#include "index_table.hpp"
+#include "tlvn_link/fatal/fail.hpp"
+#include "tlvn_link/utils/taxi_network.hpp"
+#include "tlvn_link/utils/uuid.hpp"
 
 namespace tlvn_link::utils::path_calculator {
 namespace {

@@ -1,13 +1,13 @@
-#include "utils/taxi_network.hpp"
+#include "tlvn_link/utils/taxi_network.hpp"
 
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
+#include "index_table.hpp"
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/log.hpp"
-#include "utils/index_table.hpp"
 
 namespace tlvn_link::utils::path_calculator {
 namespace {

@@ -1,4 +1,4 @@
-#include "utils/uuid.hpp"
+#include "tlvn_link/utils/uuid.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ws/async_mutex.hpp"
+#include "tlvn_link/ws/async_mutex.hpp"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "ws/blocking_work.hpp"
-#include "ws/blocking_work_testing.hpp"
+#include "blocking_work.hpp"
+#include "blocking_work_testing.hpp"
 
 #include <exception>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "ws/client_map.hpp"
+#include "tlvn_link/ws/client_map.hpp"
 
 #include <functional>
 #include <random>

@@ -1,4 +1,4 @@
-#include "ws/connection.hpp"
+#include "connection.hpp"
 
 #include <exception>
 #include <string>
@@ -11,14 +11,14 @@
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 
-#include "fatal/fail.hpp"
+#include "forwarder.hpp"
+#include "sim_lost.hpp"
 #include "tlvn_base/log_targets.hpp"
+#include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
-#include "utils/uuid.hpp"
-#include "ws/forwarder.hpp"
-#include "ws/handlers.hpp"
-#include "ws/outgoing_queue.hpp"
-#include "ws/sim_lost.hpp"
+#include "tlvn_link/utils/uuid.hpp"
+#include "tlvn_link/ws/handlers.hpp"
+#include "tlvn_link/ws/outgoing_queue.hpp"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;

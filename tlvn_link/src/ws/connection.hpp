@@ -6,10 +6,10 @@
 #include <boost/asio/awaitable.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 
-#include "ws/client_map.hpp"
-#include "ws/connection_rules.hpp"
-#include "ws/upgrade_checks.hpp"
-#include "ws/websocket.hpp"
+#include "tlvn_link/ws/client_map.hpp"
+#include "tlvn_link/ws/connection_rules.hpp"
+#include "upgrade_checks.hpp"
+#include "websocket.hpp"
 
 namespace tlvn_link::ws {
 

@@ -1,4 +1,4 @@
-#include "ws/dump_readback.hpp"
+#include "tlvn_link/ws/dump_readback.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "airport_output/airport_files.hpp"
-#include "json/json.hpp"
-#include "json/string_escape.hpp"
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_base/utf8.hpp"
+#include "tlvn_link/airport_output/airport_files.hpp"
+#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/json/string_escape.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
 

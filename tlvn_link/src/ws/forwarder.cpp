@@ -1,4 +1,4 @@
-#include "ws/forwarder.hpp"
+#include "forwarder.hpp"
 
 #include <deque>
 #include <string>

@@ -8,8 +8,8 @@
 #include <boost/asio/awaitable.hpp>
 #include <boost/system/error_code.hpp>
 
-#include "ws/outgoing_queue.hpp"
-#include "ws/websocket.hpp"
+#include "tlvn_link/ws/outgoing_queue.hpp"
+#include "websocket.hpp"
 
 namespace tlvn_link::ws {
 

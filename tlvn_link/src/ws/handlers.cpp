@@ -1,4 +1,4 @@
-#include "ws/handlers.hpp"
+#include "tlvn_link/ws/handlers.hpp"
 
 #include <array>
 #include <chrono>
@@ -8,15 +8,15 @@
 
 #include <fmt/format.h>
 
-#include "airport_output/airport_collector.hpp"
-#include "airport_output/airport_collector_ai.hpp"
-#include "fatal/fail.hpp"
-#include "state/hand_off.hpp"
+#include "blocking_work.hpp"
 #include "tlvn_base/log_targets.hpp"
+#include "tlvn_link/airport_output/airport_collector.hpp"
+#include "tlvn_link/airport_output/airport_collector_ai.hpp"
+#include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
-#include "ws/blocking_work.hpp"
-#include "ws/dump_readback.hpp"
+#include "tlvn_link/state/hand_off.hpp"
+#include "tlvn_link/ws/dump_readback.hpp"
 
 namespace asio = boost::asio;
 

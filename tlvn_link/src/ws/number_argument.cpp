@@ -1,4 +1,4 @@
-#include "ws/number_argument.hpp"
+#include "tlvn_link/ws/number_argument.hpp"
 
 #include <array>
 #include <charconv>

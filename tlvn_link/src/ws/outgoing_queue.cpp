@@ -1,4 +1,4 @@
-#include "ws/outgoing_queue.hpp"
+#include "tlvn_link/ws/outgoing_queue.hpp"
 
 namespace tlvn_link::ws {
 

@@ -1,4 +1,4 @@
-#include "ws/connection_rules.hpp"
+#include "tlvn_link/ws/connection_rules.hpp"
 
 namespace tlvn_link::ws {
 

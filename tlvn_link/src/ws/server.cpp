@@ -1,4 +1,4 @@
-#include "ws/server.hpp"
+#include "tlvn_link/ws/server.hpp"
 
 #include <chrono>
 #include <string>
@@ -19,11 +19,11 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 
-#include "fatal/fail.hpp"
+#include "connection.hpp"
 #include "tlvn_base/log_targets.hpp"
+#include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
-#include "ws/connection.hpp"
-#include "ws/upgrade_checks.hpp"
+#include "upgrade_checks.hpp"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;

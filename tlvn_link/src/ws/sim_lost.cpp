@@ -1,4 +1,4 @@
-#include "ws/sim_lost.hpp"
+#include "sim_lost.hpp"
 
 #include <chrono>
 
@@ -9,10 +9,10 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
-#include "fatal/fail.hpp"
-#include "state/hand_off.hpp"
 #include "tlvn_base/log_targets.hpp"
+#include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/state/hand_off.hpp"
 
 namespace asio = boost::asio;
 

@@ -1,4 +1,4 @@
-#include "ws/upgrade_checks.hpp"
+#include "upgrade_checks.hpp"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "state/hand_off.hpp"
+#include "tlvn_link/state/hand_off.hpp"
 
 namespace tlvn_test {
 

@@ -1,0 +1,12 @@
+// Writes the airport file (and, in airport export mode, the raw dump and the
+// editor copy) for one collected airport. False when its ICAO is refused as
+// a file name and nothing was written.
+#pragma once
+
+#include "tlvn_link/sim_types/json_collector.hpp"
+
+namespace tlvn_link::sim_types::airport_collector {
+
+bool generate_airport_file(const JSONCollector& collector);
+
+}  // namespace tlvn_link::sim_types::airport_collector

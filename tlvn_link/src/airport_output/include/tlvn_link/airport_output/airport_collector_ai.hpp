@@ -1,0 +1,12 @@
+// Writes the traffic airport file (and, in traffic export mode, the raw dump
+// and the editor copy) for one collected traffic airport. False when its
+// ICAO is refused as a file name and nothing was written.
+#pragma once
+
+#include "tlvn_link/sim_types/json_collector_ai.hpp"
+
+namespace tlvn_link::sim_types::airport_collector_ai {
+
+bool generate_traffic_airport_file(const JSONCollectorAI& collector);
+
+}  // namespace tlvn_link::sim_types::airport_collector_ai
