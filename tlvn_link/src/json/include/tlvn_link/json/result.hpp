@@ -21,6 +21,7 @@ struct Error {
 
 // Success or one Error, one pointer wide.
 using Status = tlvn_base::Result<void, Error>;
+static_assert(sizeof(Status) == sizeof(void*), "the readers return a Status from every step");
 template <class T>
 using Result = tlvn_base::Result<T, Error>;
 
