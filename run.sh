@@ -47,7 +47,7 @@ ensure_node_modules() {
 configure_and_build() {
     local preset="$1"
     log "configure $preset"
-    cmake --preset "$preset" >/dev/null
+    cmake --preset "$preset" -DTLVN_WARNINGS_AS_ERRORS="${TLVN_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
     log "build $preset"
     cmake --build --preset "$preset" -j "$(nproc)"
 }
@@ -103,6 +103,8 @@ cmd_windows() {
 # run on top would add a whole build and show nothing new.
 cmd_test() {
     local failed=0
+    # Every build of the run fails on a warning of ours.
+    export TLVN_WARNINGS_AS_ERRORS=ON
     ensure_node_modules
     ensure_packages "${LINUX_PACKAGES[@]}" clang
     log "AddressSanitizer + UndefinedBehaviorSanitizer"
@@ -159,7 +161,8 @@ usage: ./run.sh <command>
   test      build and run every test: Linux unit and end-to-end tests under
             ASan+UBSan, the threaded and end-to-end tests under TSan, each
             fuzz target for a minute, then the Windows cross build, its checks,
-            its main road and its unit tests under wine
+            its main road and its unit tests under wine; a warning of ours
+            fails any of its builds
   build     build the Linux debug preset
   windows   cross-build the Windows deliverables and unit tests, run the Windows
             checks, the main road and the unit tests under wine

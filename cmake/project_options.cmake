@@ -3,6 +3,11 @@
 
 add_library(tlvn_warnings INTERFACE)
 target_compile_options(tlvn_warnings INTERFACE -Wall -Wextra)
+# The build is warning-free; the test run keeps it so.
+option(TLVN_WARNINGS_AS_ERRORS "Our own warnings fail the build" OFF)
+if(TLVN_WARNINGS_AS_ERRORS)
+  target_compile_options(tlvn_warnings INTERFACE -Werror)
+endif()
 
 # __FILE__ and std::source_location report paths relative to the repository,
 # also where ccache (with its base_dir set) hands the compiler a source path

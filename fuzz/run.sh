@@ -12,6 +12,7 @@
 #   FUZZ_JOBS      build jobs (default: the processors, at most 4)
 #   FUZZ_PARALLEL  targets fuzzed at once (default: the processors, at most 4)
 #   FUZZ_TIMEOUT   seconds one input may take before it counts as a hang (default 20)
+#   TLVN_WARNINGS_AS_ERRORS  ON: any warning of ours fails the build (default OFF)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -34,9 +35,8 @@ artifacts="$root/build/fuzz-artifacts"
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (apt-get install clang)" >&2; exit 2; }
 
-if [[ ! -f "$build/build.ninja" ]]; then
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-fi
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DTLVN_WARNINGS_AS_ERRORS="${TLVN_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 started=$SECONDS
 if (( ci )); then
   # Only the failing command's output; the progress lines are of no use in a log.

@@ -9,7 +9,8 @@
 #            threads) and "e2e" (the real program as a child process)
 #
 # usage: scripts/sanitizers.sh address|thread [build folder]
-# JOBS (default: the number of cores) sets the build and ctest parallelism.
+# JOBS (default: the number of cores) sets the build and ctest parallelism;
+# TLVN_WARNINGS_AS_ERRORS=ON makes any warning of ours fail the build.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -44,7 +45,8 @@ result() {
 }
 
 echo "==> configure $PRESET in $BUILD"
-cmake --preset "$PRESET" -B "$BUILD" >/dev/null || { result FAIL; exit 1; }
+cmake --preset "$PRESET" -B "$BUILD" -DTLVN_WARNINGS_AS_ERRORS="${TLVN_WARNINGS_AS_ERRORS:-OFF}" >/dev/null ||
+    { result FAIL; exit 1; }
 echo "==> build"
 cmake --build "$BUILD" -j "$JOBS" "${BUILD_TARGETS[@]}" || { result FAIL; exit 1; }
 
