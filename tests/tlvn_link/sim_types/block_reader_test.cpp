@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tlvn_link/json/json.hpp"
 #include "tlvn_link/sim_types/approach_data.hpp"
 #include "tlvn_link/sim_types/facility_data.hpp"
 #include "tlvn_link/sim_types/frequency_data.hpp"

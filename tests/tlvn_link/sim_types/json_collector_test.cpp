@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "tlvn_link/json/json.hpp"
 #include "tlvn_link/sim_types/json_collector.hpp"
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
 #include "tlvn_link/sim_types/pavement_state.hpp"

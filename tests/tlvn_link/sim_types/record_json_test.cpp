@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "tlvn_link/json/json.hpp"
 #include "tlvn_link/sim_types/approach_data.hpp"
 #include "tlvn_link/sim_types/facility_data.hpp"
 #include "tlvn_link/sim_types/facility_data_ai.hpp"

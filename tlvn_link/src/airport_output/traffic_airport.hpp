@@ -8,7 +8,8 @@
 
 #include "tlvn_link/airport_output/airport_header.hpp"
 #include "tlvn_link/airport_output/airport_lists.hpp"
-#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/json/field.hpp"
+#include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
 
 namespace tlvn_link::sim_types {

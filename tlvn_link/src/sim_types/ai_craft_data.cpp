@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "tlvn_link/json/json.hpp"
+
 namespace tlvn_link::sim_types {
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tlvn_link/json/json.hpp"
 #include "tlvn_link/sim_types/block_reader.hpp"
 
 namespace tlvn_link::sim_types {

@@ -10,7 +10,8 @@
 #include "tlvn_link/airport_output/airport_lists.hpp"
 #include "tlvn_link/airport_output/gate.hpp"
 #include "tlvn_link/airport_output/taxi_network_json.hpp"
-#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/json/field.hpp"
+#include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/facility_data.hpp"
 #include "tlvn_link/utils/taxi_network.hpp"
 

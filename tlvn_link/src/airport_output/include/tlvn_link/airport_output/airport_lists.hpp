@@ -10,7 +10,8 @@
 #include "tlvn_link/airport_output/comm.hpp"
 #include "tlvn_link/airport_output/procedure.hpp"
 #include "tlvn_link/airport_output/runway_end.hpp"
-#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/json/field.hpp"
+#include "tlvn_link/json/record.hpp"
 
 namespace tlvn_link::sim_types {
 

@@ -9,7 +9,8 @@
 
 #include "tlvn_link/airport_output/approach_transition.hpp"
 #include "tlvn_link/airport_output/procedure_leg.hpp"
-#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/json/field.hpp"
+#include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/approach_data.hpp"
 
 namespace tlvn_link::sim_types {

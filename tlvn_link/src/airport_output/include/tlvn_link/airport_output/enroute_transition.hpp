@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "tlvn_link/airport_output/procedure_leg.hpp"
-#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/json/field.hpp"
+#include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/enroute_transition_data.hpp"
 
 namespace tlvn_link::sim_types {

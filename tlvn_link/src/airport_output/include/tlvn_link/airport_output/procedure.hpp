@@ -10,7 +10,8 @@
 #include "tlvn_link/airport_output/enroute_transition.hpp"
 #include "tlvn_link/airport_output/procedure_leg.hpp"
 #include "tlvn_link/airport_output/runway_transition.hpp"
-#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/json/field.hpp"
+#include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/sid_data.hpp"
 #include "tlvn_link/sim_types/star_data.hpp"
 

@@ -8,7 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/json/field.hpp"
+#include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/runway_data.hpp"
 #include "tlvn_link/sim_types/start_data.hpp"
 

@@ -9,7 +9,8 @@
 
 #include "flightwire_sdk/simconnect/base.hpp"
 #include "flightwire_sdk/simconnect/notification.hpp"
-#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/json/field.hpp"
+#include "tlvn_link/json/record.hpp"
 
 namespace tlvn_link::sim_types {
 

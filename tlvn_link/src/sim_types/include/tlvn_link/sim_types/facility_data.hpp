@@ -7,7 +7,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/json/field.hpp"
+#include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/block_reader.hpp"
 
 namespace tlvn_link::sim_types {

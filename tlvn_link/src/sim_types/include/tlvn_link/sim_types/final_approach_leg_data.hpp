@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/approach_leg_data.hpp"
 #include "tlvn_link/sim_types/block_reader.hpp"
 

@@ -7,7 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/json/field.hpp"
+#include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/approach_data.hpp"
 #include "tlvn_link/sim_types/facility_data.hpp"
 #include "tlvn_link/sim_types/frequency_data.hpp"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/json/record.hpp"
 
 namespace tlvn_link::sim_types {
 

@@ -6,7 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/json/field.hpp"
+#include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/approach_leg_data.hpp"
 #include "tlvn_link/sim_types/block_reader.hpp"
 

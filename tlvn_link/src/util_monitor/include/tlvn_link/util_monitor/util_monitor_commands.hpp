@@ -6,7 +6,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "tlvn_link/json/json.hpp"
+#include "tlvn_link/json/field.hpp"
+#include "tlvn_link/json/record.hpp"
 
 namespace tlvn_link::manager::util_monitor {
 
