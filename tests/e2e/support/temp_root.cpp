@@ -1,7 +1,6 @@
 #include "support/temp_root.hpp"
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <stdexcept>
 
@@ -38,11 +37,6 @@ void TempRoot::write_file(const std::filesystem::path& path, std::string_view by
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace tlvn_e2e

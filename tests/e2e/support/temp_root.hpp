@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "tlvn_test/read_file.hpp"
 #include "tlvn_test/temp_folder.hpp"
 
 namespace tlvn_e2e {
@@ -42,7 +43,6 @@ private:
     tlvn_test::TempFolder root_{"tlvn-e2e-"};
 };
 
-// The whole file, or the empty text when it cannot be read.
-[[nodiscard]] std::string read_file(const std::filesystem::path& path);
+using tlvn_test::read_file;
 
 }  // namespace tlvn_e2e

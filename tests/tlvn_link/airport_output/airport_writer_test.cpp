@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <ostream>
 #include <nlohmann/json.hpp>
@@ -26,6 +25,7 @@
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_test/death_test_child.hpp"
+#include "tlvn_test/read_file.hpp"
 
 namespace tlvn_link::sim_types {
 namespace {
@@ -33,10 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string read_text(const fs::path& path) { return tlvn_test::read_file(path); }
 
 void write_text(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;

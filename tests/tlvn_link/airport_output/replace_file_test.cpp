@@ -24,16 +24,14 @@
 #include "replace_file.hpp"
 #include "tlvn_link/state/runtime_thread.hpp"
 #include "tlvn_test/temp_folder.hpp"
+#include "tlvn_test/read_file.hpp"
 
 namespace tlvn_link::sim_types::replace_file {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string read_text(const fs::path& path) { return tlvn_test::read_file(path); }
 
 class ReplaceFile : public testing::Test {
 protected:

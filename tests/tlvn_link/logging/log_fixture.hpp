@@ -5,19 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
 #include "tlvn_test/temp_folder.hpp"
+#include "tlvn_test/read_file.hpp"
 
 namespace tlvn_link::logging::test {
 
-inline std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tlvn_test::read_file;
 
 class LogFolder : public ::testing::Test {
 protected:

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -14,6 +13,7 @@
 #include <unistd.h>
 
 #include "tlvn_link/startup/runtime.hpp"
+#include "tlvn_test/read_file.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -64,10 +64,7 @@ void run_until_the_server_ends(const fs::path& profile, std::uint16_t port) {
     std::_Exit(1);
 }
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tlvn_test::read_file;
 
 // The child runs the test again from the start, with a port of its own.
 // When the server ends, the process writes the server's error record and

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,16 +17,14 @@
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
 #include "tlvn_link/ws/dump_readback.hpp"
 #include "tlvn_test/temp_folder.hpp"
+#include "tlvn_test/read_file.hpp"
 
 namespace fs = std::filesystem;
 
 namespace tlvn_link::ws::test {
 namespace {
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tlvn_test::read_file;
 
 // A working folder inside a temporary root, so that the dump folders
 // ("../Editor/StreamingAirports/...") land inside the root too; the log goes

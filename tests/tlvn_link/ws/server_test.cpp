@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <stdexcept>
@@ -33,6 +32,7 @@
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/ws/server.hpp"
 #include "tlvn_test/hand_off_reset.hpp"
+#include "tlvn_test/read_file.hpp"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -103,10 +103,7 @@ private:
     websocket::stream<tcp::socket> ws_{io_};
 };
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tlvn_test::read_file;
 
 // The server on a free port with its own ClientMap, logging to a folder named
 // after the test in the working folder, so that a death test's child logs
