@@ -263,7 +263,8 @@ TEST_F(Routing, ABlockThatDoesNotReadStopsTheRouting) {
 TEST_F(CollectorTest, AFixtureAirportArrivesWhole) {
     start_connected();
     load_airport("ZZTS");
-    ASSERT_TRUE(wait_for([this] { return airports().size() == 1; }));
+    // The load's end is announced after its writer returns.
+    ASSERT_TRUE(wait_for([this] { return airports().size() == 1 && state::FACILITIES_DATA_READY.test(); }));
     std::ifstream in(std::string(TLVN_AIRPORTS_DIR) + "/ZZTS.json");
     std::stringstream text;
     text << in.rdbuf();
