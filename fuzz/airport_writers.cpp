@@ -52,15 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!collector) return 0;
         write_documents(*collector, poison,
                         [](const JSONCollector& c) { airport_collector::generate_airport_file(c); });
-        write_documents(JSONCollectorAI::from_collector(std::move(*collector)), poison, [](const JSONCollectorAI& c) {
-            airport_collector_ai::generate_traffic_airport_file(c);
-        });
+        write_documents(JSONCollectorAI::from_collector(std::move(*collector)), poison,
+                        [](const JSONCollectorAI& c) { airport_collector_ai::generate_traffic_airport_file(c); });
     } else {
         json::Result<JSONCollectorAI> collector = json::read<JSONCollectorAI>(text);
         if (!collector) return 0;
-        write_documents(std::move(*collector), poison, [](const JSONCollectorAI& c) {
-            airport_collector_ai::generate_traffic_airport_file(c);
-        });
+        write_documents(std::move(*collector), poison,
+                        [](const JSONCollectorAI& c) { airport_collector_ai::generate_traffic_airport_file(c); });
     }
     return 0;
 }

@@ -39,8 +39,7 @@ void check_raw_dump(sim_types::JSONCollector collector) {
     json::Result<sim_types::JSONCollector> again = json::read<sim_types::JSONCollector>(written);
     if (!again) {
         if (written.find("null") != std::string::npos) return;
-        std::fprintf(stderr, "raw dump does not read back: %s\n%s\n", again.error().message().c_str(),
-                     written.c_str());
+        std::fprintf(stderr, "raw dump does not read back: %s\n%s\n", again.error().message().c_str(), written.c_str());
         std::abort();
     }
     if (json::write(*again) != written) {
@@ -83,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (length != 0) std::memcpy(message.get() + data_offset, data + at, length);
         at += length;
 
-        const sc::DataObject object{std::string(sc::record_kind_info(*kind).name), message.get() + data_offset,
-                                    length};
+        const sc::DataObject object{std::string(sc::record_kind_info(*kind).name), message.get() + data_offset, length};
         // An unreadable record ends the load, as in the collector's loop.
         if (!manager::sim_collector::route_facility_record(routing, object)) {
             end_load(routing);

@@ -76,9 +76,9 @@ TLVN_TRAFFIC_API double getGroundAlt(unsigned int objectId);
 TLVN_TRAFFIC_API double getPlaneAlt(unsigned int objectId);
 
 // Creation (0, or -1 on failure) and removal (0, or 1 on failure).
-TLVN_TRAFFIC_API int injectAircraft(int requestId, const char* containerTitle, const char* tailNumber,
-                                    double altitude, double latitude, double longitude, double heading,
-                                    double pitch, double bank, int airspeed, bool onGround);
+TLVN_TRAFFIC_API int injectAircraft(int requestId, const char* containerTitle, const char* tailNumber, double altitude,
+                                    double latitude, double longitude, double heading, double pitch, double bank,
+                                    int airspeed, bool onGround);
 TLVN_TRAFFIC_API int injectObject(int requestId, const char* containerTitle, double latitude, double longitude,
                                   double heading);
 TLVN_TRAFFIC_API int injectStaticAircraft(int requestId, const char* containerTitle, const char* tailNumber,

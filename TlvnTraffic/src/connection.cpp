@@ -19,7 +19,8 @@ HRESULT add_entry(DataDefinition id, const DefinitionEntry& entry) {
 // Results are not looked at: a failed registration shows up later as a
 // failed event or write.
 void register_all() {
-    for (const auto& mapping : event_mappings) SimConnect_MapClientEventToSimEvent(hSimConnect, mapping.id, mapping.simEvent);
+    for (const auto& mapping : event_mappings)
+        SimConnect_MapClientEventToSimEvent(hSimConnect, mapping.id, mapping.simEvent);
     for (const auto& definition : registered_definitions)
         for (const auto& entry : definition.entries) add_entry(definition.id, entry);
 }

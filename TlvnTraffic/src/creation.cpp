@@ -20,8 +20,8 @@ extern "C" int injectAircraft(int requestId, const char* containerTitle, const c
                               double latitude, double longitude, double heading, double pitch, double bank,
                               int airspeed, bool onGround) {
     if (hSimConnect == nullptr) return -1;
-    const SIMCONNECT_DATA_INITPOSITION position{latitude, longitude, altitude, pitch, bank, heading,
-                                                onGround ? 1u : 0u, static_cast<DWORD>(airspeed)};
+    const SIMCONNECT_DATA_INITPOSITION position{latitude, longitude, altitude,           pitch,
+                                                bank,     heading,   onGround ? 1u : 0u, static_cast<DWORD>(airspeed)};
     return creation_result(SimConnect_AICreateNonATCAircraft(hSimConnect, containerTitle, tailNumber, position,
                                                              static_cast<DWORD>(requestId)));
 }

@@ -7,8 +7,8 @@
 
 using namespace tlvn_traffic;
 
-extern "C" int updateAircraft(unsigned int objectId, double altitude, double latitude, double longitude,
-                              double heading, double pitch, double bank, double airspeed) {
+extern "C" int updateAircraft(unsigned int objectId, double altitude, double latitude, double longitude, double heading,
+                              double pitch, double bank, double airspeed) {
     return set_data(DEF_AIRCRAFT_STATE, objectId,
                     AircraftStateBlock{latitude, longitude, altitude, bank, pitch, heading, airspeed});
 }

@@ -45,12 +45,9 @@ inline constexpr DefinitionEntry flight_controls[] = {
     {"AILERON RIGHT DEFLECTION", "degrees", F32},
 };
 inline constexpr DefinitionEntry aircraft_state[] = {
-    {"PLANE LATITUDE", "degrees", F64},
-    {"PLANE LONGITUDE", "degrees", F64},
-    {"PLANE ALTITUDE", "feet", F64},
-    {"PLANE BANK DEGREES", "degrees", F64},
-    {"PLANE PITCH DEGREES", "degrees", F64},
-    {"PLANE HEADING DEGREES TRUE", "degrees", F64},
+    {"PLANE LATITUDE", "degrees", F64},      {"PLANE LONGITUDE", "degrees", F64},
+    {"PLANE ALTITUDE", "feet", F64},         {"PLANE BANK DEGREES", "degrees", F64},
+    {"PLANE PITCH DEGREES", "degrees", F64}, {"PLANE HEADING DEGREES TRUE", "degrees", F64},
     {"AIRSPEED INDICATED", "knots", F64},
 };
 inline constexpr DefinitionEntry user_aircraft[] = {
@@ -138,12 +135,12 @@ inline constexpr Definition initial_position_definition{DEF_INITIAL_POSITION, en
 
 constexpr std::uint32_t entry_width(SIMCONNECT_DATATYPE type) {
     switch (type) {
-    case SIMCONNECT_DATATYPE_INT32:
-    case SIMCONNECT_DATATYPE_FLOAT32: return 4;
-    case SIMCONNECT_DATATYPE_FLOAT64: return 8;
-    case SIMCONNECT_DATATYPE_STRING64: return 64;
-    case SIMCONNECT_DATATYPE_INITPOSITION: return sizeof(SIMCONNECT_DATA_INITPOSITION);
-    default: return 0;
+        case SIMCONNECT_DATATYPE_INT32:
+        case SIMCONNECT_DATATYPE_FLOAT32: return 4;
+        case SIMCONNECT_DATATYPE_FLOAT64: return 8;
+        case SIMCONNECT_DATATYPE_STRING64: return 64;
+        case SIMCONNECT_DATATYPE_INITPOSITION: return sizeof(SIMCONNECT_DATA_INITPOSITION);
+        default: return 0;
     }
 }
 

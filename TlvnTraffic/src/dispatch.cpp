@@ -49,19 +49,19 @@ int on_object_data(const unsigned char* message, DWORD size) {
     if (!read_at(message, size, 0, header)) return object_data_consumed;
     const std::uint32_t object = header.dwObjectID;
     switch (header.dwRequestID) {
-    case REQ_USER_AIRCRAFT:
-        store_block<UserAircraftData>(message, size, [](const auto& b) { userAircraftData = b; });
-        break;
-    case REQ_AIRPORT_DATA:
-        store_block<AirportData>(message, size, [object](const auto& b) { airportDataCache[object] = b; });
-        break;
-    case REQ_GROUND_ALTITUDE:
-        store_block<double>(message, size, [object](double v) { groundAltitudeCache[object] = v; });
-        break;
-    case REQ_PLANE_ALTITUDE:
-        store_block<double>(message, size, [object](double v) { planeAltitudeCache[object] = v; });
-        break;
-    default: break;
+        case REQ_USER_AIRCRAFT:
+            store_block<UserAircraftData>(message, size, [](const auto& b) { userAircraftData = b; });
+            break;
+        case REQ_AIRPORT_DATA:
+            store_block<AirportData>(message, size, [object](const auto& b) { airportDataCache[object] = b; });
+            break;
+        case REQ_GROUND_ALTITUDE:
+            store_block<double>(message, size, [object](double v) { groundAltitudeCache[object] = v; });
+            break;
+        case REQ_PLANE_ALTITUDE:
+            store_block<double>(message, size, [object](double v) { planeAltitudeCache[object] = v; });
+            break;
+        default: break;
     }
     return object_data_consumed;
 }
@@ -80,9 +80,9 @@ extern "C" int getNextDispatch(void) {
     SIMCONNECT_RECV header;
     if (!read_at(message, size, 0, header)) return handled;
     switch (header.dwID) {
-    case SIMCONNECT_RECV_ID_ASSIGNED_OBJECT_ID: return on_assigned_object_id(message, size);
-    case SIMCONNECT_RECV_ID_SIMOBJECT_DATA: return on_object_data(message, size);
-    default: return handled;
+        case SIMCONNECT_RECV_ID_ASSIGNED_OBJECT_ID: return on_assigned_object_id(message, size);
+        case SIMCONNECT_RECV_ID_SIMOBJECT_DATA: return on_object_data(message, size);
+        default: return handled;
     }
 }
 

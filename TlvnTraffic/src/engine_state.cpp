@@ -11,10 +11,10 @@ namespace {
 
 DataDefinition combustion_definition(int engine) {
     switch (engine) {
-    case 2: return DEF_ENGINE_COMBUSTION_2;
-    case 3: return DEF_ENGINE_COMBUSTION_3;
-    case 4: return DEF_ENGINE_COMBUSTION_4;
-    default: return DEF_ENGINE_COMBUSTION_1;
+        case 2: return DEF_ENGINE_COMBUSTION_2;
+        case 3: return DEF_ENGINE_COMBUSTION_3;
+        case 4: return DEF_ENGINE_COMBUSTION_4;
+        default: return DEF_ENGINE_COMBUSTION_1;
     }
 }
 

@@ -10,8 +10,7 @@ namespace tlvn_traffic {
 DWORD whole_airspeed(double airspeed);
 
 // Standing on the ground at altitude 0, level, facing `heading`.
-inline SIMCONNECT_DATA_INITPOSITION ground_position(double latitude, double longitude, double heading,
-                                                    DWORD airspeed) {
+inline SIMCONNECT_DATA_INITPOSITION ground_position(double latitude, double longitude, double heading, DWORD airspeed) {
     return {latitude, longitude, 0.0, 0.0, 0.0, heading, 1, airspeed};
 }
 

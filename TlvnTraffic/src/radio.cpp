@@ -29,27 +29,19 @@ int tune_and_swap(std::uint32_t object, const Radio& radio, std::uint32_t freque
 
 }  // namespace
 
-extern "C" int updateCom1withSwap(unsigned int frequency) {
-    return tune_and_swap(plain_radio_object, com1, frequency);
-}
+extern "C" int updateCom1withSwap(unsigned int frequency) { return tune_and_swap(plain_radio_object, com1, frequency); }
 
 extern "C" int updateCom1Direct(unsigned int standbyFrequency, unsigned int activeFrequency) {
     return transmit_two_events(plain_radio_object, com1.setStandby, standbyFrequency, EVENT_COM_RADIO_SET_HZ,
                                activeFrequency);
 }
 
-extern "C" int updateCom2(unsigned int frequency) {
-    return tune_and_swap(plain_radio_object, com2, frequency);
-}
+extern "C" int updateCom2(unsigned int frequency) { return tune_and_swap(plain_radio_object, com2, frequency); }
 
-int updateCom1MSFS2020(int frequency) {
-    return tune_and_swap(decorated_radio_object, com1, hz(frequency));
-}
+int updateCom1MSFS2020(int frequency) { return tune_and_swap(decorated_radio_object, com1, hz(frequency)); }
 
 int updateCom1A380(int frequency) {
     return transmit_event(decorated_radio_object, EVENT_COM_RADIO_SET_HZ, hz(frequency));
 }
 
-int updateCom2MSFS2020(int frequency) {
-    return tune_and_swap(decorated_radio_object, com2, hz(frequency));
-}
+int updateCom2MSFS2020(int frequency) { return tune_and_swap(decorated_radio_object, com2, hz(frequency)); }

@@ -87,12 +87,13 @@ void BM_FullAirportLoad(benchmark::State& state) {
         }
         // The collector takes the request at its next pass; apart, that wait
         // shows how much of a small load is the collector's idle sleep.
-        const bool requested = poll_until(
-            [&] { return !server.calls("SimConnect_RequestFacilityData").empty(); }, 1ms, load_wait);
+        const bool requested =
+            poll_until([&] { return !server.calls("SimConnect_RequestFacilityData").empty(); }, 1ms, load_wait);
         const auto request_seen = Clock::now();
         std::string reply;
-        const bool ready = requested && poll_until(
-            [&] { return (reply = ask(client, "GetFacilitiesData")) == "FacilitiesDataReady"; }, 1ms, load_wait);
+        const bool ready =
+            requested && poll_until([&] { return (reply = ask(client, "GetFacilitiesData")) == "FacilitiesDataReady"; },
+                                    1ms, load_wait);
         const auto done = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(done - sent).count());
         state.counters["load_ms"] = std::chrono::duration<double, std::milli>(done - sent).count();

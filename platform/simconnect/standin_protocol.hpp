@@ -160,8 +160,14 @@ public:
 
 private:
     void put(NullText) { u8(static_cast<std::uint8_t>(Tag::Null)); }
-    void put(std::uint32_t v) { u8(static_cast<std::uint8_t>(Tag::U32)); raw32(v); }
-    void put(std::int32_t v) { u8(static_cast<std::uint8_t>(Tag::I32)); raw32(static_cast<std::uint32_t>(v)); }
+    void put(std::uint32_t v) {
+        u8(static_cast<std::uint8_t>(Tag::U32));
+        raw32(v);
+    }
+    void put(std::int32_t v) {
+        u8(static_cast<std::uint8_t>(Tag::I32));
+        raw32(static_cast<std::uint32_t>(v));
+    }
     void put(float v) {
         std::uint32_t bits;
         std::memcpy(&bits, &v, 4);
@@ -174,7 +180,10 @@ private:
         u8(static_cast<std::uint8_t>(Tag::F64));
         raw64(bits);
     }
-    void put(const std::string& s) { u8(static_cast<std::uint8_t>(Tag::Text)); blob(s.data(), s.size()); }
+    void put(const std::string& s) {
+        u8(static_cast<std::uint8_t>(Tag::Text));
+        blob(s.data(), s.size());
+    }
     void put(const Bytes& b) { data(b.data(), b.size()); }
 
     Bytes out_;
@@ -211,41 +220,41 @@ public:
         auto tag = u8();
         if (!tag) return std::nullopt;
         switch (static_cast<Tag>(*tag)) {
-        case Tag::Null: return Value{NullText{}};
-        case Tag::U32: {
-            auto v = raw32();
-            if (!v) return std::nullopt;
-            return Value{*v};
-        }
-        case Tag::I32: {
-            auto v = raw32();
-            if (!v) return std::nullopt;
-            return Value{static_cast<std::int32_t>(*v)};
-        }
-        case Tag::F32: {
-            auto v = raw32();
-            if (!v) return std::nullopt;
-            float f;
-            std::memcpy(&f, &*v, 4);
-            return Value{f};
-        }
-        case Tag::F64: {
-            auto v = raw64();
-            if (!v) return std::nullopt;
-            double d;
-            std::memcpy(&d, &*v, 8);
-            return Value{d};
-        }
-        case Tag::Text: {
-            auto b = blob();
-            if (!b) return std::nullopt;
-            return Value{std::string(b->begin(), b->end())};
-        }
-        case Tag::Bytes: {
-            auto b = blob();
-            if (!b) return std::nullopt;
-            return Value{std::move(*b)};
-        }
+            case Tag::Null: return Value{NullText{}};
+            case Tag::U32: {
+                auto v = raw32();
+                if (!v) return std::nullopt;
+                return Value{*v};
+            }
+            case Tag::I32: {
+                auto v = raw32();
+                if (!v) return std::nullopt;
+                return Value{static_cast<std::int32_t>(*v)};
+            }
+            case Tag::F32: {
+                auto v = raw32();
+                if (!v) return std::nullopt;
+                float f;
+                std::memcpy(&f, &*v, 4);
+                return Value{f};
+            }
+            case Tag::F64: {
+                auto v = raw64();
+                if (!v) return std::nullopt;
+                double d;
+                std::memcpy(&d, &*v, 8);
+                return Value{d};
+            }
+            case Tag::Text: {
+                auto b = blob();
+                if (!b) return std::nullopt;
+                return Value{std::string(b->begin(), b->end())};
+            }
+            case Tag::Bytes: {
+                auto b = blob();
+                if (!b) return std::nullopt;
+                return Value{std::move(*b)};
+            }
         }
         return std::nullopt;
     }

@@ -62,33 +62,33 @@ T get(const std::uint8_t* in) {
 
 void pack_entry(const TypeLayout& l, const DataEntry& e, const SimObject& o, std::uint8_t* out) {
     switch (l.layout) {
-    case Layout::Int32: return put(out, to_int<std::int32_t>(value_or_zero(o, e.datum)));
-    case Layout::Int64: return put(out, to_int<std::int64_t>(value_or_zero(o, e.datum)));
-    case Layout::Float32: return put(out, static_cast<float>(value_or_zero(o, e.datum)));
-    case Layout::Float64: return put(out, value_or_zero(o, e.datum));
-    case Layout::Text: {
-        auto it = o.texts.find(e.datum);
-        if (it == o.texts.end()) return;
-        // A text as long as the field fills it without a terminating zero.
-        std::memcpy(out, it->second.data(), std::min(it->second.size(), l.width));
-        return;
-    }
-    case Layout::InitPosition: return write_init_position(o, out);
+        case Layout::Int32: return put(out, to_int<std::int32_t>(value_or_zero(o, e.datum)));
+        case Layout::Int64: return put(out, to_int<std::int64_t>(value_or_zero(o, e.datum)));
+        case Layout::Float32: return put(out, static_cast<float>(value_or_zero(o, e.datum)));
+        case Layout::Float64: return put(out, value_or_zero(o, e.datum));
+        case Layout::Text: {
+            auto it = o.texts.find(e.datum);
+            if (it == o.texts.end()) return;
+            // A text as long as the field fills it without a terminating zero.
+            std::memcpy(out, it->second.data(), std::min(it->second.size(), l.width));
+            return;
+        }
+        case Layout::InitPosition: return write_init_position(o, out);
     }
 }
 
 void unpack_entry(const TypeLayout& l, const DataEntry& e, const std::uint8_t* in, SimObject& o) {
     switch (l.layout) {
-    case Layout::Int32: o.values[e.datum] = get<std::int32_t>(in); return;
-    case Layout::Int64: o.values[e.datum] = static_cast<double>(get<std::int64_t>(in)); return;
-    case Layout::Float32: o.values[e.datum] = get<float>(in); return;
-    case Layout::Float64: o.values[e.datum] = get<double>(in); return;
-    case Layout::Text: {
-        const auto* end = std::find(in, in + l.width, std::uint8_t{0});
-        o.texts[e.datum] = std::string(in, end);
-        return;
-    }
-    case Layout::InitPosition: apply_init_position(in, o); return;
+        case Layout::Int32: o.values[e.datum] = get<std::int32_t>(in); return;
+        case Layout::Int64: o.values[e.datum] = static_cast<double>(get<std::int64_t>(in)); return;
+        case Layout::Float32: o.values[e.datum] = get<float>(in); return;
+        case Layout::Float64: o.values[e.datum] = get<double>(in); return;
+        case Layout::Text: {
+            const auto* end = std::find(in, in + l.width, std::uint8_t{0});
+            o.texts[e.datum] = std::string(in, end);
+            return;
+        }
+        case Layout::InitPosition: apply_init_position(in, o); return;
     }
 }
 

@@ -33,12 +33,13 @@ namespace {
 // u: U32, f: F32, t: Text or Null, b: Bytes, p: Bytes of one initial position.
 bool matches_kind(char kind, const Value& v) {
     switch (kind) {
-    case 'u': return std::holds_alternative<std::uint32_t>(v);
-    case 'f': return std::holds_alternative<float>(v);
-    case 't': return std::holds_alternative<std::string>(v) || std::holds_alternative<protocol::NullText>(v);
-    case 'b': return std::holds_alternative<protocol::Bytes>(v);
-    case 'p':
-        return std::holds_alternative<protocol::Bytes>(v) && std::get<protocol::Bytes>(v).size() == init_position_size;
+        case 'u': return std::holds_alternative<std::uint32_t>(v);
+        case 'f': return std::holds_alternative<float>(v);
+        case 't': return std::holds_alternative<std::string>(v) || std::holds_alternative<protocol::NullText>(v);
+        case 'b': return std::holds_alternative<protocol::Bytes>(v);
+        case 'p':
+            return std::holds_alternative<protocol::Bytes>(v) &&
+                   std::get<protocol::Bytes>(v).size() == init_position_size;
     }
     return false;
 }
@@ -321,8 +322,10 @@ void Simulator::tick() {
     for (auto& [id, c] : connections_) {
         for (auto it = c.periodic.begin(); it != c.periodic.end();) {
             // A request whose object has gone ends quietly.
-            if (send_object_data(c, it->second)) ++it;
-            else it = c.periodic.erase(it);
+            if (send_object_data(c, it->second))
+                ++it;
+            else
+                it = c.periodic.erase(it);
         }
     }
 }

@@ -16,7 +16,8 @@ void expect_release_and_freezes(const std::vector<sim_standin::CallRecord>& call
     for (std::size_t i = 0; i < 2; ++i) {
         const auto& c = calls[1 + i];
         EXPECT_EQ(c.function, "SimConnect_TransmitClientEvent");
-        const std::vector<std::uint32_t> args{object, freeze_events[i], 1, 0, SIMCONNECT_EVENT_FLAG_GROUPID_IS_PRIORITY};
+        const std::vector<std::uint32_t> args{object, freeze_events[i], 1, 0,
+                                              SIMCONNECT_EVENT_FLAG_GROUPID_IS_PRIORITY};
         for (std::size_t a = 0; a < args.size(); ++a) EXPECT_EQ(u32(c, a), args[a]) << "event " << i << " arg " << a;
     }
 }

@@ -44,7 +44,8 @@ const EventCase event_cases[] = {
     {"setFreezeAIControlOn", [] { return setFreezeAIControl(9, true); }, {{9, 2, 1}, {9, 1, 1}}},
     {"setFreezeAIControlOff", [] { return setFreezeAIControl(9, false); }, {{9, 2, 0}, {9, 1, 0}}},
     {"updateCom1withSwap", [] { return updateCom1withSwap(118500000); }, {{0, 22, 118500000}, {0, 23, 0}}},
-    {"updateCom1Direct", [] { return updateCom1Direct(118500000, 121500000); },
+    {"updateCom1Direct",
+     [] { return updateCom1Direct(118500000, 121500000); },
      {{0, 22, 118500000}, {0, 24, 121500000}}},
     {"updateCom2", [] { return updateCom2(127000000); }, {{0, 25, 127000000}, {0, 26, 0}}},
     {"updateCom1MSFS2020", [] { return updateCom1MSFS2020(118500000); }, {{1, 22, 118500000}, {1, 23, 0}}},
@@ -62,7 +63,8 @@ TEST_P(TlvnTrafficEvent, SendsItsEventsInOrder) {
     for (std::size_t i = 0; i < sent.size(); ++i) {
         const auto& e = c.events[i];
         const std::vector<std::uint32_t> args{e.object, e.event, e.data, 0, SIMCONNECT_EVENT_FLAG_GROUPID_IS_PRIORITY};
-        for (std::size_t a = 0; a < args.size(); ++a) EXPECT_EQ(u32(sent[i], a), args[a]) << "event " << i << " arg " << a;
+        for (std::size_t a = 0; a < args.size(); ++a)
+            EXPECT_EQ(u32(sent[i], a), args[a]) << "event " << i << " arg " << a;
     }
 }
 

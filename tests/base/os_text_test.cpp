@@ -34,8 +34,7 @@ TEST(OsText, AnEnvironmentVariableIsTakenOnlyAsValidUnicode) {
 #ifdef _WIN32
         {L"a\xD800", std::nullopt},  // unpaired surrogate
 #else
-        {"a\xFF", std::nullopt},
-        {"\xED\xA0\x80", std::nullopt},  // surrogate
+        {"a\xFF", std::nullopt},    {"\xED\xA0\x80", std::nullopt},  // surrogate
 #endif
     };
     for (const Case& c : cases) {

@@ -120,9 +120,10 @@ TEST(Conversion, KindCheckByForm) {
         } else {
             EXPECT_EQ(result, Converted(mismatch(c.type_name, c.asked)));
             // Only the facility form reports the mismatch on standard output.
-            const std::string line = info.form == CheckForm::Facility
-                ? "type_name: " + std::string(info.path) + " does not match self.type_name: " + c.type_name + "\n"
-                : "";
+            const std::string line =
+                info.form == CheckForm::Facility
+                    ? "type_name: " + std::string(info.path) + " does not match self.type_name: " + c.type_name + "\n"
+                    : "";
             EXPECT_EQ(output, line);
         }
     }
@@ -131,8 +132,8 @@ TEST(Conversion, KindCheckByForm) {
 TEST(Conversion, MismatchLineOfRunwayAsStart) {
     const auto block = patterned_block(68);
     ::testing::internal::CaptureStdout();
-    const auto result = DataObject{"RunwayData", block.data(), block.size()}
-                            .try_into_record<TestWire<RecordKind::StartData>>();
+    const auto result =
+        DataObject{"RunwayData", block.data(), block.size()}.try_into_record<TestWire<RecordKind::StartData>>();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "type_name: tlvn_link::sim_types::start_data::StartData does not match self.type_name: RunwayData\n");
     ASSERT_FALSE(result);

@@ -26,8 +26,7 @@ const ErrorCase error_cases[] = {
     {simconnect_error::ObjectMismatch{"StarData", "tlvn_link::sim_types::sid_data::SidData"},
      R"(ObjectMismatch { actual: "StarData", expected: "tlvn_link::sim_types::sid_data::SidData" })"},
     {simconnect_error::UnexpectedError{"failed to create CString"}, R"(UnexpectedError("failed to create CString"))"},
-    {simconnect_error::UnexpectedError{"a \"b\" \\ c\nd\te\x01"},
-     R"(UnexpectedError("a \"b\" \\ c\nd\te\u{1}"))"},
+    {simconnect_error::UnexpectedError{"a \"b\" \\ c\nd\te\x01"}, R"(UnexpectedError("a \"b\" \\ c\nd\te\u{1}"))"},
 };
 
 TEST(DebugText, Errors) {

@@ -28,8 +28,8 @@ TEST_F(Definitions, AddToDataDefinitionPassesTypeEpsilonAndNoDatumId) {
     for (const auto& c : data_type_cases) {
         ASSERT_TRUE(connection.add_to_data_definition(300, "PLANE LATITUDE", "degrees", c.type));
         EXPECT_EQ(last_args(server_, "SimConnect_AddToDataDefinition"),
-                  (std::vector<Value>{U{300}, std::string("PLANE LATITUDE"), std::string("degrees"), U{c.passed},
-                                      0.0f, U{4294967295u}}));
+                  (std::vector<Value>{U{300}, std::string("PLANE LATITUDE"), std::string("degrees"), U{c.passed}, 0.0f,
+                                      U{4294967295u}}));
     }
 }
 

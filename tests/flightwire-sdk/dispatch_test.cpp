@@ -104,23 +104,26 @@ TEST_F(Dispatch, FacilityTypeWithoutKindWritesOneLine) {
         server_.queue_message(facility_data(type, patterned(16)));
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(take(connection), std::nullopt);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-                  "Unable to convert recv id facility data_type: " + std::to_string(type) +
-                      " into Facility or Runway\n");
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Unable to convert recv id facility data_type: " +
+                                                                std::to_string(type) + " into Facility or Runway\n");
     }
     EXPECT_EQ(log_text(), "");
 }
 
-const std::string record_start = R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{9} \[WARN \] <flightwire_sdk::simconnect::base:\d+>:)";
+const std::string record_start =
+    R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{9} \[WARN \] <flightwire_sdk::simconnect::base:\d+>:)";
 
 TEST_F(Dispatch, ExceptionIsAnErrorWithOneWarnRecord) {
     auto connection = open_connection();
     server_.queue_message(message(1, {7, 5, 2}));
     EXPECT_EQ(take_error(connection), SimConnectError(simconnect_error::SimConnectException{7}));
-    const std::regex expected(record_start + std::regex_replace(
-        "Received SIMCONNECT_RECV_EXCEPTION { _base: SIMCONNECT_RECV { dwSize: 24, dwVersion: 6, dwID: 1 }, "
-        "dwException: 7, dwSendID: 5, dwIndex: 2 }",
-        std::regex(R"([{}])"), R"(\$&)") + "\r\n");
+    const std::regex expected(
+        record_start +
+        std::regex_replace(
+            "Received SIMCONNECT_RECV_EXCEPTION { _base: SIMCONNECT_RECV { dwSize: 24, dwVersion: 6, dwID: 1 }, "
+            "dwException: 7, dwSendID: 5, dwIndex: 2 }",
+            std::regex(R"([{}])"), R"(\$&)") +
+        "\r\n");
     EXPECT_TRUE(std::regex_match(log_text(), expected)) << log_text();
 }
 
@@ -140,9 +143,9 @@ TEST_F(Dispatch, ShortMessagesAreRefused) {
     auto connection = open_connection();
     const SimConnectError too_short = simconnect_error::UnexpectedError{message_too_short};
     const Bytes cases[] = {
-        message(1, {7}),               // exception without send id and index
-        message(8, {503, 1, 500}),     // object data cut before offset 40
-        message(28, {1, 2, 0, 10}),    // facility data cut before offset 40
+        message(1, {7}),             // exception without send id and index
+        message(8, {503, 1, 500}),   // object data cut before offset 40
+        message(28, {1, 2, 0, 10}),  // facility data cut before offset 40
     };
     for (const auto& raw : cases) {
         server_.queue_message(raw);

@@ -17,11 +17,11 @@ const FixedCase fixed_cases[] = {
     {"ABCDEFGH", "ABCDEFGH"},
     {std::string("\0BCDEFGH", 8), ""},
     {std::string("AB\0CD\0\0\0", 8), "AB"},
-    {std::string("\xff\xfe\0\0", 4), ""},                   // not UTF-8
-    {std::string("A\xc3\0\0", 4), ""},                      // truncated sequence
-    {std::string("\xc0\xaf\0\0", 4), ""},                   // overlong
-    {std::string("\xed\xa0\x80\0", 4), ""},                 // surrogate
-    {std::string("Z\xc3\xbcrich\0\0", 9), "Z\xc3\xbcrich"},  // valid two-byte sequence
+    {std::string("\xff\xfe\0\0", 4), ""},                            // not UTF-8
+    {std::string("A\xc3\0\0", 4), ""},                               // truncated sequence
+    {std::string("\xc0\xaf\0\0", 4), ""},                            // overlong
+    {std::string("\xed\xa0\x80\0", 4), ""},                          // surrogate
+    {std::string("Z\xc3\xbcrich\0\0", 9), "Z\xc3\xbcrich"},          // valid two-byte sequence
     {std::string("\xe2\x82\xac\0garbage\xff", 12), "\xe2\x82\xac"},  // bytes after the zero are ignored
     {"", ""},
 };

@@ -68,9 +68,7 @@ protected:
         auto error = tlvn_link::logging::set_up(log_path());
         ASSERT_FALSE(error.has_value()) << *error;
     }
-    void TearDown() override {
-        tlvn_link::logging::testing::reset();
-    }
+    void TearDown() override { tlvn_link::logging::testing::reset(); }
 
     std::filesystem::path log_path() const { return folder_ / "talverin.log"; }
     std::string log_text() const {
@@ -84,8 +82,7 @@ protected:
         EXPECT_TRUE(opened.has_value());
         auto connection = std::move(opened).value();
         auto first = connection.get_next_dispatch();
-        EXPECT_TRUE(first.has_value() && first->has_value() &&
-                    std::holds_alternative<notification::Open>(**first));
+        EXPECT_TRUE(first.has_value() && first->has_value() && std::holds_alternative<notification::Open>(**first));
         return connection;
     }
 

@@ -75,14 +75,15 @@ bool reply_fits(Reply expected, std::string_view text) {
         // No client loads an airport, so no load is ever reported.
         case Reply::facilities_status: return text == "NO_FACILITY_DATA_READY";
         case Reply::json_answer:
-            return is_first_json_answer(text) || text == R"({"response":"no_data"})" || text == R"({"response":"busy"})";
+            return is_first_json_answer(text) || text == R"({"response":"no_data"})" ||
+                   text == R"({"response":"busy"})";
     }
     return false;
 }
 
 std::string_view reply_name(Reply reply) {
     constexpr std::array<std::string_view, reply_kinds> names{"no reply", "\"pong\"", "the user-aircraft text",
-                                                    "\"NO_FACILITY_DATA_READY\"", "a JSON command's answer"};
+                                                              "\"NO_FACILITY_DATA_READY\"", "a JSON command's answer"};
     return names[static_cast<std::size_t>(reply)];
 }
 

@@ -25,7 +25,9 @@ struct Pending {
 class ReadingClient {
 public:
     ReadingClient(const ClientPlan& plan, const Options& options, RunState& run)
-        : plan_(plan), options_(options), run_(run),
+        : plan_(plan),
+          options_(options),
+          run_(run),
           mix_(options.seed * 7919u + plan.index, plan.ai_object, options.json_every, options.ai_percent) {}
 
     ClientResult run() {

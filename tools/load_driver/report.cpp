@@ -27,12 +27,13 @@ void print_report(std::ostream& out, Report& report) {
     const Options& o = report.options;
     const double seconds = report.client_phase.count();
     out << std::fixed << std::setprecision(3);
-    out << "load: " << o.clients << " clients x " << o.commands << " commands, window " << o.window
-        << ", " << o.ai_percent << "% AI requests, JSON command every " << o.json_every << ", " << o.churn_threads << " visitor threads, stalled client with "
-        << o.stalled_commands << " pings, user data every " << o.period_ms << " ms\n";
+    out << "load: " << o.clients << " clients x " << o.commands << " commands, window " << o.window << ", "
+        << o.ai_percent << "% AI requests, JSON command every " << o.json_every << ", " << o.churn_threads
+        << " visitor threads, stalled client with " << o.stalled_commands << " pings, user data every " << o.period_ms
+        << " ms\n";
     out << "sent " << report.sent << " commands: " << report.latencies.all().size() << " replies in order, "
-        << report.ai_requests << " AI requests (" << report.refused_ai << " refused for want of a slot), " << report.broadcasts << " AI broadcasts received; "
-        << report.visits << " visits\n";
+        << report.ai_requests << " AI requests (" << report.refused_ai << " refused for want of a slot), "
+        << report.broadcasts << " AI broadcasts received; " << report.visits << " visits\n";
     out << "client phase " << std::setprecision(2) << seconds << " s, " << std::setprecision(0)
         << (seconds > 0 ? static_cast<double>(report.sent) / seconds : 0.0) << " requests/s\n";
     std::vector<std::uint32_t> all = report.latencies.all();

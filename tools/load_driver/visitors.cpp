@@ -10,8 +10,8 @@ namespace {
 enum class Leave { after_replies, with_replies_in_flight, without_close };
 
 // True when the visit went as it should; a failure is recorded on the run.
-bool visit(std::uint16_t port, Leave leave, CommandMix& mix, unsigned commands, const Options& options,
-           RunState& run, const std::string& name) {
+bool visit(std::uint16_t port, Leave leave, CommandMix& mix, unsigned commands, const Options& options, RunState& run,
+           const std::string& name) {
     tlvn_e2e::WsClient client;
     const auto upgrade = client.connect(port);
     if (!upgrade.accepted) {

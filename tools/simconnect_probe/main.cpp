@@ -43,8 +43,7 @@ int main() {
     const bool received = wait_for_open(handle);
     SimConnect_Close(handle);
     if (!received) {
-        std::fprintf(stderr, "no open message within %lld s\n",
-                     static_cast<long long>(open_timeout.count()));
+        std::fprintf(stderr, "no open message within %lld s\n", static_cast<long long>(open_timeout.count()));
         return 1;
     }
     std::printf("received open message\n");

@@ -21,9 +21,7 @@ static HMODULE library;
 static int_of_void as_int_of_void(const char* name) {
     return (int_of_void)(void (*)(void))GetProcAddress(library, name);
 }
-static int_of_int as_int_of_int(const char* name) {
-    return (int_of_int)(void (*)(void))GetProcAddress(library, name);
-}
+static int_of_int as_int_of_int(const char* name) { return (int_of_int)(void (*)(void))GetProcAddress(library, name); }
 
 static int expect(const char* what, int result, int expected) {
     if (result == expected) return 1;

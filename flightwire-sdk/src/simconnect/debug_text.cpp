@@ -61,26 +61,26 @@ std::string debug_quoted(std::string_view text) {
     std::string quoted = "\"";
     for (const char c : text) {
         switch (c) {
-        case '"': quoted += "\\\""; break;
-        case '\\': quoted += "\\\\"; break;
-        case '\n': quoted += "\\n"; break;
-        case '\r': quoted += "\\r"; break;
-        case '\t': quoted += "\\t"; break;
-        case '\0': quoted += "\\0"; break;
-        default: {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x20 || byte == 0x7f) quoted += "\\u{" + hex_digits(byte) + "}";
-            else quoted += c;
-        }
+            case '"': quoted += "\\\""; break;
+            case '\\': quoted += "\\\\"; break;
+            case '\n': quoted += "\\n"; break;
+            case '\r': quoted += "\\r"; break;
+            case '\t': quoted += "\\t"; break;
+            case '\0': quoted += "\\0"; break;
+            default: {
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte < 0x20 || byte == 0x7f)
+                    quoted += "\\u{" + hex_digits(byte) + "}";
+                else
+                    quoted += c;
+            }
         }
     }
     quoted += '"';
     return quoted;
 }
 
-std::string debug_address(const void* address) {
-    return "0x" + hex_digits(reinterpret_cast<std::uintptr_t>(address));
-}
+std::string debug_address(const void* address) { return "0x" + hex_digits(reinterpret_cast<std::uintptr_t>(address)); }
 
 std::string debug_text(const SimConnectError& error) { return std::visit(ErrorText{}, error); }
 

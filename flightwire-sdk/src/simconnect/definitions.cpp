@@ -34,8 +34,8 @@ Result<void> SimConnect::add_to_data_definition(std::uint32_t define_id, std::st
     const auto c_units = to_c_string(units);
     if (!c_units) return c_string_error();
     return check_result(SimConnect_AddToDataDefinition(handle_, define_id, c_datum->c_str(), c_units->c_str(),
-                                                       simconnect_data_types[static_cast<std::size_t>(data_type)],
-                                                       0.0f, SIMCONNECT_UNUSED));
+                                                       simconnect_data_types[static_cast<std::size_t>(data_type)], 0.0f,
+                                                       SIMCONNECT_UNUSED));
 }
 
 Result<void> SimConnect::request_data_on_sim_object(std::uint32_t request_id, std::uint32_t define_id, Period period,

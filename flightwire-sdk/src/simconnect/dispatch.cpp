@@ -70,27 +70,26 @@ Result<std::optional<Notification>> SimConnect::get_next_dispatch() {
     SIMCONNECT_RECV* data = nullptr;
     DWORD size = 0;
     // A failing call is what SimConnect returns when nothing is waiting.
-    if (SimConnect_GetNextDispatch(handle_, &data, &size) != 0 || data == nullptr)
-        return std::optional<Notification>{};
+    if (SimConnect_GetNextDispatch(handle_, &data, &size) != 0 || data == nullptr) return std::optional<Notification>{};
     const Message message(reinterpret_cast<const std::byte*>(data), size);
     if (!message.holds(header_size)) return too_short();
     const auto id = *message.u32(id_offset);
     switch (id) {
-    case SIMCONNECT_RECV_ID_NULL: return std::optional<Notification>{};
-    case SIMCONNECT_RECV_ID_EXCEPTION: return exception(message);
-    case SIMCONNECT_RECV_ID_OPEN:
-        FLIGHTWIRE_LOG(Trace, "Received SIMCONNECT_RECV_OPEN");
-        return std::optional<Notification>{notification::Open{}};
-    case SIMCONNECT_RECV_ID_QUIT:
-        FLIGHTWIRE_LOG(Trace, "Received SIMCONNECT_RECV_QUIT");
-        return std::optional<Notification>{notification::Quit{}};
-    case SIMCONNECT_RECV_ID_SIMOBJECT_DATA: return object_data(message);
-    case SIMCONNECT_RECV_ID_SIMOBJECT_DATA_BYTYPE:
-        FLIGHTWIRE_LOG(Trace, "Received SIMCONNECT_RECV_SIMOBJECT_DATA_BYTYPE");
-        return std::optional<Notification>{};
-    case SIMCONNECT_RECV_ID_FACILITY_DATA: return facility_data(message);
-    case SIMCONNECT_RECV_ID_FACILITY_DATA_END: return std::optional<Notification>{notification::FacilityDataEnd{}};
-    default: break;
+        case SIMCONNECT_RECV_ID_NULL: return std::optional<Notification>{};
+        case SIMCONNECT_RECV_ID_EXCEPTION: return exception(message);
+        case SIMCONNECT_RECV_ID_OPEN:
+            FLIGHTWIRE_LOG(Trace, "Received SIMCONNECT_RECV_OPEN");
+            return std::optional<Notification>{notification::Open{}};
+        case SIMCONNECT_RECV_ID_QUIT:
+            FLIGHTWIRE_LOG(Trace, "Received SIMCONNECT_RECV_QUIT");
+            return std::optional<Notification>{notification::Quit{}};
+        case SIMCONNECT_RECV_ID_SIMOBJECT_DATA: return object_data(message);
+        case SIMCONNECT_RECV_ID_SIMOBJECT_DATA_BYTYPE:
+            FLIGHTWIRE_LOG(Trace, "Received SIMCONNECT_RECV_SIMOBJECT_DATA_BYTYPE");
+            return std::optional<Notification>{};
+        case SIMCONNECT_RECV_ID_FACILITY_DATA: return facility_data(message);
+        case SIMCONNECT_RECV_ID_FACILITY_DATA_END: return std::optional<Notification>{notification::FacilityDataEnd{}};
+        default: break;
     }
     const auto signed_id = static_cast<std::int32_t>(id);
     FLIGHTWIRE_LOG(Warn, "Received unhandled notification ID: " + std::to_string(signed_id));

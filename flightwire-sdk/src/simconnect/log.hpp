@@ -6,9 +6,9 @@
 #include "tlvn_base/log_targets.hpp"
 
 // The message is made only when its level is on.
-#define FLIGHTWIRE_LOG(level, message)                                                                     \
-    do {                                                                                                  \
-        if (::tlvn_base::log_enabled(::tlvn_base::LogLevel::level))                                       \
+#define FLIGHTWIRE_LOG(level, message)                                                                           \
+    do {                                                                                                         \
+        if (::tlvn_base::log_enabled(::tlvn_base::LogLevel::level))                                              \
             ::tlvn_base::log_write(::tlvn_base::LogLevel::level, ::tlvn_base::log_targets::simconnect, __LINE__, \
-                                   (message));                                                            \
+                                   (message));                                                                   \
     } while (0)

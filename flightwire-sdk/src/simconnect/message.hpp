@@ -16,8 +16,7 @@ public:
     std::optional<std::uint32_t> u32(std::size_t offset) const {
         if (offset > size_ || size_ - offset < 4) return std::nullopt;
         std::uint32_t value = 0;
-        for (std::size_t i = 0; i < 4; ++i)
-            value |= static_cast<std::uint32_t>(data_[offset + i]) << (8 * i);
+        for (std::size_t i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(data_[offset + i]) << (8 * i);
         return value;
     }
 

@@ -37,7 +37,8 @@ void X11Keyboard::connect() {
     }
     display_ = XOpenDisplay(display_name_.c_str());
     if (display_ != nullptr) {
-        XSetIOErrorExitHandler(as_display(display_), [](Display*, void* self) { mark_lost(self); }, this);
+        XSetIOErrorExitHandler(
+            as_display(display_), [](Display*, void* self) { mark_lost(self); }, this);
     }
 }
 

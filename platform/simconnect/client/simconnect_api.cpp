@@ -109,19 +109,16 @@ SIMCONNECTAPI SimConnect_GetNextDispatch(HANDLE hSimConnect, SIMCONNECT_RECV** p
 SIMCONNECTAPI SimConnect_AddToDataDefinition(HANDLE hSimConnect, SIMCONNECT_DATA_DEFINITION_ID DefineID,
                                              const char* DatumName, const char* UnitsName,
                                              SIMCONNECT_DATATYPE DatumType, float fEpsilon, DWORD DatumID) {
-    return round_trip(hSimConnect, Function::AddToDataDefinition,
-                      u32(DefineID), text(DatumName), text(UnitsName), u32(static_cast<DWORD>(DatumType)),
-                      Value{fEpsilon}, u32(DatumID));
+    return round_trip(hSimConnect, Function::AddToDataDefinition, u32(DefineID), text(DatumName), text(UnitsName),
+                      u32(static_cast<DWORD>(DatumType)), Value{fEpsilon}, u32(DatumID));
 }
 
 SIMCONNECTAPI SimConnect_RequestDataOnSimObject(HANDLE hSimConnect, SIMCONNECT_DATA_REQUEST_ID RequestID,
-                                                SIMCONNECT_DATA_DEFINITION_ID DefineID,
-                                                SIMCONNECT_OBJECT_ID ObjectID, SIMCONNECT_PERIOD Period,
-                                                SIMCONNECT_DATA_REQUEST_FLAG Flags, DWORD origin, DWORD interval,
-                                                DWORD limit) {
-    return round_trip(hSimConnect, Function::RequestDataOnSimObject,
-                      u32(RequestID), u32(DefineID), u32(ObjectID), u32(static_cast<DWORD>(Period)), u32(Flags),
-                      u32(origin), u32(interval), u32(limit));
+                                                SIMCONNECT_DATA_DEFINITION_ID DefineID, SIMCONNECT_OBJECT_ID ObjectID,
+                                                SIMCONNECT_PERIOD Period, SIMCONNECT_DATA_REQUEST_FLAG Flags,
+                                                DWORD origin, DWORD interval, DWORD limit) {
+    return round_trip(hSimConnect, Function::RequestDataOnSimObject, u32(RequestID), u32(DefineID), u32(ObjectID),
+                      u32(static_cast<DWORD>(Period)), u32(Flags), u32(origin), u32(interval), u32(limit));
 }
 
 SIMCONNECTAPI SimConnect_SetDataOnSimObject(HANDLE hSimConnect, SIMCONNECT_DATA_DEFINITION_ID DefineID,
@@ -131,16 +128,15 @@ SIMCONNECTAPI SimConnect_SetDataOnSimObject(HANDLE hSimConnect, SIMCONNECT_DATA_
         pDataSet == nullptr ? 0 : std::uint64_t{cbUnitSize} * (ArrayCount == 0 ? 1 : std::uint64_t{ArrayCount});
     // A block the stand-in would refuse as a broken frame is refused here.
     if (size > protocol::max_frame_size / 2) return SIMCONNECT_E_FAIL;
-    return round_trip(hSimConnect, Function::SetDataOnSimObject,
-                      u32(DefineID), u32(ObjectID), u32(Flags), u32(ArrayCount), u32(cbUnitSize),
-                      bytes(pDataSet, static_cast<std::size_t>(size)));
+    return round_trip(hSimConnect, Function::SetDataOnSimObject, u32(DefineID), u32(ObjectID), u32(Flags),
+                      u32(ArrayCount), u32(cbUnitSize), bytes(pDataSet, static_cast<std::size_t>(size)));
 }
 
 SIMCONNECTAPI SimConnect_TransmitClientEvent(HANDLE hSimConnect, SIMCONNECT_OBJECT_ID ObjectID,
                                              SIMCONNECT_CLIENT_EVENT_ID EventID, DWORD dwData,
                                              SIMCONNECT_NOTIFICATION_GROUP_ID GroupID, DWORD Flags) {
-    return round_trip(hSimConnect, Function::TransmitClientEvent,
-                      u32(ObjectID), u32(EventID), u32(dwData), u32(GroupID), u32(Flags));
+    return round_trip(hSimConnect, Function::TransmitClientEvent, u32(ObjectID), u32(EventID), u32(dwData),
+                      u32(GroupID), u32(Flags));
 }
 
 SIMCONNECTAPI SimConnect_MapClientEventToSimEvent(HANDLE hSimConnect, SIMCONNECT_CLIENT_EVENT_ID EventID,
@@ -156,29 +152,29 @@ SIMCONNECTAPI SimConnect_AddToFacilityDefinition(HANDLE hSimConnect, SIMCONNECT_
 SIMCONNECTAPI SimConnect_RequestFacilityData(HANDLE hSimConnect, SIMCONNECT_DATA_DEFINITION_ID DefineID,
                                              SIMCONNECT_DATA_REQUEST_ID RequestID, const char* ICAO,
                                              const char* Region) {
-    return round_trip(hSimConnect, Function::RequestFacilityData,
-                      u32(DefineID), u32(RequestID), text(ICAO), text(Region));
+    return round_trip(hSimConnect, Function::RequestFacilityData, u32(DefineID), u32(RequestID), text(ICAO),
+                      text(Region));
 }
 
 SIMCONNECTAPI SimConnect_AICreateNonATCAircraft(HANDLE hSimConnect, const char* szContainerTitle,
                                                 const char* szTailNumber, SIMCONNECT_DATA_INITPOSITION InitPos,
                                                 SIMCONNECT_DATA_REQUEST_ID RequestID) {
-    return round_trip(hSimConnect, Function::AICreateNonATCAircraft,
-                      text(szContainerTitle), text(szTailNumber), init_position(InitPos), u32(RequestID));
+    return round_trip(hSimConnect, Function::AICreateNonATCAircraft, text(szContainerTitle), text(szTailNumber),
+                      init_position(InitPos), u32(RequestID));
 }
 
 SIMCONNECTAPI SimConnect_AICreateParkedATCAircraft(HANDLE hSimConnect, const char* szContainerTitle,
                                                    const char* szTailNumber, const char* szAirportID,
                                                    SIMCONNECT_DATA_REQUEST_ID RequestID) {
-    return round_trip(hSimConnect, Function::AICreateParkedATCAircraft,
-                      text(szContainerTitle), text(szTailNumber), text(szAirportID), u32(RequestID));
+    return round_trip(hSimConnect, Function::AICreateParkedATCAircraft, text(szContainerTitle), text(szTailNumber),
+                      text(szAirportID), u32(RequestID));
 }
 
 SIMCONNECTAPI SimConnect_AICreateSimulatedObject(HANDLE hSimConnect, const char* szContainerTitle,
                                                  SIMCONNECT_DATA_INITPOSITION InitPos,
                                                  SIMCONNECT_DATA_REQUEST_ID RequestID) {
-    return round_trip(hSimConnect, Function::AICreateSimulatedObject,
-                      text(szContainerTitle), init_position(InitPos), u32(RequestID));
+    return round_trip(hSimConnect, Function::AICreateSimulatedObject, text(szContainerTitle), init_position(InitPos),
+                      u32(RequestID));
 }
 
 SIMCONNECTAPI SimConnect_AIReleaseControl(HANDLE hSimConnect, SIMCONNECT_OBJECT_ID ObjectID,

@@ -12,7 +12,6 @@
 #include <unistd.h>
 #endif
 
-
 namespace simconnect_standin::client {
 
 namespace {
@@ -92,9 +91,8 @@ bool Socket::send_all(const void* data, std::size_t size) {
 }
 
 bool Socket::recv_all(void* data, std::size_t size) {
-    return transfer_all(static_cast<char*>(data), size, [this](char* p, int chunk) {
-        return is_open() ? ::recv(native(fd_), p, chunk, 0) : -1;
-    });
+    return transfer_all(static_cast<char*>(data), size,
+                        [this](char* p, int chunk) { return is_open() ? ::recv(native(fd_), p, chunk, 0) : -1; });
 }
 
 void Socket::close() {

@@ -35,8 +35,8 @@ constexpr std::array kRunways{
 };
 
 constexpr std::array<const char*, 6> kPavementGroups{
-    "primary_blastpad_", "secondary_blastpad_", "primary_threshold_",
-    "secondary_threshold_", "primary_overrun_", "secondary_overrun_",
+    "primary_blastpad_",    "secondary_blastpad_", "primary_threshold_",
+    "secondary_threshold_", "primary_overrun_",    "secondary_overrun_",
 };
 
 // Rows get letters (A, B, ..., Z, AA, ...), columns "T" and a number.
@@ -94,12 +94,13 @@ json frequencies() {
         const char* name;
     };
     constexpr std::array stations{
-        Station{1, 128525000, "GENERATED ATIS"}, Station{5, 121900000, "GENERATED GROUND"},
-        Station{6, 118300000, "GENERATED TOWER"}, Station{9, 124700000, "GENERATED APPROACH"},
+        Station{1, 128525000, "GENERATED ATIS"},      Station{5, 121900000, "GENERATED GROUND"},
+        Station{6, 118300000, "GENERATED TOWER"},     Station{9, 124700000, "GENERATED APPROACH"},
         Station{11, 121650000, "GENERATED DELIVERY"},
     };
     json list = json::array();
-    for (const auto& s : stations) list.push_back({{"frequency_type", s.type}, {"frequency", s.hertz}, {"name", s.name}});
+    for (const auto& s : stations)
+        list.push_back({{"frequency_type", s.type}, {"frequency", s.hertz}, {"name", s.name}});
     return list;
 }
 
@@ -120,14 +121,17 @@ public:
                                   {"bias_z", static_cast<double>(r) * kCell}});
         json names = json::array();
         for (std::size_t r = 0; r < side_; ++r) names.push_back({{"name", row_name(r)}});
-        for (std::size_t c = 0; c < side_; ++c) names.push_back({{"name", std::string("T").append(std::to_string(c + 1))}});
+        for (std::size_t c = 0; c < side_; ++c)
+            names.push_back({{"name", std::string("T").append(std::to_string(c + 1))}});
 
         json gates = json::array();
         json list = json::array();
         std::size_t edge = 0;
         for (std::size_t i = 0; i < paths; ++i) {
-            if (i % 10 == 9) list.push_back(parking_path(i, gates, random));
-            else list.push_back(grid_path(i, edge++));
+            if (i % 10 == 9)
+                list.push_back(parking_path(i, gates, random));
+            else
+                list.push_back(grid_path(i, edge++));
         }
         dump["taxi_points"] = std::move(points);
         dump["taxi_names"] = std::move(names);
@@ -178,8 +182,8 @@ private:
 
     static json path(std::uint32_t type, int runway, std::size_t start, std::size_t end, std::size_t name,
                      double width) {
-        return {{"path_type", type},     {"runway_number", runway}, {"runway_designator", 0}, {"start", start},
-                {"end", end},            {"name_index", name},      {"path_width", width}};
+        return {{"path_type", type}, {"runway_number", runway}, {"runway_designator", 0}, {"start", start},
+                {"end", end},        {"name_index", name},      {"path_width", width}};
     }
 
     std::size_t side_;

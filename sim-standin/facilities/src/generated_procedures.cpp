@@ -44,10 +44,8 @@ json generated_approaches(GeneratorRandom& random, const ProcedureSite& site) {
         json transitions = json::array();
         for (int t = 0; t < 2; ++t) {
             const std::string name = std::string("TR").append(std::to_string(a)).append(std::to_string(t));
-            transitions.push_back({{"name", name},
-                                   {"approach_type", 1},
-                                   {"n_approach_legs", 2},
-                                   {"legs", legs(random, site, name, 2)}});
+            transitions.push_back(
+                {{"name", name}, {"approach_type", 1}, {"n_approach_legs", 2}, {"legs", legs(random, site, name, 2)}});
         }
         json approach = {{"approach_type", a == 0 ? 4 : 10},
                          {"approach_suffix", a == 0 ? 0 : 'Z'},

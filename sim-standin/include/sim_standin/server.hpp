@@ -27,7 +27,7 @@ struct ServerOptions {
 
 struct CallRecord {
     std::uint64_t connection;
-    std::string function;  // "SimConnect_AddToDataDefinition"
+    std::string function;                                   // "SimConnect_AddToDataDefinition"
     std::vector<simconnect_standin::protocol::Value> args;  // as sent, in protocol order
 };
 

@@ -37,8 +37,8 @@ protected:
         root_.write_config(port_);
         // The editor's folders exist where export mode writes; the program
         // does not create them.
-        for (const char* folder : {"DebugAirports", "GeneratedAirports", "DebugTrafficAirports",
-                                   "GeneratedTrafficAirports"})
+        for (const char* folder :
+             {"DebugAirports", "GeneratedAirports", "DebugTrafficAirports", "GeneratedTrafficAirports"})
             fs::create_directories(root_.editor_folder() / folder);
     }
 
@@ -163,7 +163,7 @@ TEST_F(Collector, TrafficLoadsServeTheNewestFirstWithTheTrafficDefinition) {
     ASSERT_TRUE(wait_until([&] { return requests().size() == 1; }));
     ASSERT_TRUE(client_.send_text("LoadTrafficFacilitiesData:ZZTS"));
     ASSERT_TRUE(client_.send_text("LoadTrafficFacilitiesData:ZZMN"));
-    ASSERT_EQ(ask(client_, "ping"), "pong");  // both handed over
+    ASSERT_EQ(ask(client_, "ping"), "pong");                                    // both handed over
     server_.queue_message({16, 0, 0, 0, 6, 0, 0, 0, 29, 0, 0, 0, 1, 0, 0, 0});  // the held load ends
     ASSERT_TRUE(wait_until([&] {
         return fs::exists(airport_file("ZZMN.traffic.json")) && fs::exists(airport_file("ZZTS.traffic.json"));
@@ -312,8 +312,9 @@ TEST_F(Collector, AfterTheSimulatorQuitsTheNextMessageEndsTheProgram) {
     ASSERT_TRUE(client_.send_text("ping"));
     EXPECT_EQ(program_->wait_for_exit(), 0) << program_->describe();
     EXPECT_EQ(records_containing(root_.log_path(), std::string(53, '_')).size(), 1u);
-    EXPECT_EQ(records_containing(root_.log_path(), "Connection with sim has been lost, shutting down in 1 seconds").size(),
-              1u);
+    EXPECT_EQ(
+        records_containing(root_.log_path(), "Connection with sim has been lost, shutting down in 1 seconds").size(),
+        1u);
 }
 
 }  // namespace

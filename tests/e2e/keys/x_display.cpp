@@ -72,8 +72,9 @@ XvfbDisplay::XvfbDisplay(const std::filesystem::path& xvfb, const std::filesyste
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return;
     // Built before fork: the child makes only async-signal-safe calls.
-    std::vector<std::string> arguments{xvfb.string(), "-displayfd", std::to_string(display_fd), "-nolisten", "tcp",
-                                       "-noreset", "-screen", "0", "640x480x24"};
+    std::vector<std::string> arguments{xvfb.string(), "-displayfd", std::to_string(display_fd),
+                                       "-nolisten",   "tcp",        "-noreset",
+                                       "-screen",     "0",          "640x480x24"};
     std::vector<char*> argv = pointers(arguments);
     const int log = ::open(log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -83,8 +84,8 @@ XvfbDisplay::XvfbDisplay(const std::filesystem::path& xvfb, const std::filesyste
         // dup2 onto a different descriptor clears close-on-exec there.
         const int source = pipe_fds[1] == display_fd ? ::dup(pipe_fds[1]) : pipe_fds[1];
         if (source < 0 || ::dup2(source, display_fd) < 0) ::_exit(127);
-        if (::dup2(null, STDIN_FILENO) < 0 || (log >= 0 && (::dup2(log, STDOUT_FILENO) < 0 ||
-                                                            ::dup2(log, STDERR_FILENO) < 0)))
+        if (::dup2(null, STDIN_FILENO) < 0 ||
+            (log >= 0 && (::dup2(log, STDOUT_FILENO) < 0 || ::dup2(log, STDERR_FILENO) < 0)))
             ::_exit(127);
         ::execv(argv[0], argv.data());
         ::_exit(127);

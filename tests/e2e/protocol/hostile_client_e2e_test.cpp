@@ -60,8 +60,8 @@ TEST_F(HostileClient, AReadBackOfAFolderIsNotAnsweredAndTheConnectionStillServes
     ASSERT_TRUE(client->send_text("FacilitiesJson:DIR"));
     ASSERT_TRUE(client->send_text("ping"));
     EXPECT_EQ(client->receive_text(), "pong") << "nothing came before it";
-    EXPECT_EQ(warn_records_containing("cannot read airport dump ../Editor/StreamingAirports/DebugAirports/DIR_raw.json"),
-              1u);
+    EXPECT_EQ(
+        warn_records_containing("cannot read airport dump ../Editor/StreamingAirports/DebugAirports/DIR_raw.json"), 1u);
 }
 
 // Writes and never reads, with a small receive buffer, so that what it is sent

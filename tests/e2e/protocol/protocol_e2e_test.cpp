@@ -60,8 +60,10 @@ TEST_F(Protocol, NearMissesAreBadRequestsWithALineOnStandardOutput) {
         EXPECT_EQ(client->receive_text(), "bad request - ignored") << text;
     }
     const std::string printed = program_->standard_output();
-    EXPECT_NE(printed.find("Illegal message seen: Ping, returning bad request message\n"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Illegal message seen: ping , returning bad request message\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Illegal message seen: Ping, returning bad request message\n"), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("Illegal message seen: ping , returning bad request message\n"), std::string::npos)
+        << printed;
 }
 
 TEST_F(Protocol, BinaryMessagesAndFrequencyTextsGetNoReply) {
@@ -213,8 +215,12 @@ TEST_F(Protocol, EachClientGetsOnlyItsOwnReplies) {
 TEST_F(Protocol, ABurstIsAnsweredInOrder) {
     auto client = connect();
     const std::vector<std::pair<std::string, std::string>> burst = {
-        {"ping", "pong"},   {"GetData", "No Data"}, {"GetFacilitiesData", "NO_FACILITY_DATA_READY"},
-        {"Ping", "bad request - ignored"}, {"ping", "pong"}, {"GetData", "No Data"},
+        {"ping", "pong"},
+        {"GetData", "No Data"},
+        {"GetFacilitiesData", "NO_FACILITY_DATA_READY"},
+        {"Ping", "bad request - ignored"},
+        {"ping", "pong"},
+        {"GetData", "No Data"},
     };
     for (int round = 0; round < 5; ++round)
         for (const auto& [command, reply] : burst) ASSERT_TRUE(client->send_text(command));

@@ -46,17 +46,19 @@ TEST_P(BadConfigStart, EndsWith101AndLeavesTheLogEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadConfigStart,
-    testing::Values(
-        BadConfig{"Missing", std::nullopt, "config.json"},
-        BadConfig{"Malformed", std::string(R"({"sim_port":8080,)"), "line 1 column"},
-        BadConfig{"ByteOrderMark", std::string("\xEF\xBB\xBF" R"({"sim_port":8080,"database":"d","key_bindings":[0,0,0,0,0]})"),
-                  "line 1 column"},
-        BadConfig{"PortOutOfRange", std::string(R"({"sim_port":65536,"database":"d","key_bindings":[0,0,0,0,0]})"),
-                  "65536"},
-        BadConfig{"DatabaseMissing", std::string(R"({"sim_port":8080,"key_bindings":[0,0,0,0,0]})"),
-                  "missing field `database`"},
-        BadConfig{"SecondObject", std::string(R"({"sim_port":8080,"database":"d","key_bindings":[0,0,0,0,0]} {})"),
-                  "trailing characters"}),
+    testing::Values(BadConfig{"Missing", std::nullopt, "config.json"},
+                    BadConfig{"Malformed", std::string(R"({"sim_port":8080,)"), "line 1 column"},
+                    BadConfig{"ByteOrderMark",
+                              std::string("\xEF\xBB\xBF"
+                                          R"({"sim_port":8080,"database":"d","key_bindings":[0,0,0,0,0]})"),
+                              "line 1 column"},
+                    BadConfig{"PortOutOfRange",
+                              std::string(R"({"sim_port":65536,"database":"d","key_bindings":[0,0,0,0,0]})"), "65536"},
+                    BadConfig{"DatabaseMissing", std::string(R"({"sim_port":8080,"key_bindings":[0,0,0,0,0]})"),
+                              "missing field `database`"},
+                    BadConfig{"SecondObject",
+                              std::string(R"({"sim_port":8080,"database":"d","key_bindings":[0,0,0,0,0]} {})"),
+                              "trailing characters"}),
     [](const testing::TestParamInfo<BadConfig>& info) { return info.param.name; });
 
 // A configuration path that is no small regular file is refused unread: a

@@ -87,5 +87,4 @@ private:
     std::optional<int> exit_code_;
 };
 
-
 }  // namespace tlvn_e2e

@@ -31,9 +31,7 @@ std::vector<std::string> read_log_lines(const std::filesystem::path& path) {
     return lines;
 }
 
-std::vector<std::string> read_log_records(const std::filesystem::path& path) {
-    return split(read_file(path), "\r\n");
-}
+std::vector<std::string> read_log_records(const std::filesystem::path& path) { return split(read_file(path), "\r\n"); }
 
 std::vector<std::string> records_containing(const std::filesystem::path& path, const std::string& piece) {
     std::vector<std::string> found;

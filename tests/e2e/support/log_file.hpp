@@ -16,7 +16,6 @@ namespace tlvn_e2e {
 [[nodiscard]] std::vector<std::string> read_log_records(const std::filesystem::path& path);
 
 // The records whose text contains the given piece.
-[[nodiscard]] std::vector<std::string> records_containing(const std::filesystem::path& path,
-                                                          const std::string& piece);
+[[nodiscard]] std::vector<std::string> records_containing(const std::filesystem::path& path, const std::string& piece);
 
 }  // namespace tlvn_e2e

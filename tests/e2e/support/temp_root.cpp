@@ -26,8 +26,8 @@ void TempRoot::write_config(std::uint16_t port, std::string_view database, const
         if (!codes.empty()) codes += ',';
         codes += std::to_string(code);
     }
-    write_config_text("{\"sim_port\":" + std::to_string(port) + ",\"database\":\"" + quoted +
-                      "\",\"key_bindings\":[" + codes + "]}");
+    write_config_text("{\"sim_port\":" + std::to_string(port) + ",\"database\":\"" + quoted + "\",\"key_bindings\":[" +
+                      codes + "]}");
 }
 
 void TempRoot::write_config_text(std::string_view text) const { write_file(config_path(), text); }

@@ -45,7 +45,8 @@ WsClient::WsClient() : ws_(io_) {}
 WsClient::~WsClient() {
     boost::system::error_code ignored;
     beast::get_lowest_layer(ws_).close(ignored);
-    run_context(io_, [this] { return !reading_; }, 5s);
+    run_context(
+        io_, [this] { return !reading_; }, 5s);
 }
 
 template <class Done>
@@ -134,9 +135,7 @@ bool WsClient::send(std::string_view data, bool text, std::chrono::milliseconds 
     return !error;
 }
 
-bool WsClient::send_text(std::string_view text, std::chrono::milliseconds timeout) {
-    return send(text, true, timeout);
-}
+bool WsClient::send_text(std::string_view text, std::chrono::milliseconds timeout) { return send(text, true, timeout); }
 
 bool WsClient::send_binary(std::string_view bytes, std::chrono::milliseconds timeout) {
     return send(bytes, false, timeout);
@@ -188,15 +187,15 @@ std::string http_exchange(std::uint16_t port, std::string_view request, std::chr
     bool finished = false;
     char chunk[4096];
 
-    std::function<void(boost::system::error_code, std::size_t)> on_read =
-        [&](boost::system::error_code ec, std::size_t size) {
-            reply.append(chunk, size);
-            if (ec || reply.find("\r\n\r\n") != std::string::npos) {
-                finished = true;
-                return;
-            }
-            socket.async_read_some(asio::buffer(chunk), on_read);
-        };
+    std::function<void(boost::system::error_code, std::size_t)> on_read = [&](boost::system::error_code ec,
+                                                                              std::size_t size) {
+        reply.append(chunk, size);
+        if (ec || reply.find("\r\n\r\n") != std::string::npos) {
+            finished = true;
+            return;
+        }
+        socket.async_read_some(asio::buffer(chunk), on_read);
+    };
     socket.async_connect(loopback(port), [&](boost::system::error_code ec) {
         if (ec) {
             finished = true;
@@ -210,7 +209,8 @@ std::string http_exchange(std::uint16_t port, std::string_view request, std::chr
             socket.async_read_some(asio::buffer(chunk), on_read);
         });
     });
-    run_context(io, [&] { return finished; }, timeout);
+    run_context(
+        io, [&] { return finished; }, timeout);
     boost::system::error_code ignored;
     socket.close(ignored);
     io.restart();

@@ -51,7 +51,8 @@ public:
     WsClient(const WsClient&) = delete;
     WsClient& operator=(const WsClient&) = delete;
 
-    Upgrade connect(std::uint16_t port, const UpgradeOptions& options = {}, std::chrono::milliseconds timeout = ws_wait);
+    Upgrade connect(std::uint16_t port, const UpgradeOptions& options = {},
+                    std::chrono::milliseconds timeout = ws_wait);
 
     bool send_text(std::string_view text, std::chrono::milliseconds timeout = ws_wait);
     bool send_binary(std::string_view bytes, std::chrono::milliseconds timeout = ws_wait);

@@ -107,8 +107,8 @@ TEST(WsClient, RefusedUpgradeReportsItsStatus) {
         UpgradeOptions options;
         int status;
     };
-    for (const Case& refused : {Case{{{{"Origin", "http://refused"}}, false, "/sim_data"}, 403},
-                                Case{{{}, true, "/sim_data"}, 400}}) {
+    for (const Case& refused :
+         {Case{{{{"Origin", "http://refused"}}, false, "/sim_data"}, 403}, Case{{{}, true, "/sim_data"}, 400}}) {
         WsClient client;
         const Upgrade upgrade = client.connect(server.port(), refused.options);
         EXPECT_FALSE(upgrade.accepted);

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Rejection{"close_other_block", kInAirport, "CLOSE RUNWAY", {"CLOSE AIRPORT"}},
         Rejection{"close_nothing_open", {}, "CLOSE AIRPORT", kInAirport},
-        Rejection{"close_parent_of_open", kInFinalLeg, "CLOSE APPROACH", {"CLOSE FINAL_APPROACH_LEG", "CLOSE APPROACH"}},
+        Rejection{
+            "close_parent_of_open", kInFinalLeg, "CLOSE APPROACH", {"CLOSE FINAL_APPROACH_LEG", "CLOSE APPROACH"}},
         Rejection{"close_sibling_kind", kInFinalLeg, "CLOSE APPROACH_LEG", {"CLOSE FINAL_APPROACH_LEG"}},
         Rejection{"runway_at_top", {}, "OPEN RUNWAY", kInAirport},
         Rejection{"leg_in_airport", kInAirport, "OPEN APPROACH_LEG", {"OPEN RUNWAY", "HEADING", "CLOSE RUNWAY"}},

@@ -64,12 +64,52 @@ struct KnownBlock {
 std::vector<KnownBlock> known_blocks() {
     using A = std::array<std::int32_t, 4>;
     return {
-        {0, 0, Block{}.f64(51.4375).f64(-1.3125).f64(102.5).i32(2).i32(3).i32(5).i32(6)
-                   .text("Marrow Heath Testfield", 64).text("ZZTS", 8).text("ZZ", 8).f32(-1.5f).bytes},
-        {1, 0, Block{}.f64(51.4381).f64(-1.3102).f64(101.0).f32(87.5f).f32(2400.0f).f32(45.0f).f32(304.5f)
-                   .i32(4).i32(9).i32(0).i32(27).i32(0).text("ITSA", 8).bytes},
-        {1, 1, Block{}.f64(51.4352).f64(-1.315).f64(103.25).f32(142.0f).f32(1250.5f).f32(30.0f).f32(250.0f)
-                   .i32(2).i32(14).i32(1).i32(32).i32(2).text("", 8).bytes},
+        {0, 0,
+         Block{}
+             .f64(51.4375)
+             .f64(-1.3125)
+             .f64(102.5)
+             .i32(2)
+             .i32(3)
+             .i32(5)
+             .i32(6)
+             .text("Marrow Heath Testfield", 64)
+             .text("ZZTS", 8)
+             .text("ZZ", 8)
+             .f32(-1.5f)
+             .bytes},
+        {1, 0,
+         Block{}
+             .f64(51.4381)
+             .f64(-1.3102)
+             .f64(101.0)
+             .f32(87.5f)
+             .f32(2400.0f)
+             .f32(45.0f)
+             .f32(304.5f)
+             .i32(4)
+             .i32(9)
+             .i32(0)
+             .i32(27)
+             .i32(0)
+             .text("ITSA", 8)
+             .bytes},
+        {1, 1,
+         Block{}
+             .f64(51.4352)
+             .f64(-1.315)
+             .f64(103.25)
+             .f32(142.0f)
+             .f32(1250.5f)
+             .f32(30.0f)
+             .f32(250.0f)
+             .i32(2)
+             .i32(14)
+             .i32(1)
+             .i32(32)
+             .i32(2)
+             .text("", 8)
+             .bytes},
         {15, 1, Block{}.u32(4).u32(1).u32(2).u32(12).i32(1).f32(270.0f).f32(24.0f).f32(150.0f).f32(-40.0f).bytes},
         {17, 2, Block{}.text("K1", 32).bytes},
         {16, 1, Block{}.u32(2).i32(9).i32(0).u32(0).u32(4).u32(1).f32(45.0f).bytes},
@@ -115,12 +155,13 @@ TEST(FacilityMessagesBlocks, PavementBlocksReadTheirRunwayGroups) {
         std::int32_t enable;
     };
     const Pavement expected[] = {
-        {60.0f, 45.0f, 1}, {30.0f, 45.0f, 1}, {120.0f, 45.0f, 1}, {0.0f, 0.0f, 0}, {90.0f, 45.0f, 1}, {75.5f, 45.0f, 1},
-        {0.0f, 0.0f, 0},   {15.0f, 30.0f, 1}, {0.0f, 0.0f, 0},    {40.0f, 30.0f, 1}, {0.0f, 0.0f, 0}, {22.25f, 30.0f, 1},
+        {60.0f, 45.0f, 1}, {30.0f, 45.0f, 1}, {120.0f, 45.0f, 1}, {0.0f, 0.0f, 0},
+        {90.0f, 45.0f, 1}, {75.5f, 45.0f, 1}, {0.0f, 0.0f, 0},    {15.0f, 30.0f, 1},
+        {0.0f, 0.0f, 0},   {40.0f, 30.0f, 1}, {0.0f, 0.0f, 0},    {22.25f, 30.0f, 1},
     };
     std::uint32_t id = 1;
-    const auto blocks = blocks_of_type(
-        sim_standin::facility_messages(definition(definition_texts(true)), fixture("ZZTS"), 1, id), 23);
+    const auto blocks =
+        blocks_of_type(sim_standin::facility_messages(definition(definition_texts(true)), fixture("ZZTS"), 1, id), 23);
     ASSERT_EQ(blocks.size(), std::size(expected));
     for (std::size_t i = 0; i < blocks.size(); ++i)
         EXPECT_EQ(blocks[i], Block{}.f32(expected[i].length).f32(expected[i].width).i32(expected[i].enable).bytes)
@@ -136,8 +177,7 @@ TEST(FacilityMessagesBlocks, TrafficAnswerHasNoTaxiOrPavementBlocks) {
 }
 
 TEST(FacilityMessagesEnd, CarriesRequestId) {
-    EXPECT_EQ(sim_standin::facility_end_message(0xA1B2C3D4),
-              (Block{}.u32(16).u32(6).u32(29).u32(0xA1B2C3D4).bytes));
+    EXPECT_EQ(sim_standin::facility_end_message(0xA1B2C3D4), (Block{}.u32(16).u32(6).u32(29).u32(0xA1B2C3D4).bytes));
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ TEST(FacilityFieldEncodingText, CutsLongTextsAtCharacterBoundary) {
         nlohmann::json airport = {{"stars", {{{"enroute_transitions", {{{"name", c.name}}}}}}}};
         std::uint32_t id = 1;
         const auto messages = sim_standin::facility_messages(
-            definition(block("AIRPORT", {}, block("ARRIVAL", {}, block("ENROUTE_TRANSITION", {"NAME"})))), airport,
-            1, id);
+            definition(block("AIRPORT", {}, block("ARRIVAL", {}, block("ENROUTE_TRANSITION", {"NAME"})))), airport, 1,
+            id);
         ASSERT_EQ(messages.size(), 3u);
         EXPECT_EQ(data_of(messages.back()), Block{}.text(c.expected, 8).bytes) << c.name;
     }

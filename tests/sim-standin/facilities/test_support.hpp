@@ -42,8 +42,17 @@ inline std::uint32_t word(const Bytes& message, std::size_t offset) {
     return v;
 }
 enum Offset : std::size_t {
-    Size = 0, Version = 4, Id = 8, UserRequest = 12, Unique = 16, Parent = 20, Type = 24, IsListItem = 28,
-    ItemIndex = 32, ListSize = 36, Data = 40,
+    Size = 0,
+    Version = 4,
+    Id = 8,
+    UserRequest = 12,
+    Unique = 16,
+    Parent = 20,
+    Type = 24,
+    IsListItem = 28,
+    ItemIndex = 32,
+    ListSize = 36,
+    Data = 40,
 };
 inline Bytes data_of(const Bytes& message) { return {message.begin() + Data, message.end()}; }
 

@@ -69,8 +69,7 @@ TEST_F(StandinTest, LogsEveryCallWithItsArgumentsInOrder) {
         {"SimConnect_Open", {std::string("Talverin"), 0u, 0u}},
         {"SimConnect_AddToDataDefinition",
          {300u, std::string("PLANE LATITUDE"), std::string("degrees"), 4u, 0.0f, 4294967295u}},
-        {"SimConnect_AddToDataDefinition",
-         {0u, std::string("Initial Position"), NullText{}, 12u, 0.5f, 7u}},
+        {"SimConnect_AddToDataDefinition", {0u, std::string("Initial Position"), NullText{}, 12u, 0.5f, 7u}},
         {"SimConnect_RequestFacilityData", {444u, 12u, std::string("KSEA"), std::string("")}},
         {"SimConnect_TransmitClientEvent", {1000u, 2u, 1u, 0u, 16u}},
         {"SimConnect_Close", {}},
@@ -96,7 +95,8 @@ TEST_F(StandinTest, InjectedFaultFailsOnlyTheNthCallAndHasNoEffect) {
     const char* vars[] = {"PLANE LATITUDE", "PLANE LONGITUDE", "PLANE ALTITUDE"};
     std::vector<HRESULT> results;
     for (const char* v : vars)
-        results.push_back(SimConnect_AddToDataDefinition(h, 4, v, "degrees", SIMCONNECT_DATATYPE_FLOAT64, 0, SIMCONNECT_UNUSED));
+        results.push_back(
+            SimConnect_AddToDataDefinition(h, 4, v, "degrees", SIMCONNECT_DATATYPE_FLOAT64, 0, SIMCONNECT_UNUSED));
     EXPECT_EQ(results, (std::vector<HRESULT>{0, 7, 0}));
     EXPECT_EQ(server.calls("SimConnect_AddToDataDefinition").size(), 3u);
 

@@ -69,8 +69,7 @@ TEST_F(StandinTest, PeriodicDataKeepsComingUntilClose) {
     server.set_periodic_interval(std::chrono::milliseconds(2));
     HANDLE h = open_drained();
     define(h, 300, {{"PLANE LATITUDE", "degrees", SIMCONNECT_DATATYPE_FLOAT64}});
-    ASSERT_EQ(SimConnect_RequestDataOnSimObject(h, 333, 300, 0, SIMCONNECT_PERIOD_SECOND, 0, 0, 0, 0),
-              SIMCONNECT_S_OK);
+    ASSERT_EQ(SimConnect_RequestDataOnSimObject(h, 333, 300, 0, SIMCONNECT_PERIOD_SECOND, 0, 0, 0, 0), SIMCONNECT_S_OK);
     auto messages = collect_until(h, [](const auto& got) { return count_data(got, 333) >= 4; });
     EXPECT_GE(count_data(messages, 333), 4u);
     EXPECT_EQ(count_data(messages, 333), messages.size());
@@ -111,8 +110,7 @@ TEST_F(StandinTest, AiCreationIsAnsweredWithAnAssignedObjectId) {
     define(h, 0, {{"Initial Position", nullptr, SIMCONNECT_DATATYPE_INITPOSITION}});
     ASSERT_EQ(SimConnect_RequestDataOnSimObject(h, 503, 500, ids[0], SIMCONNECT_PERIOD_ONCE, 0, 0, 0, 0),
               SIMCONNECT_S_OK);
-    ASSERT_EQ(SimConnect_RequestDataOnSimObject(h, 7, 0, ids[0], SIMCONNECT_PERIOD_ONCE, 0, 0, 0, 0),
-              SIMCONNECT_S_OK);
+    ASSERT_EQ(SimConnect_RequestDataOnSimObject(h, 7, 0, ids[0], SIMCONNECT_PERIOD_ONCE, 0, 0, 0, 0), SIMCONNECT_S_OK);
     auto data = next_message(h);
     ASSERT_TRUE(data);
     EXPECT_TRUE(is_data_for(*data, 503));
@@ -179,8 +177,7 @@ TEST_F(StandinTest, SetDataWritesTheBlockBackIntoTheObject) {
     ASSERT_EQ(SimConnect_SetDataOnSimObject(h, 14, object, 0, 0, sizeof block[0], block), SIMCONNECT_S_OK);
     ASSERT_EQ(SimConnect_SetDataOnSimObject(h, 14, object, 0, 2, sizeof block[0], block), SIMCONNECT_S_OK);
     ASSERT_EQ(SimConnect_SetDataOnSimObject(h, 14, object, 0, 0, 8, block), SIMCONNECT_S_OK);  // too short
-    ASSERT_EQ(SimConnect_RequestDataOnSimObject(h, 9, 14, object, SIMCONNECT_PERIOD_ONCE, 0, 0, 0, 0),
-              SIMCONNECT_S_OK);
+    ASSERT_EQ(SimConnect_RequestDataOnSimObject(h, 9, 14, object, SIMCONNECT_PERIOD_ONCE, 0, 0, 0, 0), SIMCONNECT_S_OK);
 
     // unit size times the array count, at least one unit
     const auto sets = server.calls("SimConnect_SetDataOnSimObject");

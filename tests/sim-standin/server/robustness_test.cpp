@@ -44,8 +44,7 @@ std::vector<Garbage> garbage() {
         {"wrong argument kind", frame(call(F::AIRemoveObject, {1000u, 2.0}))},
         {"missing argument", frame(call(F::AIReleaseControl, {1000u}))},
         {"extra argument", frame(call(F::Close, {1u}))},
-        {"short init position", frame(call(F::AICreateSimulatedObject,
-                                           {std::string("T"), protocol::Bytes(10), 1u}))},
+        {"short init position", frame(call(F::AICreateSimulatedObject, {std::string("T"), protocol::Bytes(10), 1u}))},
         {"random bytes", spray},
     };
 }

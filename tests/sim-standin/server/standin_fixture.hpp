@@ -63,17 +63,17 @@ inline std::vector<Message> collect_until(HANDLE h, const std::function<bool(con
     std::vector<Message> out;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done(out) && std::chrono::steady_clock::now() < deadline) {
-        if (auto m = next_message(h)) out.push_back(std::move(*m));
-        else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (auto m = next_message(h))
+            out.push_back(std::move(*m));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return out;
 }
 
 class StandinTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        tlvn_test::start_standin(server);
-    }
+    void SetUp() override { tlvn_test::start_standin(server); }
 
     // An open connection whose open message has been taken.
     HANDLE open_drained() {

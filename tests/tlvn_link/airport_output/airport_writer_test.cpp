@@ -35,9 +35,7 @@ using nlohmann::json;
 
 std::string read_text(const fs::path& path) { return tlvn_test::read_file(path); }
 
-void write_text(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void write_text(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 JSONCollector fixture_airport() {
     auto collector = tlvn_link::json::read<JSONCollector>(read_text(fs::path(TLVN_AIRPORTS_DIR) / "ZZTS.json"));
@@ -51,8 +49,8 @@ struct WriterCase {
     state::Flag* export_mode;
     state::Flag* other_mode;
     std::function<bool(const JSONCollector&)> run;  // true when it wrote the file
-    const char* raw_dump;     // below the editor root, for ZZTS
-    const char* editor_copy;  // below the editor root, without the stem
+    const char* raw_dump;                           // below the editor root, for ZZTS
+    const char* editor_copy;                        // below the editor root, without the stem
     const char* ending;
     const char* log_target;
 };
@@ -92,8 +90,8 @@ protected:
         base_ = tlvn_test::make_shared_folder("tlvn_airport_writer_");
         ASSERT_FALSE(base_.empty());
         root_ = base_ / "root";
-        for (const char* folder : {"DebugAirports", "GeneratedAirports", "DebugTrafficAirports",
-                                   "GeneratedTrafficAirports"}) {
+        for (const char* folder :
+             {"DebugAirports", "GeneratedAirports", "DebugTrafficAirports", "GeneratedTrafficAirports"}) {
             fs::create_directories(editor_root() / folder);
         }
         fs::create_directories(root_ / "work");
@@ -220,8 +218,9 @@ TEST_F(WriterFolders, AirportFileCarriesTheMergedTaxiGraph) {
         Node n{node.at("isTerminus"), node.at("pointType"), node.at("orientation"), {}};
         for (const auto& edge : node.at("connections")) {
             ASSERT_EQ(position_of.count(edge.at("taxiPointGuid")), 1u) << edge.dump();
-            n.edges.push_back({edge.at("icao"), edge.at("isGate"), static_cast<float>(edge.at("widthFeet").get<double>()),
-                               edge.at("pathType"), position_of.at(edge.at("taxiPointGuid"))});
+            n.edges.push_back({edge.at("icao"), edge.at("isGate"),
+                               static_cast<float>(edge.at("widthFeet").get<double>()), edge.at("pathType"),
+                               position_of.at(edge.at("taxiPointGuid"))});
         }
         actual[position_of.at(node.at("guid"))] = n;
     }
@@ -346,9 +345,7 @@ const FatalCase fatal_cases[] = {
          return std::string("Unable to create output location for generated airports, cannot continue");
      }},
     {"profile_is_a_file",
-     [](const fs::path& root, const fs::path&, const char*) {
-         write_text(root / "profile", "not a folder");
-     },
+     [](const fs::path& root, const fs::path&, const char*) { write_text(root / "profile", "not a folder"); },
      [](const fs::path&, const char*) {
          return std::string("Unable to create required directory for generated airports: reason: ");
      }},
@@ -362,8 +359,7 @@ const FatalCase fatal_cases[] = {
      }},
 };
 
-class FatalWrite : public WriterFolders,
-                   public testing::WithParamInterface<std::tuple<WriterCase, FatalCase>> {};
+class FatalWrite : public WriterFolders, public testing::WithParamInterface<std::tuple<WriterCase, FatalCase>> {};
 
 TEST_P(FatalWrite, LogsTheErrorAndEndsTheProcess) {
     const auto& [w, c] = GetParam();

@@ -26,9 +26,9 @@ TEST(CodeTables, GateCategory) {
     struct Case {
         std::uint32_t gate_type, category;
     };
-    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{4, 1}, Case{5, 2}, Case{6, 3}, Case{7, 4}, Case{8, 5},
-                         Case{10, 5}, Case{11, 6}, Case{12, 0}, Case{13, 0}, Case{14, 1}, Case{15, 5}, Case{16, 0},
-                         Case{0xFFFFFFFF, 0}}) {
+    for (const Case c :
+         {Case{0, 0}, Case{1, 1}, Case{4, 1}, Case{5, 2}, Case{6, 3}, Case{7, 4}, Case{8, 5}, Case{10, 5}, Case{11, 6},
+          Case{12, 0}, Case{13, 0}, Case{14, 1}, Case{15, 5}, Case{16, 0}, Case{0xFFFFFFFF, 0}}) {
         EXPECT_EQ(gate_category(c.gate_type), c.category) << c.gate_type;
     }
 }
@@ -51,11 +51,11 @@ TEST(CodeTables, FrequencyType) {
         const char* text;
         std::uint32_t category;
     };
-    for (const Case c : {Case{0, "NONE", 0}, Case{1, "ATIS", 1}, Case{2, "MULTICOM", 7}, Case{3, "UNICOM", 7},
-                         Case{4, "CTAF", 7}, Case{5, "GROUND", 3}, Case{6, "TOWER", 4}, Case{7, "CLEARANCE", 2},
-                         Case{8, "APPROACH", 5}, Case{9, "DEPARTURE", 5}, Case{10, "CENTER", 6}, Case{11, "FSS", 100},
-                         Case{12, "AWOS", 100}, Case{15, "GCO", 100}, Case{16, "UNKNOWN", 100},
-                         Case{0xFFFFFFFF, "UNKNOWN", 100}}) {
+    for (const Case c :
+         {Case{0, "NONE", 0}, Case{1, "ATIS", 1}, Case{2, "MULTICOM", 7}, Case{3, "UNICOM", 7}, Case{4, "CTAF", 7},
+          Case{5, "GROUND", 3}, Case{6, "TOWER", 4}, Case{7, "CLEARANCE", 2}, Case{8, "APPROACH", 5},
+          Case{9, "DEPARTURE", 5}, Case{10, "CENTER", 6}, Case{11, "FSS", 100}, Case{12, "AWOS", 100},
+          Case{15, "GCO", 100}, Case{16, "UNKNOWN", 100}, Case{0xFFFFFFFF, "UNKNOWN", 100}}) {
         const FrequencyType t = frequency_type(c.code);
         EXPECT_EQ(t.text, c.text) << c.code;
         EXPECT_EQ(t.category, c.category) << c.code;
@@ -120,10 +120,10 @@ TEST(Feet, WidenMultiplyClampTruncate) {
         double metres;
         std::int32_t feet;
     };
-    for (const Case c : {Case{100.0, 328}, Case{400.0, 1312}, Case{1000.0, 3280}, Case{static_cast<float>(304.8), 999},
-                         Case{-100.5, -329}, Case{1.0e9, 2147483647}, Case{1.0e10, 2147483647}, Case{inf, 2147483647},
-                         Case{-inf, -2147483648}, Case{-1.0e10, -2147483648}, Case{0.0, 0}, Case{-0.0, 0},
-                         Case{nan, 0}}) {
+    for (const Case c :
+         {Case{100.0, 328}, Case{400.0, 1312}, Case{1000.0, 3280}, Case{static_cast<float>(304.8), 999},
+          Case{-100.5, -329}, Case{1.0e9, 2147483647}, Case{1.0e10, 2147483647}, Case{inf, 2147483647},
+          Case{-inf, -2147483648}, Case{-1.0e10, -2147483648}, Case{0.0, 0}, Case{-0.0, 0}, Case{nan, 0}}) {
         EXPECT_EQ(to_feet(c.metres), c.feet) << c.metres;
     }
 }
@@ -134,12 +134,11 @@ TEST(RunwayIdentifier, BothRules) {
         const char* runway_end;
         const char* procedure;
     };
-    for (const Case c : {Case{9, 1, "09L", "09L"}, Case{27, 2, "27R", "27R"}, Case{9, 3, "09C", "09C"},
-                         Case{4, 0, "04", "04"}, Case{4, 4, "04", "04"}, Case{0, 2, "00R", "00R"},
-                         Case{12, 0, "12", "12"}, Case{100, 0, "100", "100"}, Case{123, 1, "123L", "123L"},
-                         Case{-5, 1, "-5L", "-5L"}, Case{22, 5, "22A", "22"}, Case{22, 6, "22B", "22"},
-                         Case{22, 7, "22", "22"}, Case{22, -1, "22", "22"}, Case{36, 0, "36", "36"},
-                         Case{1, 3, "01C", "01C"}}) {
+    for (const Case c :
+         {Case{9, 1, "09L", "09L"}, Case{27, 2, "27R", "27R"}, Case{9, 3, "09C", "09C"}, Case{4, 0, "04", "04"},
+          Case{4, 4, "04", "04"}, Case{0, 2, "00R", "00R"}, Case{12, 0, "12", "12"}, Case{100, 0, "100", "100"},
+          Case{123, 1, "123L", "123L"}, Case{-5, 1, "-5L", "-5L"}, Case{22, 5, "22A", "22"}, Case{22, 6, "22B", "22"},
+          Case{22, 7, "22", "22"}, Case{22, -1, "22", "22"}, Case{36, 0, "36", "36"}, Case{1, 3, "01C", "01C"}}) {
         EXPECT_EQ(runway_identifier_text(c.number, c.designator), c.runway_end) << c.number << "/" << c.designator;
         EXPECT_EQ(procedure_runway_identifier_text(c.number, c.designator), c.procedure)
             << c.number << "/" << c.designator;
@@ -162,9 +161,9 @@ TEST(CommValue, PlainDecimalText) {
         std::int32_t hertz;
         const char* text;
     };
-    for (const Case c : {Case{118000000, "118"}, Case{121500000, "121.5"}, Case{118025000, "118.025"},
-                         Case{122800000, "122.8"}, Case{0, "0"}, Case{1, "0.000001"}, Case{2147483647, "2147.483647"},
-                         Case{-2147483647 - 1, "-2147.483648"}}) {
+    for (const Case c :
+         {Case{118000000, "118"}, Case{121500000, "121.5"}, Case{118025000, "118.025"}, Case{122800000, "122.8"},
+          Case{0, "0"}, Case{1, "0.000001"}, Case{2147483647, "2147.483647"}, Case{-2147483647 - 1, "-2147.483648"}}) {
         EXPECT_EQ(comm_value_text(c.hertz), c.text) << c.hertz;
     }
 }
@@ -175,10 +174,17 @@ TEST(AreaCode, RegionElseFourByteIcaoElseZZ) {
         const char* icao;
         const char* area;
     };
-    for (const Case& c : {Case{"EG", "KJFK", "EG"}, Case{"", "KJFK", ""}, Case{std::nullopt, "KJFK", "KJ"},
-                          Case{std::nullopt, "EGLLX", "ZZ"}, Case{std::nullopt, "EG", "ZZ"},
-                          Case{std::nullopt, "", "ZZ"}, Case{std::nullopt, "\xC3\xA9" "AB", "\xC3\xA9"},
-                          Case{std::nullopt, "A\xC3\xA9" "B", "ZZ"}}) {
+    for (const Case& c :
+         {Case{"EG", "KJFK", "EG"}, Case{"", "KJFK", ""}, Case{std::nullopt, "KJFK", "KJ"},
+          Case{std::nullopt, "EGLLX", "ZZ"}, Case{std::nullopt, "EG", "ZZ"}, Case{std::nullopt, "", "ZZ"},
+          Case{std::nullopt,
+               "\xC3\xA9"
+               "AB",
+               "\xC3\xA9"},
+          Case{std::nullopt,
+               "A\xC3\xA9"
+               "B",
+               "ZZ"}}) {
         EXPECT_EQ(area_code(c.region, c.icao), c.area) << c.icao;
     }
 }
@@ -189,9 +195,9 @@ TEST(ElapsedText, LargestUnitReached) {
         std::int64_t ns;
         const char* text;
     };
-    for (const Case c : {Case{1'500'000'000, "1.5s"}, Case{12'250'000, "12.25ms"}, Case{830, "830ns"},
-                         Case{0, "0ns"}, Case{1'000, "1\xC2\xB5s"}, Case{2'500, "2.5\xC2\xB5s"},
-                         Case{1'000'000'001, "1.000000001s"}, Case{61'000'000'000, "61s"}, Case{999, "999ns"}}) {
+    for (const Case c : {Case{1'500'000'000, "1.5s"}, Case{12'250'000, "12.25ms"}, Case{830, "830ns"}, Case{0, "0ns"},
+                         Case{1'000, "1\xC2\xB5s"}, Case{2'500, "2.5\xC2\xB5s"}, Case{1'000'000'001, "1.000000001s"},
+                         Case{61'000'000'000, "61s"}, Case{999, "999ns"}}) {
         EXPECT_EQ(elapsed_text(nanoseconds(c.ns)), c.text) << c.ns;
     }
 }
@@ -200,8 +206,8 @@ TEST(PlainFileName, RefusesAnythingThatLeavesItsFolder) {
     for (const char* ok : {"ZZTS", "KJFK", "Unknown", "A.B", "...", "\xC3\xA9t\xC3\xA9"}) {
         EXPECT_TRUE(airport_files::is_plain_file_name(ok)) << ok;
     }
-    for (const char* refused : {"", ".", "..", "../x", "a/b", "a\\b", "C:x", "a\x01", "a\tb", "a\x7f", "a*", "a?",
-                                "a|b", "<a>", "a\"b"}) {
+    for (const char* refused :
+         {"", ".", "..", "../x", "a/b", "a\\b", "C:x", "a\x01", "a\tb", "a\x7f", "a*", "a?", "a|b", "<a>", "a\"b"}) {
         EXPECT_FALSE(airport_files::is_plain_file_name(refused)) << refused;
     }
     for (const char* device : {"CON", "nul", "NUL.txt", "com1 ", "LPT9.json"})

@@ -100,8 +100,8 @@ TEST(RunwayEnd, OppositeHeading) {
     struct Case {
         float heading, opposite;
     };
-    for (const Case c : {Case{180.0f, 360.0f}, Case{180.5f, 0.5f}, Case{0.0f, 180.0f}, Case{270.0f, 90.0f},
-                         Case{90.0f, 270.0f}}) {
+    for (const Case c :
+         {Case{180.0f, 360.0f}, Case{180.5f, 0.5f}, Case{0.0f, 180.0f}, Case{270.0f, 90.0f}, Case{90.0f, 270.0f}}) {
         EXPECT_EQ(opposite_heading(c.heading), c.opposite) << c.heading;
     }
     EXPECT_TRUE(std::isnan(opposite_heading(nan_f)));
@@ -179,9 +179,8 @@ TEST(Gate, Conversion) {
 TEST(Comm, ConversionAndListRule) {
     EXPECT_EQ(text_of(Comm::from_raw(FrequencyData{3, 122800000, "HEATH \"UNICOM\""})),
               R"({"frequency":7,"frequencyTypeAsString":"UNICOM","commValue":"122.8","commName":"HEATH \"UNICOM\""})");
-    const std::vector<FrequencyData> raw{{6, 118000000, "TOWER"}, {12, 120000000, "AWOS"},
-                                         {16, 121000000, "ODD"},   {1, 127150000, "ATIS"},
-                                         {11, 122000000, "FSS"},   {0, 0, "NONE"}};
+    const std::vector<FrequencyData> raw{{6, 118000000, "TOWER"}, {12, 120000000, "AWOS"}, {16, 121000000, "ODD"},
+                                         {1, 127150000, "ATIS"},  {11, 122000000, "FSS"},  {0, 0, "NONE"}};
     const auto comms = comm_list(raw);
     ASSERT_EQ(comms.size(), 3u);
     EXPECT_EQ(comms[0], (Comm{4, "TOWER", "118", "TOWER"}));
@@ -303,7 +302,8 @@ TEST(Procedure, EmptyListsAndRunwayTransitionIdentifiers) {
     };
     for (const Case c : {Case{1, 3, "01C"}, Case{36, 0, "36"}, Case{22, 5, "22"}, Case{22, 6, "22"}}) {
         const RunwayTransition t = RunwayTransition::from_raw(RunwayTransitionData{c.number, c.designator, 2, {}});
-        EXPECT_EQ(text_of(t), std::string(R"({"runwayIdentifier":")") + c.identifier + R"(","numberLegs":2,"legs":[]})");
+        EXPECT_EQ(text_of(t),
+                  std::string(R"({"runwayIdentifier":")") + c.identifier + R"(","numberLegs":2,"legs":[]})");
     }
 }
 
@@ -322,7 +322,9 @@ FacilityData header(const char* icao, std::optional<std::string> region) {
 
 TEST(Airport, EmptyListsAreStillWritten) {
     EXPECT_EQ(text_of(Airport::from_facility_data(header("ZZTS", std::nullopt))),
-              R"({"icaoId":"ZZTS","name":"Heath )" "\xC3\xA9" R"(","areaCode":"ZZ","hasIfr":false,)"
+              R"({"icaoId":"ZZTS","name":"Heath )"
+              "\xC3\xA9"
+              R"(","areaCode":"ZZ","hasIfr":false,)"
               R"("latitude":51.4375,"longitude":-1.3125,"elevationFeet":328,"magneticVariation":null,)"
               R"("gates":[],"runways":[],"approaches":[],"sids":[],"stars":[],"comms":[],"rawTaxiPoints":[]})");
 }
@@ -335,15 +337,17 @@ TEST(Airport, TaxiNetworkIsWrittenAsTaxiPoints) {
     using utils::path_calculator::TaxiNode;
     Airport airport = Airport::from_facility_data(header("ZZTS", std::nullopt));
     auto& network = airport.rawTaxiPoints;
-    network.ids = {utils::Uuid{0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef, 0xf0, 0x0f, 0x10, 0x32, 0x54, 0x76, 0x98, 0xba},
-                   utils::Uuid{0xaa, 0xaa, 0xaa, 0xaa, 0xbb, 0xbb, 0x4b, 0xbb, 0x8c, 0xcc, 0xcc, 0xcc, 0xdd, 0xdd, 0xdd, 0xdd},
-                   utils::Uuid{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}};
+    network.ids = {
+        utils::Uuid{0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef, 0xf0, 0x0f, 0x10, 0x32, 0x54, 0x76, 0x98, 0xba},
+        utils::Uuid{0xaa, 0xaa, 0xaa, 0xaa, 0xbb, 0xbb, 0x4b, 0xbb, 0x8c, 0xcc, 0xcc, 0xcc, 0xdd, 0xdd, 0xdd, 0xdd},
+        utils::Uuid{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}};
     network.nodes = {TaxiNode{2, 4, 7, -12.5, 3.0, false, 0, 1}, TaxiNode{0, 1, 90, 0.5, -0.0, true, 1, 2}};
-    network.edges = {TaxiEdge{"", false, 1.5f, 2, 0},
-                     TaxiEdge{"A\"1", true, 32.8084f, 3, 2},
+    network.edges = {TaxiEdge{"", false, 1.5f, 2, 0}, TaxiEdge{"A\"1", true, 32.8084f, 3, 2},
                      TaxiEdge{"B", false, 0.25f, 0, 1}};
     EXPECT_EQ(text_of(airport),
-              R"({"icaoId":"ZZTS","name":"Heath )" "\xC3\xA9" R"(","areaCode":"ZZ","hasIfr":false,)"
+              R"({"icaoId":"ZZTS","name":"Heath )"
+              "\xC3\xA9"
+              R"(","areaCode":"ZZ","hasIfr":false,)"
               R"("latitude":51.4375,"longitude":-1.3125,"elevationFeet":328,"magneticVariation":null,)"
               R"("gates":[],"runways":[],"approaches":[],"sids":[],"stars":[],"comms":[],"rawTaxiPoints":[)"
               R"({"guid":"00000000000040008000000000000001","isTerminus":false,"pointType":4,"orientation":7,)"
@@ -366,7 +370,12 @@ TEST(TrafficAirport, HeaderAndSharedListsOnly) {
 }
 
 TEST(TaxiPoint, KeyOrderAndAppending) {
-    TaxiPoint point{"0123456789abcdef0123456789abcdef", true, 2, 1, 10.5, -0.25,
+    TaxiPoint point{"0123456789abcdef0123456789abcdef",
+                    true,
+                    2,
+                    1,
+                    10.5,
+                    -0.25,
                     {TaxiConnection{"A1", true, static_cast<float>(10.0 * 3.28084), 3, "fedc"}}};
     std::string out = "[";
     point.serialize(out);

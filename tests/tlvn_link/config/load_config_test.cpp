@@ -29,8 +29,9 @@ protected:
 };
 
 TEST_F(LoadConfig, ReadsTheWholeFile) {
-    const auto result = load_config(write("{\"sim_port\":9000,\"database\":\"Z\xC3\xBCrich\",\n"
-                                          "\"key_bindings\":[1,2,3,4,5]}\r\n"));
+    const auto result =
+        load_config(write("{\"sim_port\":9000,\"database\":\"Z\xC3\xBCrich\",\n"
+                          "\"key_bindings\":[1,2,3,4,5]}\r\n"));
     ASSERT_TRUE(result) << result.error().message();
     EXPECT_EQ(*result, (Configuration{9000, "Z\xC3\xBCrich", {1, 2, 3, 4, 5}}));
 }

@@ -45,13 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"BlanksAround", " \t\r\n[8080,\"airports.db\",[17,18,45,112,0]]\n\n\r\n", sample},
         Accepted{"HighestPortAndUnboundKeys", R"({"sim_port":65535,"database":"","key_bindings":[0,0,0,0,0]})",
                  Configuration{65535, "", {0, 0, 0, 0, 0}}},
-        Accepted{"KeyCodeLimits",
-                 R"({"sim_port":0,"database":"d","key_bindings":[-2147483648,2147483647,-1,0,1]})",
+        Accepted{"KeyCodeLimits", R"({"sim_port":0,"database":"d","key_bindings":[-2147483648,2147483647,-1,0,1]})",
                  Configuration{0, "d", {-2147483647 - 1, 2147483647, -1, 0, 1}}},
         // 126 arrays inside the object: 127 levels, the most allowed.
         Accepted{"DeepestSkippedValue",
-                 R"({"skip":)" + nested_arrays(126) + R"(,"sim_port":8080,"database":"airports.db",)"
-                 R"("key_bindings":[17,18,45,112,0]})",
+                 R"({"skip":)" + nested_arrays(126) +
+                     R"(,"sim_port":8080,"database":"airports.db",)"
+                     R"("key_bindings":[17,18,45,112,0]})",
                  sample}),
     [](const testing::TestParamInfo<Accepted>& info) { return info.param.name; });
 
@@ -78,12 +78,16 @@ const std::string keys = R"("key_bindings":[0,0,0,0,0])";
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReadConfigRefuses,
     testing::Values(
-        Refused{"Empty", "", "EOF"},
-        Refused{"Unclosed", R"({"sim_port":8080,)", "EOF"},
-        Refused{"ByteOrderMark", "\xEF\xBB\xBF" R"({"sim_port":8080,"database":"d",)" + keys + "}", ""},
+        Refused{"Empty", "", "EOF"}, Refused{"Unclosed", R"({"sim_port":8080,)", "EOF"},
+        Refused{"ByteOrderMark",
+                "\xEF\xBB\xBF"
+                R"({"sim_port":8080,"database":"d",)" +
+                    keys + "}",
+                ""},
         Refused{"PortTooLarge", R"({"sim_port":65536,"database":"d",)" + keys + "}", "65536"},
         Refused{"PortNegative", R"({"sim_port":-1,"database":"d",)" + keys + "}", "-1"},
-        Refused{"PortWithFraction", R"({"sim_port":8080.0,"database":"d",)" + keys + "}", "invalid type: floating point"},
+        Refused{"PortWithFraction", R"({"sim_port":8080.0,"database":"d",)" + keys + "}",
+                "invalid type: floating point"},
         Refused{"PortWithExponent", R"({"sim_port":8e3,"database":"d",)" + keys + "}", "invalid type: floating point"},
         Refused{"PortAsText", R"({"sim_port":"8080","database":"d",)" + keys + "}", "invalid type: string"},
         Refused{"PortNull", R"({"sim_port":null,"database":"d",)" + keys + "}", "invalid type: null"},
@@ -126,7 +130,8 @@ TEST(ReadConfig, FaultStandsWhereTheReaderStopped) {
          "duplicate field `sim_port` at line 1 column 25"},
         {R"({"sim_port":1,"database":"d","key_bindings":{"a":1}})",
          "invalid type: map, expected an array of length 5 at line 1 column 44"},
-        {R"({"sim_port": [1],"database":"d",)" + keys + "}", "invalid type: sequence, expected u16 at line 1 column 13"},
+        {R"({"sim_port": [1],"database":"d",)" + keys + "}",
+         "invalid type: sequence, expected u16 at line 1 column 13"},
         {R"({"sim_port":"8080","database":"d",)" + keys + "}",
          "invalid type: string \"8080\", expected u16 at line 1 column 18"},
         {R"({"sim_port":null,"database":"d",)" + keys + "}", "invalid type: null, expected u16 at line 1 column 16"},

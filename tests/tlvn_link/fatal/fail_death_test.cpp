@@ -33,9 +33,7 @@ constexpr const char* number = "\\d+";
 constexpr const char* number = "[0-9]+";
 #endif
 
-std::string location_pattern() {
-    return std::string("panicked at ") + this_file + ":" + number + ":" + number;
-}
+std::string location_pattern() { return std::string("panicked at ") + this_file + ":" + number + ":" + number; }
 
 TEST(FailBeforeHook, ReportsOnStandardErrorAndExits101) {
     EXPECT_EXIT(fail("the reason"), testing::ExitedWithCode(exit_code_before_hook),
@@ -136,8 +134,7 @@ TEST_F(FailAfterHook, ConcurrentFailuresNeverMixWithinARecord) {
     const auto found = records();
     ASSERT_GE(found.size(), 1u);
     ASSERT_LE(found.size(), 2u);
-    for (const std::string& record : found)
-        EXPECT_TRUE(matches(record, record_pattern(":\n(first|second)"))) << record;
+    for (const std::string& record : found) EXPECT_TRUE(matches(record, record_pattern(":\n(first|second)"))) << record;
 }
 
 TEST_F(FailAfterHook, UncaughtExceptionBecomesTheRecord) {

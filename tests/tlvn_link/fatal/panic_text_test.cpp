@@ -13,8 +13,8 @@ namespace {
 
 TEST(PanicText, LocationThenMessageOnTheNextLine) {
     const auto where = std::source_location::current();
-    const std::string location = std::string(where.file_name()) + ":" + std::to_string(where.line()) + ":" +
-                                 std::to_string(where.column());
+    const std::string location =
+        std::string(where.file_name()) + ":" + std::to_string(where.line()) + ":" + std::to_string(where.column());
     EXPECT_EQ(panic_text("boom", true, where), "panicked at " + location + ":\nboom");
     EXPECT_EQ(panic_text("", true, where), "panicked at " + location + ":\n");
     EXPECT_EQ(panic_text("", false, where), "panicked at " + location);

@@ -82,14 +82,8 @@ TEST(FloatFormat, AppendsToExistingText) {
 
 TEST(FloatFormat, PlainFormNeverUsesAnExponent) {
     const F64Case cases[] = {
-        {1e3, "1000.0"},
-        {1.0, "1.0"},
-        {1.5, "1.5"},
-        {-0.0, "-0.0"},
-        {1e20, "100000000000000000000.0"},
-        {1.5e-7, "0.00000015"},
-        {nan64, "NaN"},
-        {-inf64, "-inf"},
+        {1e3, "1000.0"},        {1.0, "1.0"},   {1.5, "1.5"},     {-0.0, "-0.0"}, {1e20, "100000000000000000000.0"},
+        {1.5e-7, "0.00000015"}, {nan64, "NaN"}, {-inf64, "-inf"},
     };
     for (const auto& c : cases) {
         std::string out;

@@ -24,7 +24,16 @@ struct SyntaxCase {
 
 TEST(Reader, AcceptsSoundDocuments) {
     const char* cases[] = {
-        "null", " true ", "false", "0", "-0", "12.5e-3", "\"\"", "[]", "{}", " \t\r\n[1, {\"a\" : [null]}] \n\n",
+        "null",
+        " true ",
+        "false",
+        "0",
+        "-0",
+        "12.5e-3",
+        "\"\"",
+        "[]",
+        "{}",
+        " \t\r\n[1, {\"a\" : [null]}] \n\n",
         R"({"a":{"b":{"c":[1,2,{"d":"e"}]}},"f":-1E+2})",
     };
     for (const char* json : cases) EXPECT_EQ(skip_document(json), "") << json;

@@ -258,9 +258,10 @@ Collection sample_collection() {
 }
 
 TEST(RecordWrite, CollectionUsesItsWriteOrderAndWriteOnlyField) {
-    EXPECT_EQ(json::write(sample_collection()),
-              std::string(R"({"airport":)") + facility_json +
-                  R"(,"names":[{"name":"A"},{"name":"B"}],"paths":[{"path_type":1,"runway_number":-2,"start":3,"end":4,"path_width":0.25}],"phase":"Second"})");
+    EXPECT_EQ(
+        json::write(sample_collection()),
+        std::string(R"({"airport":)") + facility_json +
+            R"(,"names":[{"name":"A"},{"name":"B"}],"paths":[{"path_type":1,"runway_number":-2,"start":3,"end":4,"path_width":0.25}],"phase":"Second"})");
 }
 
 TEST(RecordRead, CollectionReadsBackWithoutTheWriteOnlyField) {

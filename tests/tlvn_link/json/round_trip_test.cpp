@@ -16,9 +16,22 @@ using namespace std::string_literals;
 // What we write must parse, with an independent parser, to the same values.
 
 TEST(RoundTrip, F64ValuesParseToTheSameDouble) {
-    const double values[] = {0.1, 47.0, 1e-6, 1e16, 1e15, 1.5e-7, 47.25, 0.00001, 123456789012345680.0,
-                             -0.0, 5e-324, 1.7976931348623157e308, 2.2250738585072014e-308, 31.996738433837891,
-                             -122.38922119140625, 1.0 / 3.0};
+    const double values[] = {0.1,
+                             47.0,
+                             1e-6,
+                             1e16,
+                             1e15,
+                             1.5e-7,
+                             47.25,
+                             0.00001,
+                             123456789012345680.0,
+                             -0.0,
+                             5e-324,
+                             1.7976931348623157e308,
+                             2.2250738585072014e-308,
+                             31.996738433837891,
+                             -122.38922119140625,
+                             1.0 / 3.0};
     for (const double v : values) {
         FacilityData f{v, -v, 0, "X", std::nullopt, 0.f};
         const auto parsed = ordered_json::parse(json::write(f));
@@ -29,8 +42,8 @@ TEST(RoundTrip, F64ValuesParseToTheSameDouble) {
 }
 
 TEST(RoundTrip, F32ValuesParseToTheSameFloat) {
-    const float values[] = {0.1f, 1e-6f, 1e-7f, 1e12f, 1e13f, 3.4028235e38f, 1.17549435e-38f, 1e-45f,
-                            -4.5f, 16777217.0f, 0.333333343f, 2.71828175f};
+    const float values[] = {0.1f,   1e-6f, 1e-7f,       1e12f,        1e13f,      3.4028235e38f, 1.17549435e-38f,
+                            1e-45f, -4.5f, 16777217.0f, 0.333333343f, 2.71828175f};
     for (const float v : values) {
         FacilityData f{0, 0, 0, "X", std::nullopt, v};
         const std::string text = json::write(f);
@@ -40,21 +53,28 @@ TEST(RoundTrip, F32ValuesParseToTheSameFloat) {
 }
 
 TEST(RoundTrip, NonFiniteValuesAreNullAndDoNotReadBack) {
-    FacilityData f{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 0, "X",
-                   std::nullopt, -std::numeric_limits<float>::infinity()};
+    FacilityData f{
+        std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 0, "X", std::nullopt,
+        -std::numeric_limits<float>::infinity()};
     const std::string text = json::write(f);
     const auto parsed = ordered_json::parse(text);
     EXPECT_TRUE(parsed["latitude"].is_null());
     EXPECT_TRUE(parsed["longitude"].is_null());
     EXPECT_TRUE(parsed["magvar"].is_null());
-    EXPECT_EQ(json::read<FacilityData>(text).error().message(),
-              "invalid type: null, expected f64 at line 1 column 16");
+    EXPECT_EQ(json::read<FacilityData>(text).error().message(), "invalid type: null, expected f64 at line 1 column 16");
 }
 
 TEST(RoundTrip, TextsParseToTheSameBytes) {
     const std::string texts[] = {
-        "", "plain", "tab\tquote\"back\\slash", "\b\f\n\r", "\x01\x1b\x1f\x7f", "nul\0inside"s,
-        "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "/slash/", "{\"json\":[1,2]}",
+        "",
+        "plain",
+        "tab\tquote\"back\\slash",
+        "\b\f\n\r",
+        "\x01\x1b\x1f\x7f",
+        "nul\0inside"s,
+        "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+        "/slash/",
+        "{\"json\":[1,2]}",
     };
     for (const auto& text : texts) {
         const std::string written = json::write(NameData{text});
@@ -64,7 +84,8 @@ TEST(RoundTrip, TextsParseToTheSameBytes) {
 }
 
 TEST(RoundTrip, IntegersAndKeyOrder) {
-    const PathData paths[] = {{0, 0, 0, 0, 0.f}, {UINT32_MAX, INT32_MIN, UINT32_MAX, 1, 1.f}, {7, INT32_MAX, 2, 3, -2.5f}};
+    const PathData paths[] = {
+        {0, 0, 0, 0, 0.f}, {UINT32_MAX, INT32_MIN, UINT32_MAX, 1, 1.f}, {7, INT32_MAX, 2, 3, -2.5f}};
     for (const auto& p : paths) {
         const std::string text = json::write(p);
         const auto parsed = ordered_json::parse(text);
@@ -81,7 +102,8 @@ TEST(RoundTrip, IntegersAndKeyOrder) {
 TEST(RoundTrip, NestedCollection) {
     Collection c;
     c.airport = FacilityData{32.0114, 34.8867, 3, "LLBG", std::nullopt, 4.25f};
-    for (std::uint32_t i = 0; i < 50; ++i) c.paths.push_back(PathData{i, -static_cast<std::int32_t>(i), i, i + 1, 0.1f * static_cast<float>(i)});
+    for (std::uint32_t i = 0; i < 50; ++i)
+        c.paths.push_back(PathData{i, -static_cast<std::int32_t>(i), i, i + 1, 0.1f * static_cast<float>(i)});
     c.names = {NameData{"A"}, NameData{"\xC3\xA9"}};
     const std::string text = json::write(c);
     const auto parsed = ordered_json::parse(text);

@@ -31,7 +31,10 @@ TEST(StringText, WrittenEscapes) {
         {"\xC3\xA9", "\"\xC3\xA9\""},
         {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
         // Bytes that are not UTF-8 would make the output unreadable.
-        {"a\xFF" "b", "\"a\xEF\xBF\xBD" "b\""},
+        {"a\xFF"
+         "b",
+         "\"a\xEF\xBF\xBD"
+         "b\""},
         {"\xC3", "\"\xEF\xBF\xBD\""},
         {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
     };
@@ -73,7 +76,7 @@ TEST(StringText, EachKindOfByteIsFoundAtEveryPlaceOfALongText) {
         std::string written;  // as it must be written
     };
     const Kind kinds[] = {
-        {"\"", R"(\")"}, {"\\", R"(\\)"}, {"\n", R"(\n)"}, {"\x1f", R"(\u001f)"}, {"\0"s, R"(\u0000)"},
+        {"\"", R"(\")"},  {"\\", R"(\\)"}, {"\n", R"(\n)"}, {"\x1f", R"(\u001f)"},    {"\0"s, R"(\u0000)"},
         {"\x7f", "\x7f"}, {" ", " "},      {"~", "~"},      {"\xC3\xA9", "\xC3\xA9"}, {"\xFF", "\xEF\xBF\xBD"},
     };
     constexpr std::size_t length = 27;

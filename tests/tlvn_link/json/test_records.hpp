@@ -33,9 +33,9 @@ struct FacilityData {
     bool operator==(const FacilityData&) const = default;
     static constexpr std::string_view json_name = "FacilityData";
     static constexpr auto json_fields = std::tuple{
-        json::field("latitude", &FacilityData::latitude), json::field("longitude", &FacilityData::longitude),
+        json::field("latitude", &FacilityData::latitude),       json::field("longitude", &FacilityData::longitude),
         json::field("num_runways", &FacilityData::num_runways), json::field("icao", &FacilityData::icao),
-        json::field("region", &FacilityData::region),       json::field("magvar", &FacilityData::magvar),
+        json::field("region", &FacilityData::region),           json::field("magvar", &FacilityData::magvar),
     };
 };
 
@@ -49,8 +49,8 @@ struct PathData {
     bool operator==(const PathData&) const = default;
     static constexpr std::string_view json_name = "PathData";
     static constexpr auto json_fields = std::tuple{
-        json::field("path_type", &PathData::path_type), json::field("runway_number", &PathData::runway_number),
-        json::field("start", &PathData::start),         json::field("end", &PathData::end),
+        json::field("path_type", &PathData::path_type),   json::field("runway_number", &PathData::runway_number),
+        json::field("start", &PathData::start),           json::field("end", &PathData::end),
         json::field("path_width", &PathData::path_width),
     };
 };

@@ -18,9 +18,7 @@ using tlvn_test::read_file;
 
 class LogFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testing::reset();
-    }
+    void SetUp() override { testing::reset(); }
     void TearDown() override { testing::reset(); }
     std::filesystem::path log_path() const { return folder_ / "talverin.log"; }
     void set_up_facility(std::uint64_t roll_size = default_roll_size) {

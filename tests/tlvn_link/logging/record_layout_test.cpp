@@ -25,8 +25,7 @@ TEST_F(RecordLayout, WarnAndErrorRecordsHaveTheExactLayout) {
 
     const std::regex expected(time_part + R"( \[WARN \] <flightwire_sdk::simconnect::base:)" +
                               std::to_string(warn_line) + R"(>:Received text\r\n)" + time_part +
-                              R"( \[ERROR\] <tlvn_link:)" + std::to_string(error_line) +
-                              R"(>:Panic error: 42\r\n)");
+                              R"( \[ERROR\] <tlvn_link:)" + std::to_string(error_line) + R"(>:Panic error: 42\r\n)");
     const auto file = read_file(log_path());
     EXPECT_TRUE(std::regex_match(file, expected)) << file;
     // Standard output here is not a terminal: the same text, uncoloured.
@@ -69,7 +68,10 @@ TEST_F(RecordLayout, RecordsBelowWarnAreDroppedUnformatted) {
     set_up_facility();
     int formatted = 0;
     int evaluated = 0;
-    auto argument = [&] { ++evaluated; return Counted{&formatted}; };
+    auto argument = [&] {
+        ++evaluated;
+        return Counted{&formatted};
+    };
     TLVN_INFO("tlvn_link::ws", "{}", argument());
     TLVN_DEBUG("tlvn_link::ws", "{}", argument());
     TLVN_TRACE("tlvn_link::ws", "{}", argument());

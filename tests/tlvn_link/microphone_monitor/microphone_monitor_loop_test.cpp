@@ -64,9 +64,11 @@ private:
 
 const std::vector<Case>& cases() {
     static const std::vector<Case> table{
-        {"all keys unbound: nothing is read or sent", {0, 0, 0, 0, 0},
+        {"all keys unbound: nothing is read or sent",
+         {0, 0, 0, 0, 0},
          Script().times(150, {.down = {A, B, C, D, E, 0}, .sent = {}, .reads = std::vector<std::int32_t>{}})},
-        {"unbound keys are not read, the fifth is read and ignored", {A, 0, 0, D, E},
+        {"unbound keys are not read, the fifth is read and ignored",
+         {A, 0, 0, D, E},
          Script().times(150, {.down = {E}, .sent = {}, .reads = std::vector<std::int32_t>{A, D, E}})},
         {"both talk keys down: key 0 is held, key 1 takes over after its release", bound,
          Script()
@@ -121,10 +123,14 @@ const std::vector<Case>& cases() {
              .then({.down = {}, .sent = {}, .reload = R"({"sim_port":8080,"database":"db","key_bindings":[1,2)"})
              .then({.down = {A}, .sent = {on}, .reads = std::vector{A}})},
         {"reload with a file over 1 MiB keeps the keys", bound,
-         Script().then({.down = {A}, .sent = {on}, .reads = std::vector{A},
+         Script().then({.down = {A},
+                        .sent = {on},
+                        .reads = std::vector{A},
                         .reload = config_text({F, G, H, I, J}) + std::string(1024 * 1024, ' ')})},
         {"reload with four keys keeps the keys", bound,
-         Script().then({.down = {A}, .sent = {on}, .reads = std::vector{A},
+         Script().then({.down = {A},
+                        .sent = {on},
+                        .reads = std::vector{A},
                         .reload = R"({"sim_port":8080,"database":"db","key_bindings":[1,2,3,4]})"})},
     };
     return table;

@@ -61,7 +61,8 @@ public:
         }
         std::deque<std::string> out;
         (void)queue_.take_all(out);
-        const bool on = out == std::deque<std::string>{R"({"response":"MicState", "payload": {"microphone_state":"on"}})"};
+        const bool on =
+            out == std::deque<std::string>{R"({"response":"MicState", "payload": {"microphone_state":"on"}})"};
         std::_Exit(on ? 0 : 1);
     }
 

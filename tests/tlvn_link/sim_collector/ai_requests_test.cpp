@@ -26,8 +26,8 @@ protected:
     // The broadcast as typed: the stand-in's aircraft has only its latitude
     // set, so every other field is a whole 0 that keeps its ".0".
     static std::string expected_message(std::uint32_t object_id, std::string_view latitude) {
-        return R"({"response":"AiCraftData","object_id":)" + std::to_string(object_id) +
-               R"(,"payload":{"latitude":)" + std::string(latitude) +
+        return R"({"response":"AiCraftData","object_id":)" + std::to_string(object_id) + R"(,"payload":{"latitude":)" +
+               std::string(latitude) +
                R"(,"longitude":0.0,"heading":0.0,"altitude":0.0,"pitch":0.0,"design_wing_span":0.0,)"
                R"("static_cg_to_ground":0.0,"static_pitch":0.0}})";
     }

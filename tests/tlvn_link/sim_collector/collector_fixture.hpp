@@ -51,12 +51,25 @@ inline Bytes message(std::uint32_t id, std::initializer_list<std::uint32_t> fiel
 
 // Facility types of the wire.
 enum FacilityType : std::uint32_t {
-    Airport = 0, Runway = 1, Start = 2, Frequency = 3, Approach = 5, ApproachTransition = 6, ApproachLeg = 7,
-    FinalApproachLeg = 8, MissedApproachLeg = 9, Departure = 10, Arrival = 11, RunwayTransition = 12,
-    EnrouteTransition = 13, Pavement = 23,
+    Airport = 0,
+    Runway = 1,
+    Start = 2,
+    Frequency = 3,
+    Approach = 5,
+    ApproachTransition = 6,
+    ApproachLeg = 7,
+    FinalApproachLeg = 8,
+    MissedApproachLeg = 9,
+    Departure = 10,
+    Arrival = 11,
+    RunwayTransition = 12,
+    EnrouteTransition = 13,
+    Pavement = 23,
 };
 
-inline Bytes facility_data(std::uint32_t type, const Bytes& data) { return message(28, {1, 2, 0, type, 0, 0, 1}, data); }
+inline Bytes facility_data(std::uint32_t type, const Bytes& data) {
+    return message(28, {1, 2, 0, type, 0, 0, 1}, data);
+}
 inline Bytes facility_end(std::uint32_t request_id = 1) { return message(29, {request_id}); }
 inline Bytes object_data(std::uint32_t request_id, std::uint32_t define_id, const Bytes& data) {
     return message(8, {request_id, 1, define_id, 0, 1, 1, 1}, data);
@@ -65,12 +78,36 @@ inline Bytes exception_message(std::uint32_t code) { return message(1, {code, 0,
 
 // Blocks of the facility records, as the definitions lay them out.
 inline Bytes airport_block(std::string_view icao, std::string_view region, std::string_view name = "Field") {
-    return Block{}.f64(1).f64(2).f64(3).i32(1).i32(0).i32(0).i32(0).text(name, 64).text(icao, 8).text(region, 8)
-        .f32(0.5f).bytes;
+    return Block{}
+        .f64(1)
+        .f64(2)
+        .f64(3)
+        .i32(1)
+        .i32(0)
+        .i32(0)
+        .i32(0)
+        .text(name, 64)
+        .text(icao, 8)
+        .text(region, 8)
+        .f32(0.5f)
+        .bytes;
 }
 inline Bytes runway_block(std::int32_t number) {
-    return Block{}.f64(1).f64(2).f64(3).f32(90).f32(1000).f32(30).f32(1500).i32(1).i32(number).i32(0)
-        .i32(number + 18).i32(0).text("", 8).bytes;
+    return Block{}
+        .f64(1)
+        .f64(2)
+        .f64(3)
+        .f32(90)
+        .f32(1000)
+        .f32(30)
+        .f32(1500)
+        .i32(1)
+        .i32(number)
+        .i32(0)
+        .i32(number + 18)
+        .i32(0)
+        .text("", 8)
+        .bytes;
 }
 inline Bytes pavement_block(float length, float width, std::int32_t enable) {
     return Block{}.f32(length).f32(width).i32(enable).bytes;
@@ -83,8 +120,22 @@ inline Bytes approach_transition_block(std::string_view name) { return Block{}.t
 inline Bytes runway_transition_block(std::int32_t runway) { return Block{}.i32(runway).i32(0).u32(1).bytes; }
 inline Bytes enroute_transition_block(std::string_view name) { return Block{}.text(name, 8).u32(1).bytes; }
 inline Bytes leg_block(std::string_view fix) {
-    return Block{}.i32(1).text(fix, 8).text("ZZ", 8).i32(1).i32(0).f32(0).f32(0).f32(0).f64(1).f64(2).i32(0).i32(0)
-        .i32(0).i32(0).bytes;
+    return Block{}
+        .i32(1)
+        .text(fix, 8)
+        .text("ZZ", 8)
+        .i32(1)
+        .i32(0)
+        .f32(0)
+        .f32(0)
+        .f32(0)
+        .f64(1)
+        .f64(2)
+        .i32(0)
+        .i32(0)
+        .i32(0)
+        .i32(0)
+        .bytes;
 }
 
 // One connected client whose queue the test reads.

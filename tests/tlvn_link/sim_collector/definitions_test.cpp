@@ -194,7 +194,7 @@ TEST_F(FacilityRequests, WhileTrafficIsInFlightAQueuedCodeWaits) {
 // the kind that was asked for, whatever came after it.
 struct HandOver {
     const char* name;
-    std::vector<std::pair<bool, std::string>> requests;  // traffic?, code
+    std::vector<std::pair<bool, std::string>> requests;       // traffic?, code
     std::vector<std::pair<std::uint32_t, std::string>> sent;  // definition, code
     std::vector<std::string> airports;
     std::vector<std::string> traffic;
@@ -243,8 +243,10 @@ protected:
         ::setenv("USERPROFILE", profile_.path().c_str(), 1);
     }
     void TearDown() override {
-        if (previous_profile_) ::setenv("USERPROFILE", previous_profile_->c_str(), 1);
-        else ::unsetenv("USERPROFILE");
+        if (previous_profile_)
+            ::setenv("USERPROFILE", previous_profile_->c_str(), 1);
+        else
+            ::unsetenv("USERPROFILE");
     }
 
     const AirportWriters program_writers_ = default_airport_writers();

@@ -23,9 +23,9 @@ TEST_F(Loop, WithoutASimulatorOneRecordAndTheSlotsAllTheSame) {
     start();
     ASSERT_TRUE(wait_for([this] { return finished_.load(); }));
     EXPECT_EQ(count(log_text(), "[WARN ]"), 1u) << log_text();
-    EXPECT_EQ(count(log_text(),
-                    "SimCollector: unable to connect to client: " + sc::debug_text(expected.error()) + "\r\n"),
-              1u)
+    EXPECT_EQ(
+        count(log_text(), "SimCollector: unable to connect to client: " + sc::debug_text(expected.error()) + "\r\n"),
+        1u)
         << log_text();
     EXPECT_FALSE(state::SIM_CONNECTED.test());
     EXPECT_EQ(*state::AI_REQUEST_SLOTS()->lock(), std::vector<std::uint32_t>(AI_REQUEST_SLOT_COUNT, 0));

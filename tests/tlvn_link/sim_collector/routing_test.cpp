@@ -90,12 +90,11 @@ TEST_F(Routing, SixPavementBlocksFillTheirRunwaysGroupsInOrder) {
 }
 
 TEST_F(Routing, DepartureKeepsItsOwnLegsAndEachTransitionsLegs) {
-    ASSERT_TRUE(route({facility_data(Departure, procedure_block("D1")), facility_data(ApproachLeg, leg_block("A1")),
-                       facility_data(ApproachLeg, leg_block("A2")),
-                       facility_data(EnrouteTransition, enroute_transition_block("E1")),
-                       facility_data(ApproachLeg, leg_block("E1L")),
-                       facility_data(RunwayTransition, runway_transition_block(9)),
-                       facility_data(ApproachLeg, leg_block("R1L"))}));
+    ASSERT_TRUE(route(
+        {facility_data(Departure, procedure_block("D1")), facility_data(ApproachLeg, leg_block("A1")),
+         facility_data(ApproachLeg, leg_block("A2")), facility_data(EnrouteTransition, enroute_transition_block("E1")),
+         facility_data(ApproachLeg, leg_block("E1L")), facility_data(RunwayTransition, runway_transition_block(9)),
+         facility_data(ApproachLeg, leg_block("R1L"))}));
     ASSERT_EQ(collected().sids.size(), 1u);
     const auto& sid = collected().sids[0];
     EXPECT_EQ(sid.name, "D1");
@@ -112,11 +111,10 @@ TEST_F(Routing, DepartureKeepsItsOwnLegsAndEachTransitionsLegs) {
 }
 
 TEST_F(Routing, ApproachTakesTransitionLegsFinalAndMissedLegs) {
-    ASSERT_TRUE(route({facility_data(Approach, approach_block(9)),
-                       facility_data(ApproachTransition, approach_transition_block("T1")),
-                       facility_data(ApproachLeg, leg_block("T1L")), facility_data(ApproachLeg, leg_block("")),
-                       facility_data(FinalApproachLeg, leg_block("")),
-                       facility_data(MissedApproachLeg, leg_block("M1"))}));
+    ASSERT_TRUE(route(
+        {facility_data(Approach, approach_block(9)), facility_data(ApproachTransition, approach_transition_block("T1")),
+         facility_data(ApproachLeg, leg_block("T1L")), facility_data(ApproachLeg, leg_block("")),
+         facility_data(FinalApproachLeg, leg_block("")), facility_data(MissedApproachLeg, leg_block("M1"))}));
     ASSERT_EQ(collected().approaches.size(), 1u);
     const auto& approach = collected().approaches[0];
     ASSERT_EQ(approach.approach_transitions.size(), 1u);
@@ -129,12 +127,12 @@ TEST_F(Routing, ApproachTakesTransitionLegsFinalAndMissedLegs) {
 }
 
 TEST_F(Routing, RunwayTransitionAfterAnApproachIsDroppedWithTheLegsAfterIt) {
-    ASSERT_TRUE(route({facility_data(Arrival, procedure_block("S1")), facility_data(Approach, approach_block(9)),
-                       facility_data(ApproachTransition, approach_transition_block("T1")),
-                       facility_data(RunwayTransition, runway_transition_block(9)),
-                       facility_data(ApproachLeg, leg_block("X1")),
-                       facility_data(ApproachTransition, approach_transition_block("T2")),
-                       facility_data(ApproachLeg, leg_block("T2L"))}));
+    ASSERT_TRUE(
+        route({facility_data(Arrival, procedure_block("S1")), facility_data(Approach, approach_block(9)),
+               facility_data(ApproachTransition, approach_transition_block("T1")),
+               facility_data(RunwayTransition, runway_transition_block(9)), facility_data(ApproachLeg, leg_block("X1")),
+               facility_data(ApproachTransition, approach_transition_block("T2")),
+               facility_data(ApproachLeg, leg_block("T2L"))}));
     const auto& approach = collected().approaches.at(0);
     ASSERT_EQ(approach.approach_transitions.size(), 2u);
     EXPECT_TRUE(approach.approach_transitions[0].legs.empty());
@@ -153,15 +151,15 @@ TEST_F(Routing, FinalAndMissedLegsAfterADepartureOrArrivalAreDropped) {
     for (const Case& c : {Case{Departure, ProcedureKind::Departure}, Case{Arrival, ProcedureKind::Arrival}}) {
         SCOPED_TRACE(c.procedure);
         routing_ = {};
-        ASSERT_TRUE(route({facility_data(Approach, approach_block(9)), facility_data(c.procedure, procedure_block("P1")),
-                           facility_data(FinalApproachLeg, leg_block("F1")),
-                           facility_data(MissedApproachLeg, leg_block("M1"))}));
+        ASSERT_TRUE(route(
+            {facility_data(Approach, approach_block(9)), facility_data(c.procedure, procedure_block("P1")),
+             facility_data(FinalApproachLeg, leg_block("F1")), facility_data(MissedApproachLeg, leg_block("M1"))}));
         ASSERT_EQ(collected().approaches.size(), 1u);
         EXPECT_TRUE(collected().approaches[0].final_legs.empty());
         EXPECT_TRUE(collected().approaches[0].missed_legs.empty());
-        const auto& procedure = c.procedure == Departure ? static_cast<const sim_types::ProcedureFields&>(
-                                                               collected().sids.at(0))
-                                                         : collected().stars.at(0);
+        const auto& procedure = c.procedure == Departure
+                                    ? static_cast<const sim_types::ProcedureFields&>(collected().sids.at(0))
+                                    : collected().stars.at(0);
         EXPECT_TRUE(procedure.approach_legs.empty());
         EXPECT_EQ(routing_.procedure_kind, c.kind);
     }
@@ -216,8 +214,8 @@ TEST_F(Routing, RegionFallsBackToTheIcaoPrefixOrZZ) {
         const char* region;
         const char* expected;
     };
-    for (const Case& c : {Case{"EGLL", "K6", "K6"}, Case{"EGLL", "", "EG"}, Case{"K1", "", "ZZ"},
-                          Case{"", "", "ZZ"}, Case{"\xC3\xA9LL", "", "ZZ"}}) {
+    for (const Case& c : {Case{"EGLL", "K6", "K6"}, Case{"EGLL", "", "EG"}, Case{"K1", "", "ZZ"}, Case{"", "", "ZZ"},
+                          Case{"\xC3\xA9LL", "", "ZZ"}}) {
         routing_ = {};
         ASSERT_TRUE(route({facility_data(Airport, airport_block(c.icao, c.region))}));
         ASSERT_TRUE(collected().airport.has_value());
@@ -233,12 +231,13 @@ TEST_F(Routing, ChildrenWithoutTheirParentAreDroppedWithARecord) {
     EXPECT_TRUE(collected().approaches.empty());
     // The routing state outlives a load; the next load's lists start empty.
     collected() = {};
-    ASSERT_TRUE(route({facility_data(RunwayTransition, runway_transition_block(9)),
-                       facility_data(ApproachLeg, leg_block("R1L"))}));
+    ASSERT_TRUE(route(
+        {facility_data(RunwayTransition, runway_transition_block(9)), facility_data(ApproachLeg, leg_block("R1L"))}));
     EXPECT_EQ(collected(), sim_types::JSONCollector{});
     const auto log = log_text();
     for (const char* kind : {"ApproachTransitionData", "FinalApproachLegData", "RunwayTransitionData"})
-        EXPECT_EQ(count(log, std::string("Facility record ") + kind + " dropped: the list it belongs to is empty"), 1u) << kind;
+        EXPECT_EQ(count(log, std::string("Facility record ") + kind + " dropped: the list it belongs to is empty"), 1u)
+            << kind;
     EXPECT_EQ(count(log, "Facility record ApproachLegData dropped: the list it belongs to is empty"), 2u) << log;
 }
 
@@ -252,8 +251,9 @@ TEST_F(Routing, AnUnknownKindIsDroppedWithARecord) {
 
 TEST_F(Routing, ABlockThatDoesNotReadStopsTheRouting) {
     EXPECT_FALSE(route({facility_data(Runway, runway_block(1)), facility_data(Runway, Bytes(10, 0))}));
-    EXPECT_EQ(count(log_text(), "Notification(DataObject) Unable to try into RunwayData DataObject { type_name: "
-                                "\"RunwayData\""),
+    EXPECT_EQ(count(log_text(),
+                    "Notification(DataObject) Unable to try into RunwayData DataObject { type_name: "
+                    "\"RunwayData\""),
               1u)
         << log_text();
 }

@@ -65,7 +65,7 @@ private:
     }
     void read_next(tcp::socket& from, tcp::socket& to, bool watch, std::shared_ptr<Direction> d) {
         from.async_read_some(boost::asio::buffer(d->buffer), [this, &from, &to, watch, d](
-                                                                   boost::system::error_code error, std::size_t n) {
+                                                                 boost::system::error_code error, std::size_t n) {
             if (error) return close();
             if (watch && seen_.load() < 0) {
                 d->tail.append(d->buffer.data(), n);

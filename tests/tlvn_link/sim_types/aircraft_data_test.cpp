@@ -50,14 +50,12 @@ TEST_P(ZuluTimeTest, SplitsIntoHourAndMinute) {
     EXPECT_EQ(data->zulu_minute, GetParam().minute);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ZuluTimeTest,
-                         testing::Values(ZuluCase{45296.7, 12, 34}, ZuluCase{3599.99, 0, 59}, ZuluCase{0.0, 0, 0},
-                                         ZuluCase{nan, 0, 0},
-                                         ZuluCase{1e300, 2147483647,
-                                                  static_cast<std::int32_t>(std::fmod(1e300, 3600.0) / 60.0)},
-                                         ZuluCase{-1e300, -2147483647 - 1,
-                                                  static_cast<std::int32_t>(std::fmod(-1e300, 3600.0) / 60.0)},
-                                         ZuluCase{-3660.0, -1, -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZuluTimeTest,
+    testing::Values(ZuluCase{45296.7, 12, 34}, ZuluCase{3599.99, 0, 59}, ZuluCase{0.0, 0, 0}, ZuluCase{nan, 0, 0},
+                    ZuluCase{1e300, 2147483647, static_cast<std::int32_t>(std::fmod(1e300, 3600.0) / 60.0)},
+                    ZuluCase{-1e300, -2147483647 - 1, static_cast<std::int32_t>(std::fmod(-1e300, 3600.0) / 60.0)},
+                    ZuluCase{-3660.0, -1, -1}));
 
 TEST(AirplaneDataTest, FlagsAndTexts) {
     auto wire = blank_wire();
@@ -88,7 +86,9 @@ struct UserBlock {
 
     void put_f64(std::size_t row, double value) { std::memcpy(bytes.data() + (row - 1) * 8, &value, 8); }
     void put_i32(std::size_t row, std::int32_t value) { std::memcpy(bytes.data() + 168 + (row - 22) * 4, &value, 4); }
-    void put_text(std::size_t offset, const std::string& text) { std::memcpy(bytes.data() + offset, text.data(), text.size()); }
+    void put_text(std::size_t offset, const std::string& text) {
+        std::memcpy(bytes.data() + offset, text.data(), text.size());
+    }
 };
 
 TEST(AirplaneDataTest, EveryFieldComesFromItsOwnRowAndKeepsItsKey) {
@@ -150,9 +150,8 @@ TEST(AirplaneDataTest, SerializesTwentyEightKeysInOrder) {
 
 TEST(AiCraftDataTest, SerializesEightKeys) {
     const AiCraftData data{47.5, -122.25, 90.0, 1000.0, nan, 35.8, 7.5, 1.25};
-    EXPECT_EQ(data.serialize(),
-              R"({"latitude":47.5,"longitude":-122.25,"heading":90.0,"altitude":1000.0,"pitch":null,)"
-              R"("design_wing_span":35.8,"static_cg_to_ground":7.5,"static_pitch":1.25})");
+    EXPECT_EQ(data.serialize(), R"({"latitude":47.5,"longitude":-122.25,"heading":90.0,"altitude":1000.0,"pitch":null,)"
+                                R"("design_wing_span":35.8,"static_cg_to_ground":7.5,"static_pitch":1.25})");
 }
 
 TEST(AiCraftDataTest, ReadsTheReplyBlock) {
@@ -165,9 +164,7 @@ TEST(AiCraftDataTest, ReadsTheReplyBlock) {
 
 class RegistrationTest : public testing::Test {
 protected:
-    void SetUp() override {
-        tlvn_test::start_standin(server_);
-    }
+    void SetUp() override { tlvn_test::start_standin(server_); }
 
     sc::SimConnect open() {
         auto opened = sc::SimConnect::open("Talverin");
@@ -192,12 +189,13 @@ struct DefinitionRow {
     U data_type;  // SimConnect's: 1 32-bit integer, 4 64-bit float, 9 256-byte text
 };
 
-void expect_rows(const std::vector<sim_standin::CallRecord>& adds, U definition, const std::vector<DefinitionRow>& rows) {
+void expect_rows(const std::vector<sim_standin::CallRecord>& adds, U definition,
+                 const std::vector<DefinitionRow>& rows) {
     ASSERT_EQ(adds.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(adds[i].args, (std::vector<Value>{definition, std::string(rows[i].variable),
-                                                    std::string(rows[i].units), rows[i].data_type, 0.0f,
-                                                    U{4294967295u}}))
+        EXPECT_EQ(adds[i].args,
+                  (std::vector<Value>{definition, std::string(rows[i].variable), std::string(rows[i].units),
+                                      rows[i].data_type, 0.0f, U{4294967295u}}))
             << "row " << i + 1;
     }
 }
@@ -260,8 +258,7 @@ TEST_F(RegistrationTest, UserAircraftAddsAllThenRequestsEverySecond) {
     EXPECT_EQ(adds.back().args.at(1), Value(std::string("ATC MODEL")));
     const auto requests = server_.calls("SimConnect_RequestDataOnSimObject");
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].args,
-              (std::vector<Value>{U{333}, U{300}, U{0}, U{4}, U{0}, U{0}, U{0}, U{0}}));
+    EXPECT_EQ(requests[0].args, (std::vector<Value>{U{333}, U{300}, U{0}, U{4}, U{0}, U{0}, U{0}, U{0}}));
 }
 
 TEST_F(RegistrationTest, UserAircraftStopsAtFirstFailure) {
@@ -269,8 +266,8 @@ TEST_F(RegistrationTest, UserAircraftStopsAtFirstFailure) {
     server_.fail_call("SimConnect_AddToDataDefinition", 5, static_cast<std::int32_t>(0x80004005));
     auto result = register_airplane_data(connection, 0);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), sc::SimConnectError(sc::simconnect_error::SimConnectError{
-                                  static_cast<std::int32_t>(0x80004005)}));
+    EXPECT_EQ(result.error(),
+              sc::SimConnectError(sc::simconnect_error::SimConnectError{static_cast<std::int32_t>(0x80004005)}));
     EXPECT_EQ(added_names().size(), 5u);
     EXPECT_TRUE(server_.calls("SimConnect_RequestDataOnSimObject").empty());
 }
@@ -280,10 +277,9 @@ TEST_F(RegistrationTest, AiDefinitionIsAddedOnce) {
     bool added = false;
     ASSERT_TRUE(request_ai_craft_data(connection, added, 502, 77));
     EXPECT_TRUE(added);
-    EXPECT_EQ(added_names(),
-              (std::vector<std::string>{"PLANE LATITUDE", "PLANE LONGITUDE", "PLANE HEADING DEGREES TRUE",
-                                        "PLANE ALTITUDE", "PLANE PITCH DEGREES", "WING SPAN", "STATIC CG TO GROUND",
-                                        "STATIC PITCH"}));
+    EXPECT_EQ(added_names(), (std::vector<std::string>{
+                                 "PLANE LATITUDE", "PLANE LONGITUDE", "PLANE HEADING DEGREES TRUE", "PLANE ALTITUDE",
+                                 "PLANE PITCH DEGREES", "WING SPAN", "STATIC CG TO GROUND", "STATIC PITCH"}));
     ASSERT_TRUE(request_ai_craft_data(connection, added, 503, 78));
     EXPECT_EQ(server_.calls("SimConnect_AddToDataDefinition").size(), 8u);
     const auto requests = server_.calls("SimConnect_RequestDataOnSimObject");

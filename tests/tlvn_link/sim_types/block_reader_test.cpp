@@ -131,8 +131,7 @@ std::vector<Case> cases() {
              .raw({0, 0, 0, 0, 0, 0, 0, 0}),
          R"([47.5,-122.25,6.0,134.5,3000.0,45.0,300.0,4,13,1,31,2,"",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0])"},
         {"runway with ILS", &via_object<RunwayData>, "RunwayData",
-         Block{}.f64(1).f64(2).f64(3).f32(4).f32(5).f32(6).f32(7).i32(8).i32(9).i32(10).i32(11).i32(12).text("IBFI",
-                                                                                                            8),
+         Block{}.f64(1).f64(2).f64(3).f32(4).f32(5).f32(6).f32(7).i32(8).i32(9).i32(10).i32(11).i32(12).text("IBFI", 8),
          R"([1,2,3,4,5,6,7,8,9,10,11,12,"IBFI",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0])"},
         {"start", &via_object<StartData>, "StartData", Block{}.f64(1.5).f64(-2.5).f64(3.25).i32(13).i32(-1),
          "[1.5,-2.5,3.25,13,-1]"},
@@ -147,18 +146,16 @@ std::vector<Case> cases() {
          Block{}.text(std::string(32, 'z'), 32), R"(["zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"])"},
         {"taxiway name, invalid UTF-8", &via_object<NameData>, "NameData", Block{}.raw({'A', 0xC3, 0x28}).text("", 29),
          R"([""])"},
-        {"taxiway name, UTF-8 kept", &via_object<NameData>, "NameData", Block{}.text("\xc3\xa9", 32),
-         "[\"\xc3\xa9\"]"},
+        {"taxiway name, UTF-8 kept", &via_object<NameData>, "NameData", Block{}.text("\xc3\xa9", 32), "[\"\xc3\xa9\"]"},
         {"taxi path, start FF FF FF FF", &via_object<PathData>, "PathData",
          Block{}.u32(2).i32(13).i32(1).raw({0xFF, 0xFF, 0xFF, 0xFF}).u32(9).u32(3).f32(22.5f),
          "[2,13,1,4294967295,9,3,22.5]"},
-        {"taxi point", &via_object<PointData>, "PointData", Block{}.u32(1).raw({0xFF, 0xFF, 0xFF, 0xFF}).f32(10.5f).f32(-0.1f),
-         "[1,4294967295,10.5,-0.1]"},
+        {"taxi point", &via_object<PointData>, "PointData",
+         Block{}.u32(1).raw({0xFF, 0xFF, 0xFF, 0xFF}).f32(10.5f).f32(-0.1f), "[1,4294967295,10.5,-0.1]"},
         {"leg, garbage after the zero byte", &via_object<ApproachLegData>, "ApproachLegData", leg_block(),
          leg_expected},
         {"final-approach leg", &via_object<FinalApproachLegData>, "FinalApproachLegData", leg_block(), leg_expected},
-        {"missed-approach leg", &via_object<MissedApproachLegData>, "MissedApproachLegData", leg_block(),
-         leg_expected},
+        {"missed-approach leg", &via_object<MissedApproachLegData>, "MissedApproachLegData", leg_block(), leg_expected},
         {"final-approach leg from an ApproachLegData payload", &via_object<FinalApproachLegData>, "ApproachLegData",
          leg_block(), leg_expected},
         {"missed-approach leg from an ApproachLegData payload", &via_object<MissedApproachLegData>, "ApproachLegData",
@@ -218,8 +215,8 @@ TEST(BlockReader, BindingErrorsComeBackUnchanged) {
     const auto mismatch = GateData::from_data_object(object_of("PathData", parking));
     const std::string line = ::testing::internal::GetCapturedStdout();
     ASSERT_FALSE(mismatch);
-    EXPECT_EQ(mismatch.error(), sc::SimConnectError(err::ObjectMismatch{
-                                    "PathData", "tlvn_link::sim_types::gate_data::GateData"}));
+    EXPECT_EQ(mismatch.error(),
+              sc::SimConnectError(err::ObjectMismatch{"PathData", "tlvn_link::sim_types::gate_data::GateData"}));
     EXPECT_FALSE(line.empty());
 
     const Block short_block = Block{}.text("A1", 31);

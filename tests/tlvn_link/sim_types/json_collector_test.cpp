@@ -53,16 +53,16 @@ TEST_P(CollectorErrorTest, Fails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CollectorErrorTest,
-    testing::Values(
-        ErrorCase{"empty_object", "{}", "missing field `airport`"},
-        ErrorCase{"no_starts", object_without("starts"), "missing field `starts`"},
-        ErrorCase{"null_airport", R"({"airport":null})", "invalid type: null, expected struct FacilityData"},
-        ErrorCase{"duplicate", R"({"runways":[],"runways":[]})", "duplicate field `runways`"},
-        ErrorCase{"ten_values", "[" + airport + ",[],[],[],[],[],[],[],[],[]]",
-                  "invalid length 10, expected struct JSONCollector with 11 elements"},
-        ErrorCase{"empty_array", "[]", "invalid length 0, expected struct JSONCollector with 11 elements"},
-        ErrorCase{"number", "42", "invalid type: integer `42`, expected struct JSONCollector"},
-        ErrorCase{"string", R"("x")", "invalid type: string \"x\", expected struct JSONCollector"}),
+    testing::Values(ErrorCase{"empty_object", "{}", "missing field `airport`"},
+                    ErrorCase{"no_starts", object_without("starts"), "missing field `starts`"},
+                    ErrorCase{"null_airport", R"({"airport":null})",
+                              "invalid type: null, expected struct FacilityData"},
+                    ErrorCase{"duplicate", R"({"runways":[],"runways":[]})", "duplicate field `runways`"},
+                    ErrorCase{"ten_values", "[" + airport + ",[],[],[],[],[],[],[],[],[]]",
+                              "invalid length 10, expected struct JSONCollector with 11 elements"},
+                    ErrorCase{"empty_array", "[]", "invalid length 0, expected struct JSONCollector with 11 elements"},
+                    ErrorCase{"number", "42", "invalid type: integer `42`, expected struct JSONCollector"},
+                    ErrorCase{"string", R"("x")", "invalid type: string \"x\", expected struct JSONCollector"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JSONCollectorTest, ThirdArrayValueIsGates) {
@@ -108,9 +108,9 @@ TEST(JSONCollectorTest, FixtureRoundTrip) {
 
 TEST(PavementStateTest, AdvanceCycles) {
     PavementState s = PavementState::PrimaryBlastPad;
-    const PavementState expected[] = {PavementState::SecondaryBlastPad, PavementState::PrimaryThreshold,
+    const PavementState expected[] = {PavementState::SecondaryBlastPad,  PavementState::PrimaryThreshold,
                                       PavementState::SecondaryThreshold, PavementState::PrimaryOverrun,
-                                      PavementState::SecondaryOverrun,  PavementState::PrimaryBlastPad,
+                                      PavementState::SecondaryOverrun,   PavementState::PrimaryBlastPad,
                                       PavementState::SecondaryBlastPad};
     for (PavementState next : expected) {
         s = advance(s);
@@ -136,8 +136,8 @@ TEST(JSONCollectorAITest, FromFixtureDropsTaxiCounts) {
     auto ai = JSONCollectorAI::from_collector(std::move(*c));
     ASSERT_TRUE(ai.airport);
     const FacilityData& a = *copy.airport;
-    EXPECT_EQ(*ai.airport, (AIFacilityData{a.latitude, a.longitude, a.altitude, a.num_runways, a.num_starts,
-                                           a.name64, a.icao, a.region, a.magvar}));
+    EXPECT_EQ(*ai.airport, (AIFacilityData{a.latitude, a.longitude, a.altitude, a.num_runways, a.num_starts, a.name64,
+                                           a.icao, a.region, a.magvar}));
     EXPECT_EQ(ai.runways, copy.runways);
     EXPECT_EQ(ai.approaches, copy.approaches);
     EXPECT_EQ(ai.sids, copy.sids);

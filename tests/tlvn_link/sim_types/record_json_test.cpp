@@ -53,10 +53,11 @@ const std::string runway_transition_object =
 const std::string runway_transition_array = "[13,1,5,[]]";
 const std::string procedure_object =
     R"({"name":"HAROB6","number_enroute_transitions":1,"number_runway_transitions":1,"number_approach_legs":1,)"
-    R"("enroute_transitions":[)" + enroute_object + R"(],"runway_transitions":[)" + runway_transition_object +
-    R"(],"approach_legs":[)" + leg_object + "]}";
-const std::string procedure_array = R"(["HAROB6",1,1,1,[)" + enroute_array + "],[" + runway_transition_array +
-                                    "],[" + leg_array + "]]";
+    R"("enroute_transitions":[)" +
+    enroute_object + R"(],"runway_transitions":[)" + runway_transition_object + R"(],"approach_legs":[)" + leg_object +
+    "]}";
+const std::string procedure_array =
+    R"(["HAROB6",1,1,1,[)" + enroute_array + "],[" + runway_transition_array + "],[" + leg_array + "]]";
 
 const FormCase form_cases[] = {
     {"FacilityData", &check_forms<FacilityData>,
@@ -96,8 +97,8 @@ const FormCase form_cases[] = {
      "[1,2,10.5,-0.1]"},
     {"ApproachData", &check_forms<ApproachData>,
      R"({"approach_type":5,"approach_suffix":89,"runway_number":13,"runway_designator":1,"number_transitions":1,)"
-     R"("number_final_legs":1,"number_missed_legs":0,"approach_transitions":[)" + transition_object +
-         R"(],"final_legs":[)" + leg_object + R"(],"missed_legs":[]})",
+     R"("number_final_legs":1,"number_missed_legs":0,"approach_transitions":[)" +
+         transition_object + R"(],"final_legs":[)" + leg_object + R"(],"missed_legs":[]})",
      "[5,89,13,1,1,1,0,[" + transition_array + "],[" + leg_array + "],[]]"},
     {"ApproachTransitionData", &check_forms<ApproachTransitionData>, transition_object, transition_array},
     {"EnrouteTransitionData", &check_forms<EnrouteTransitionData>, enroute_object, enroute_array},
@@ -159,7 +160,7 @@ TEST(RecordJson, WriteForms) {
     gate.gate_type = 4294967295u;
     gate.orientation = -1;
     EXPECT_EQ(json::write(gate), R"({"gate_type":4294967295,"name":0,"suffix":0,"number":0,"orientation":-1,)"
-                                R"("heading":0.0,"radius":0.0,"bias_x":0.0,"bias_z":0.1})");
+                                 R"("heading":0.0,"radius":0.0,"bias_x":0.0,"bias_z":0.1})");
 }
 
 TEST(RecordJson, SameShapedRecordsReadEachOther) {

@@ -46,8 +46,9 @@ TEST(EnableExportMode, SetsOnlyTheFlagOfTheMode) {
         bool airport;
         bool traffic;
     };
-    for (const Expected& expected : {Expected{ExportMode::None, false, false}, Expected{ExportMode::Airport, true, false},
-                                     Expected{ExportMode::Traffic, false, true}}) {
+    for (const Expected& expected :
+         {Expected{ExportMode::None, false, false}, Expected{ExportMode::Airport, true, false},
+          Expected{ExportMode::Traffic, false, true}}) {
         state::AIRPORT_EXPORT_ENABLED.clear();
         state::TRAFFIC_EXPORT_ENABLED.clear();
         enable_export_mode(expected.mode);

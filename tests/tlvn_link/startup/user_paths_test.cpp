@@ -45,8 +45,10 @@ protected:
         if (const char* value = std::getenv("USERPROFILE")) saved_ = value;
     }
     void TearDown() override {
-        if (saved_) ::setenv("USERPROFILE", saved_->c_str(), 1);
-        else ::unsetenv("USERPROFILE");
+        if (saved_)
+            ::setenv("USERPROFILE", saved_->c_str(), 1);
+        else
+            ::unsetenv("USERPROFILE");
     }
     std::optional<std::string> saved_;
 };

@@ -26,7 +26,10 @@ constexpr auto generous = 30s;
 std::future<void> start_waiting(boost::asio::thread_pool& pool, WakeUp& wake_up, std::atomic<bool>& ready,
                                 std::chrono::milliseconds poll) {
     return boost::asio::co_spawn(
-        pool, [&, poll]() -> boost::asio::awaitable<void> { co_await wake_up.async_wait([&] { return ready.load(); }, poll); },
+        pool,
+        [&, poll]() -> boost::asio::awaitable<void> {
+            co_await wake_up.async_wait([&] { return ready.load(); }, poll);
+        },
         boost::asio::use_future);
 }
 

@@ -96,7 +96,8 @@ TEST_F(UtilMonitorTest, FinishesWhatDoesNotReadWithAWarnRecord) {
         {R"({"command":"set_frequency","frequency":-1})", "DbMonitor, command does not read: "},
         {R"({"command":"set_frequency","frequency":4294967296})", "DbMonitor, command does not read: "},
         {R"(["set_frequency",121])", "DbMonitor, command does not read: trailing characters"},
-        {R"(["set_frequency"])", "DbMonitor, command does not read: invalid length 1, expected struct FrequencySetCommand with 2 elements"},
+        {R"(["set_frequency"])",
+         "DbMonitor, command does not read: invalid length 1, expected struct FrequencySetCommand with 2 elements"},
     };
     for (const Case& c : cases) {
         hand_over(c.text);

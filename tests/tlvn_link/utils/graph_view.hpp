@@ -66,8 +66,13 @@ inline std::vector<NodeView> view_of(const TaxiGraph& graph) {
     };
     std::vector<NodeView> view;
     for (const auto& node : graph.nodes) {
-        NodeView out{index(node.guid), node.pointType, node.orientation, std::bit_cast<std::uint64_t>(node.biasX),
-                     std::bit_cast<std::uint64_t>(node.biasZ), node.isTerminus, {}};
+        NodeView out{index(node.guid),
+                     node.pointType,
+                     node.orientation,
+                     std::bit_cast<std::uint64_t>(node.biasX),
+                     std::bit_cast<std::uint64_t>(node.biasZ),
+                     node.isTerminus,
+                     {}};
         for (const auto& edge : node.connections)
             out.edges.push_back({index(edge.taxiPointGuid), edge.icao, edge.isGate, edge.widthFeet, edge.pathType});
         view.push_back(std::move(out));
@@ -83,11 +88,17 @@ inline std::vector<NodeView> view_of(const TaxiNetwork& network) {
     };
     std::vector<NodeView> view;
     for (const auto& node : network.nodes) {
-        NodeView out{index(node.creation), node.pointType, node.orientation, std::bit_cast<std::uint64_t>(node.biasX),
-                     std::bit_cast<std::uint64_t>(node.biasZ), node.isTerminus, {}};
+        NodeView out{index(node.creation),
+                     node.pointType,
+                     node.orientation,
+                     std::bit_cast<std::uint64_t>(node.biasX),
+                     std::bit_cast<std::uint64_t>(node.biasZ),
+                     node.isTerminus,
+                     {}};
         for (std::uint32_t e = node.first_edge; e < node.first_edge + node.edge_count; ++e) {
             const TaxiEdge& edge = network.edges[e];
-            out.edges.push_back({index(edge.target), std::string(edge.name), edge.isGate, edge.widthFeet, edge.pathType});
+            out.edges.push_back(
+                {index(edge.target), std::string(edge.name), edge.isGate, edge.widthFeet, edge.pathType});
         }
         view.push_back(std::move(out));
     }
@@ -95,8 +106,7 @@ inline std::vector<NodeView> view_of(const TaxiNetwork& network) {
 }
 
 inline std::vector<NodeView> sorted(std::vector<NodeView> view) {
-    std::sort(view.begin(), view.end(),
-              [](const NodeView& a, const NodeView& b) { return a.index < b.index; });
+    std::sort(view.begin(), view.end(), [](const NodeView& a, const NodeView& b) { return a.index < b.index; });
     return view;
 }
 

@@ -33,14 +33,17 @@ Network random_network(std::uint32_t seed) {
     static const std::array<float, 7> coordinates = {
         0.0f, -0.0f, 1.0f, std::nextafter(1.0f, 2.0f), 2.5f, -3.0f, std::numeric_limits<float>::quiet_NaN()};
     std::mt19937 random(seed);
-    const auto below = [&random](std::uint32_t n) { return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random); };
+    const auto below = [&random](std::uint32_t n) {
+        return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random);
+    };
     // Few distinct values per network, so that most positions repeat.
     const std::uint32_t spread = 2 + below(static_cast<std::uint32_t>(coordinates.size()) - 1);
     const auto coordinate = [&] { return coordinates[below(spread)]; };
 
     Network net;
     const std::uint32_t point_count = 1 + below(12);
-    for (std::uint32_t i = 0; i < point_count; ++i) net.points.push_back({below(5), below(360), coordinate(), coordinate()});
+    for (std::uint32_t i = 0; i < point_count; ++i)
+        net.points.push_back({below(5), below(360), coordinate(), coordinate()});
     const std::uint32_t gate_count = below(5);
     for (std::uint32_t i = 0; i < gate_count; ++i) {
         sim_types::GateData gate;

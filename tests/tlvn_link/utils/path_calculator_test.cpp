@@ -49,12 +49,10 @@ PathData path(std::uint32_t type, std::uint32_t start, std::uint32_t end, std::u
 }
 
 // Edges of the table paths: no name, 10 m wide.
-EdgeView edge(std::size_t target, std::uint32_t type = 1) {
-    return {target, "", type == 3, width_10_in_feet, type};
-}
+EdgeView edge(std::size_t target, std::uint32_t type = 1) { return {target, "", type == 3, width_10_in_feet, type}; }
 
-NodeView node(std::size_t index, float x, float z, bool terminus, std::vector<EdgeView> edges,
-              std::uint32_t type = 1, std::uint32_t orientation = 0) {
+NodeView node(std::size_t index, float x, float z, bool terminus, std::vector<EdgeView> edges, std::uint32_t type = 1,
+              std::uint32_t orientation = 0) {
     return {index,
             type,
             orientation,
@@ -132,8 +130,7 @@ const std::vector<GraphCase>& graph_cases() {
          {point(1.0f, 0), point(one_up, 0), point(nan_f, 0), point(0, nan_f)},
          {},
          {node(0, 1.0f, 0, true, {edge(1)}), node(1, nan_f, 0, true, {edge(0)}), node(2, one_up, 0, true, {edge(3)}),
-          node(3, nan_f, 0, true, {edge(2)}), node(4, 0, nan_f, true, {edge(5)}),
-          node(5, 0, nan_f, true, {edge(4)})}},
+          node(3, nan_f, 0, true, {edge(2)}), node(4, 0, nan_f, true, {edge(5)}), node(5, 0, nan_f, true, {edge(4)})}},
         {"negative zero meets zero",
          {path(1, 0, 1), path(1, 2, 3)},
          {point(0.0f, 0.0f), point(1, 1), point(-0.0f, 0.0f), point(2, 2)},
@@ -186,8 +183,8 @@ TEST(TaxiGraph, BuildGivesFreshIdsAndTheEdgeValues) {
     const auto& parking_edge = graph.taxi_point_dictionary.at(graph.point_uuids[0]).connections[0];
     EXPECT_EQ(parking_edge, (sim_types::TaxiConnection{"B7", true, 32.8084f, 3, graph.point_uuids[1]}));
     const auto& unnamed_edge = graph.taxi_point_dictionary.at(graph.point_uuids[3]).connections[0];
-    EXPECT_EQ(unnamed_edge, (sim_types::TaxiConnection{"", false, static_cast<float>(0.3f * 3.28084), 0,
-                                                        graph.point_uuids[2]}));
+    EXPECT_EQ(unnamed_edge,
+              (sim_types::TaxiConnection{"", false, static_cast<float>(0.3f * 3.28084), 0, graph.point_uuids[2]}));
     EXPECT_EQ(graph.taxi_point_dictionary.at(graph.point_uuids[2]).biasX, 1.5);
     EXPECT_EQ(graph.taxi_point_dictionary.at(graph.point_uuids[2]).biasZ, -2.25);
 }

@@ -20,7 +20,7 @@ TEST(NewUuidText, IsVersion4Rfc4122AsLowerCaseHex) {
         const std::string text = tlvn_link::utils::new_uuid_text();
         ASSERT_EQ(text.size(), 32u);
         for (const char c : text) ASSERT_GE(hex_value(c), 0) << text;
-        EXPECT_EQ(text[12], '4') << text;                    // version nibble
+        EXPECT_EQ(text[12], '4') << text;                         // version nibble
         EXPECT_EQ(hex_value(text[16]) & 0b1100, 0b1000) << text;  // variant 10
     }
 }

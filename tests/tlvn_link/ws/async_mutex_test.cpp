@@ -25,9 +25,7 @@ namespace {
 
 constexpr auto generous = 60s;
 
-asio::awaitable<void> yield_once() {
-    co_await asio::post(co_await asio::this_coro::executor, asio::use_awaitable);
-}
+asio::awaitable<void> yield_once() { co_await asio::post(co_await asio::this_coro::executor, asio::use_awaitable); }
 
 // The pool's only thread releases the lock with a coroutine still queued for
 // it and then sleeps in a blocking wait, as a connection task does while it

@@ -97,8 +97,7 @@ TEST_F(HandlerTest, ABlockedStandardOutputHoldsNoClientMap) {
             (void)::fcntl(STDOUT_FILENO, F_SETFL, flags & ~O_NONBLOCK);
             std::future<void> stuck = start("Ping");
             std::this_thread::sleep_for(200ms);  // room for the handler to reach its write
-            std::future<void> locked =
-                std::async(std::launch::async, [&] { (void)clients->lock_blocking(); });
+            std::future<void> locked = std::async(std::launch::async, [&] { (void)clients->lock_blocking(); });
             std::_Exit(locked.wait_for(generous) == std::future_status::ready ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

@@ -105,9 +105,10 @@ TEST_F(ReadBackTest, AReadableDumpRunsTheWriterAndIsAnswered) {
 // A dump that reads well but whose ICAO the writers refuse as a file name
 // writes nothing, so nothing is reported as ready; the refusal is recorded.
 TEST_F(ReadBackTest, ADumpWhoseIcaoIsRefusedIsNotAnswered) {
-    write_and_ask({{airport_dump_folder, "UP_raw.json", airport_dump("../ZZTS"), "FacilitiesJson:UP"},
-                   {airport_dump_folder, "EMPTY_raw.json", airport_dump(""), "FacilitiesJson:EMPTY"},
-                   {traffic_dump_folder, "SLASH.traffic_raw.json", traffic_dump("ZZ/TS"), "TrafficFacilitiesJson:SLASH"}});
+    write_and_ask(
+        {{airport_dump_folder, "UP_raw.json", airport_dump("../ZZTS"), "FacilitiesJson:UP"},
+         {airport_dump_folder, "EMPTY_raw.json", airport_dump(""), "FacilitiesJson:EMPTY"},
+         {traffic_dump_folder, "SLASH.traffic_raw.json", traffic_dump("ZZ/TS"), "TrafficFacilitiesJson:SLASH"}});
     EXPECT_TRUE(replies().empty());
     EXPECT_TRUE(written().empty());
     const std::string records = log();
@@ -121,8 +122,8 @@ TEST_F(ReadBackTest, AMissingOrInvalidDumpIsLoggedAndNotAnswered) {
     write_dump(airport_dump_folder, "BAD_raw.json", R"({"airport":null})");
     write_dump(traffic_dump_folder, "BAD.traffic_raw.json", "not json");
     write_dump(traffic_dump_folder, "AIRPORT.traffic_raw.json", airport_dump());  // the wrong kind
-    for (const std::string text : {"FacilitiesJson:NONE", "FacilitiesJson:BAD", "TrafficFacilitiesJson:BAD",
-                                   "TrafficFacilitiesJson:NONE"})
+    for (const std::string text :
+         {"FacilitiesJson:NONE", "FacilitiesJson:BAD", "TrafficFacilitiesJson:BAD", "TrafficFacilitiesJson:NONE"})
         handle(text);
     EXPECT_TRUE(replies().empty());
     const std::string records = log();
@@ -132,8 +133,9 @@ TEST_F(ReadBackTest, AMissingOrInvalidDumpIsLoggedAndNotAnswered) {
     EXPECT_NE(records.find("invalid airport dump ../Editor/StreamingAirports/DebugAirports/BAD_raw.json: "),
               std::string::npos)
         << records;
-    EXPECT_NE(records.find("invalid airport dump ../Editor/StreamingAirports/DebugTrafficAirports/BAD.traffic_raw.json"),
-              std::string::npos)
+    EXPECT_NE(
+        records.find("invalid airport dump ../Editor/StreamingAirports/DebugTrafficAirports/BAD.traffic_raw.json"),
+        std::string::npos)
         << records;
 }
 
@@ -148,15 +150,16 @@ TEST_F(ReadBackTest, ADumpPathThatIsAFolderIsADumpThatCannotBeRead) {
     EXPECT_NE(records.find("[WARN ] <tlvn_link::ws:"), std::string::npos) << records;
     for (const char* path : {"../Editor/StreamingAirports/DebugAirports/DIR_raw.json",
                              "../Editor/StreamingAirports/DebugTrafficAirports/DIR.traffic_raw.json"})
-        EXPECT_NE(records.find(std::string(">:cannot read airport dump ") + path + "\r\n"), std::string::npos) << records;
+        EXPECT_NE(records.find(std::string(">:cannot read airport dump ") + path + "\r\n"), std::string::npos)
+            << records;
 }
 
 TEST_F(ReadBackTest, AnIdThatWouldLeaveItsFolderIsRefused) {
     // A readable dump one folder up: "../" + "x" must not reach it.
     write_dump("../Editor/StreamingAirports/", "x_raw.json", airport_dump());
     write_dump(airport_dump_folder, "x_raw.json", airport_dump());
-    for (const std::string& id : std::vector<std::string>{"../x", "..\\x", "sub/x", "C:x", "..", "a..b", "x\n", std::string("x\0", 2), "CON",
-                                 "nul.txt"})
+    for (const std::string& id : std::vector<std::string>{"../x", "..\\x", "sub/x", "C:x", "..", "a..b", "x\n",
+                                                          std::string("x\0", 2), "CON", "nul.txt"})
         handle("FacilitiesJson:" + id);
     handle("TrafficFacilitiesJson:../../Editor/StreamingAirports/DebugAirports/x");
     EXPECT_TRUE(replies().empty());

@@ -205,7 +205,8 @@ TEST_F(ServerTest, BroadcastsReachEveryClientOnceAndRepliesOnlyTheirSender) {
 TEST_F(ServerTest, ABurstIsAnsweredInOrder) {
     Client client(port_);
     for (const char* text : {"ping", "GetData", "GetFacilitiesData", "SetFrequency:1", "ping"}) client.send(text);
-    for (const std::string reply : {"pong", "No Data", "NO_FACILITY_DATA_READY", "pong"}) ASSERT_EQ(client.receive(), reply);
+    for (const std::string reply : {"pong", "No Data", "NO_FACILITY_DATA_READY", "pong"})
+        ASSERT_EQ(client.receive(), reply);
 }
 
 TEST_F(ServerTest, MessagesAreHandledWhileTheSimulatorNeverOpened) {

@@ -13,8 +13,9 @@ namespace tlvn_link::ws {
 namespace {
 
 TEST(OriginIsLoopback, OnlyPagesOfThisMachine) {
-    for (const std::string_view origin : {"http://localhost", "http://localhost:8080", "https://LOCALHOST:1",
-                                          "http://127.0.0.1:5173", "http://[::1]:3000", "http://[::1]", "app://localhost"})
+    for (const std::string_view origin :
+         {"http://localhost", "http://localhost:8080", "https://LOCALHOST:1", "http://127.0.0.1:5173",
+          "http://[::1]:3000", "http://[::1]", "app://localhost"})
         EXPECT_TRUE(origin_is_loopback(origin)) << origin;
     for (const std::string_view origin :
          {"null", "", "http://example.com", "http://localhost.example.com", "http://127.0.0.1.example.com",
@@ -49,7 +50,8 @@ TEST(RefusalOf, TheRouteTakesOnlyAWebSocketUpgradeOfSimData) {
         {"trailing slash", [](UpgradeRequest& r) { r.target("/sim_data/"); }, s::not_found},
         {"deeper path", [](UpgradeRequest& r) { r.target("/sim_data/x"); }, s::not_found},
         {"root", [](UpgradeRequest& r) { r.target("/"); }, s::not_found},
-        {"loopback origin", [](UpgradeRequest& r) { r.set(http::field::origin, "http://localhost:3000"); }, std::nullopt},
+        {"loopback origin", [](UpgradeRequest& r) { r.set(http::field::origin, "http://localhost:3000"); },
+         std::nullopt},
         {"foreign origin", [](UpgradeRequest& r) { r.set(http::field::origin, "https://example.com"); }, s::forbidden},
         {"two origins",
          [](UpgradeRequest& r) {
@@ -58,7 +60,8 @@ TEST(RefusalOf, TheRouteTakesOnlyAWebSocketUpgradeOfSimData) {
          },
          s::forbidden},
         {"POST", [](UpgradeRequest& r) { r.method(http::verb::post); }, s::method_not_allowed},
-        {"connection list", [](UpgradeRequest& r) { r.set(http::field::connection, "keep-alive, Upgrade"); }, std::nullopt},
+        {"connection list", [](UpgradeRequest& r) { r.set(http::field::connection, "keep-alive, Upgrade"); },
+         std::nullopt},
         {"no upgrade in connection", [](UpgradeRequest& r) { r.set(http::field::connection, "keep-alive"); },
          s::upgrade_required},
         {"no connection", [](UpgradeRequest& r) { r.erase(http::field::connection); }, s::upgrade_required},

@@ -73,8 +73,7 @@ std::string user_folder(const char* target) {
         std::error_code ec;
         fs::create_directories(tlvn_base::utf8_path(folder), ec);
         if (ec) {
-            log_and_fail(target, "Unable to create required directory for generated airports: reason: " +
-                                     ec.message());
+            log_and_fail(target, "Unable to create required directory for generated airports: reason: " + ec.message());
         }
     }
     return folder;
@@ -107,9 +106,8 @@ bool names_device(std::string_view stem) noexcept {
     std::string_view name = stem.substr(0, stem.find('.'));
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     return std::any_of(device_names.begin(), device_names.end(), [name](std::string_view device) {
-        return std::equal(name.begin(), name.end(), device.begin(), device.end(), [](char a, char b) {
-            return std::toupper(static_cast<unsigned char>(a)) == b;
-        });
+        return std::equal(name.begin(), name.end(), device.begin(), device.end(),
+                          [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
     });
 }
 

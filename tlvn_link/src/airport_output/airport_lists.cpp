@@ -6,8 +6,7 @@ namespace tlvn_link::sim_types {
 
 AirportLists AirportLists::from_raw(const std::vector<RunwayData>& runways, const std::vector<StartData>& starts,
                                     const std::vector<ApproachData>& approaches, const std::vector<SidData>& sids,
-                                    const std::vector<StarData>& stars,
-                                    const std::vector<FrequencyData>& frequencies) {
+                                    const std::vector<StarData>& stars, const std::vector<FrequencyData>& frequencies) {
     AirportLists lists;
     lists.comms = comm_list(frequencies);
     lists.runways = runway_end_list(runways, starts);

@@ -15,7 +15,7 @@ constexpr Entry look_up(const std::array<Entry, N>& table, std::uint32_t code, E
 constexpr std::uint32_t as_unsigned(std::int32_t code) noexcept { return static_cast<std::uint32_t>(code); }
 
 constexpr std::array<std::string_view, 12> parking_names{
-    "NONE",      "PARKING",   "N_PARKING", "NE_PARKING", "E_PARKING", "SE_PARKING",
+    "NONE",      "PARKING",    "N_PARKING", "NE_PARKING", "E_PARKING", "SE_PARKING",
     "S_PARKING", "SW_PARKING", "W_PARKING", "NW_PARKING", "GATE",      "DOCK",
 };
 constexpr std::string_view parking_letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -48,8 +48,8 @@ constexpr std::array<std::string_view, 5> alt_descriptions{"NOT USED", "AT", "AT
                                                            "IN BETWEEN"};
 
 constexpr std::array<std::string_view, 12> approach_types{
-    "UNDEFINED", "GPS", "VOR", "NDB", "ILS", "LOCALIZER", "SDF", "LDA", "VORDME", "NDBDME", "RNAV",
-    "LOCALIZER_BACK_COURSE",
+    "UNDEFINED", "GPS", "VOR",    "NDB",    "ILS",  "LOCALIZER",
+    "SDF",       "LDA", "VORDME", "NDBDME", "RNAV", "LOCALIZER_BACK_COURSE",
 };
 
 struct FixType {

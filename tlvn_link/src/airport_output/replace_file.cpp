@@ -42,8 +42,8 @@ std::optional<Failure> write_complete(const fs::path& path, std::string_view tex
     errno = 0;
     std::FILE* file = open_new(path);
     if (file == nullptr) return Failure{Step::create, errno_text()};
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0 &&
-                         sync_to_disk(file);
+    const bool written =
+        std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0 && sync_to_disk(file);
     const std::string reason = written ? std::string() : errno_text();
     // A close that fails may have lost data: the old file stays.
     const bool closed = std::fclose(file) == 0;

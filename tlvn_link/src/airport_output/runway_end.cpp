@@ -12,9 +12,7 @@
 
 namespace tlvn_link::sim_types {
 
-float opposite_heading(float heading) noexcept {
-    return heading <= 180.0f ? heading + 180.0f : heading - 180.0f;
-}
+float opposite_heading(float heading) noexcept { return heading <= 180.0f ? heading + 180.0f : heading - 180.0f; }
 
 namespace {
 

@@ -28,9 +28,7 @@ bool is_regular_descriptor(int fd) {
     struct _stat64 status {};
     return ::_fstat64(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
 }
-long read_some(int fd, char* buffer, std::size_t size) {
-    return ::_read(fd, buffer, static_cast<unsigned>(size));
-}
+long read_some(int fd, char* buffer, std::size_t size) { return ::_read(fd, buffer, static_cast<unsigned>(size)); }
 void close_descriptor(int fd) { (void)::_close(fd); }
 #else
 // Non-blocking, so that a FIFO put in place after the type check cannot
@@ -44,9 +42,7 @@ long read_some(int fd, char* buffer, std::size_t size) { return static_cast<long
 void close_descriptor(int fd) { (void)::close(fd); }
 #endif
 
-std::string too_large(std::size_t max_bytes) {
-    return "larger than " + std::to_string(max_bytes) + " bytes";
-}
+std::string too_large(std::size_t max_bytes) { return "larger than " + std::to_string(max_bytes) + " bytes"; }
 
 class Descriptor {
 public:

@@ -19,6 +19,6 @@ struct FileRefusal {
 // checked before the file is opened, the file is opened without waiting for
 // a writer and checked again, and at most max_bytes + 1 bytes are read.
 [[nodiscard]] std::variant<std::string, FileRefusal> read_small_regular_file(const std::string& path,
-                                                                           std::size_t max_bytes);
+                                                                             std::size_t max_bytes);
 
 }  // namespace tlvn_link::config

@@ -26,8 +26,6 @@ json::Result<Configuration> load_config(const std::string& path) {
     return read_config(text);
 }
 
-std::string failure_text(const json::Error& error) {
-    return error.line == 0 ? error.description : error.message();
-}
+std::string failure_text(const json::Error& error) { return error.line == 0 ? error.description : error.message(); }
 
 }  // namespace tlvn_link::config

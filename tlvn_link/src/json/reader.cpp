@@ -387,9 +387,15 @@ Status Reader::skip_value() {
         Status step;
         switch (*kind) {
             case ValueKind::null: step = read_null(); break;
-            case ValueKind::boolean: if (auto b = read_bool(); !b) step = std::move(b).error(); break;
-            case ValueKind::number: if (auto n = read_number(); !n) step = std::move(n).error(); break;
-            case ValueKind::string: if (auto s = read_string_view(); !s) step = std::move(s).error(); break;
+            case ValueKind::boolean:
+                if (auto b = read_bool(); !b) step = std::move(b).error();
+                break;
+            case ValueKind::number:
+                if (auto n = read_number(); !n) step = std::move(n).error();
+                break;
+            case ValueKind::string:
+                if (auto s = read_string_view(); !s) step = std::move(s).error();
+                break;
             case ValueKind::array:
             case ValueKind::object:
                 step = open(*kind == ValueKind::array ? '[' : '{');

@@ -28,12 +28,12 @@ Facility& facility() {
 
 spdlog::level::level_enum to_spdlog(Level level) {
     switch (level) {
-    case Level::Error: return spdlog::level::err;
-    case Level::Warn: return spdlog::level::warn;
-    case Level::Info: return spdlog::level::info;
-    case Level::Debug: return spdlog::level::debug;
-    case Level::Trace: return spdlog::level::trace;
-    case Level::Off: break;
+        case Level::Error: return spdlog::level::err;
+        case Level::Warn: return spdlog::level::warn;
+        case Level::Info: return spdlog::level::info;
+        case Level::Debug: return spdlog::level::debug;
+        case Level::Trace: return spdlog::level::trace;
+        case Level::Off: break;
     }
     return spdlog::level::off;
 }
@@ -49,12 +49,12 @@ Level max_level() noexcept { return facility().max_level.load(std::memory_order_
 
 std::string_view level_name(Level level) noexcept {
     switch (level) {
-    case Level::Error: return "error";
-    case Level::Warn: return "warn";
-    case Level::Info: return "info";
-    case Level::Debug: return "debug";
-    case Level::Trace: return "trace";
-    case Level::Off: break;
+        case Level::Error: return "error";
+        case Level::Warn: return "warn";
+        case Level::Info: return "info";
+        case Level::Debug: return "debug";
+        case Level::Trace: return "trace";
+        case Level::Off: break;
     }
     return "off";
 }

@@ -15,9 +15,13 @@ constexpr std::size_t chunk_size = 64 * 1024;
 
 class Deflater {
 public:
-    Deflater() { ok_ = deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, gzip_window_bits, 8,
-                                    Z_DEFAULT_STRATEGY) == Z_OK; }
-    ~Deflater() { if (ok_) deflateEnd(&stream_); }
+    Deflater() {
+        ok_ =
+            deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, gzip_window_bits, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~Deflater() {
+        if (ok_) deflateEnd(&stream_);
+    }
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 

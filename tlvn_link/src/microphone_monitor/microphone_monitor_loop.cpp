@@ -82,8 +82,8 @@ void serve_command_keys(const KeyMonitorState& state, CommandStamps& stamps,
 
 }  // namespace
 
-void key_monitor_pass(KeyMonitorState& state, CommandStamps& stamps,
-                      const std::shared_ptr<ws::ClientMap>& client_map, const KeyMonitorIo& io) {
+void key_monitor_pass(KeyMonitorState& state, CommandStamps& stamps, const std::shared_ptr<ws::ClientMap>& client_map,
+                      const KeyMonitorIo& io) {
     io.clock.sleep_for(pass_interval);
     serve_reload(state);
     if (state.talk_active == 1) {

@@ -26,8 +26,8 @@ struct KeyMonitorIo {
 
 // One pass: sleep, reload, then at most one push-to-talk change or the
 // command keys. Broadcasts complete before it returns.
-void key_monitor_pass(KeyMonitorState& state, CommandStamps& stamps,
-                      const std::shared_ptr<ws::ClientMap>& client_map, const KeyMonitorIo& io);
+void key_monitor_pass(KeyMonitorState& state, CommandStamps& stamps, const std::shared_ptr<ws::ClientMap>& client_map,
+                      const KeyMonitorIo& io);
 
 // Both command stamps start at the moment the loop starts. Returns only once
 // running is clear, which nothing does.

@@ -11,8 +11,8 @@ namespace tlvn_link::manager::microphone_monitor {
 
 struct KeyMonitorState {
     std::string config_path;
-    std::uint32_t talk_active = 0;  // 1 while a push-to-talk key is held and "on" went out
-    std::uint32_t talk_key = 0;     // the held push-to-talk key; only meaningful while talking
+    std::uint32_t talk_active = 0;       // 1 while a push-to-talk key is held and "on" went out
+    std::uint32_t talk_key = 0;          // the held push-to-talk key; only meaningful while talking
     std::array<std::int32_t, 5> keys{};  // Windows virtual-key codes, 0 = unbound
     bool running = false;
     bool mic_on = false;  // the microphone state last broadcast

@@ -58,8 +58,8 @@ void ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added, AiRe
             TLVN_WARN(log_target, "AI_REQUEST_IS_PENDING, unable to find_empty_location for {}", object_id);
             continue;
         }
-        auto requested = sim_types::request_ai_craft_data(simconnect, ai_definition_added, AI_REQUEST_ID_BASE + *slot,
-                                                          object_id);
+        auto requested =
+            sim_types::request_ai_craft_data(simconnect, ai_definition_added, AI_REQUEST_ID_BASE + *slot, object_id);
         if (!requested) fatal::fail(sc::debug_text(requested.error()));
     }
     requests->clear();

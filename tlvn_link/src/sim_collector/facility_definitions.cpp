@@ -21,9 +21,9 @@ Texts block(std::string_view name, const Texts& fields, const Texts& inner = {})
     return join({{"OPEN " + std::string(name)}, fields, inner, {"CLOSE " + std::string(name)}});
 }
 
-const Texts leg_fields{"TYPE",      "FIX_ICAO",    "FIX_REGION",   "FIX_TYPE",      "APPROACH_ALT_DESC",
-                       "ALTITUDE1", "ALTITUDE2",   "SPEED_LIMIT",  "FIX_LATITUDE",  "FIX_LONGITUDE",
-                       "IS_IAF",    "IS_IF",       "IS_FAF",       "IS_MAP"};
+const Texts leg_fields{"TYPE",      "FIX_ICAO",  "FIX_REGION",  "FIX_TYPE",     "APPROACH_ALT_DESC",
+                       "ALTITUDE1", "ALTITUDE2", "SPEED_LIMIT", "FIX_LATITUDE", "FIX_LONGITUDE",
+                       "IS_IAF",    "IS_IF",     "IS_FAF",      "IS_MAP"};
 const Texts pavement_fields{"LENGTH", "WIDTH", "ENABLE"};
 
 Texts leg_block(std::string_view name) { return block(name, leg_fields); }
@@ -57,26 +57,25 @@ Texts pavement_blocks() {
 // header whole and leaves out the ground layout blocks.
 Texts definition_texts(bool full) {
     const Texts none;
-    return block(
-        "AIRPORT",
-        {"LATITUDE", "LONGITUDE", "ALTITUDE", "N_RUNWAYS", "N_STARTS", "N_TAXI_POINTS", "N_TAXI_PATHS", "NAME64",
-         "ICAO", "REGION", "MAGVAR"},
-        join({block("RUNWAY",
-                    {"LATITUDE", "LONGITUDE", "ALTITUDE", "HEADING", "LENGTH", "WIDTH", "PATTERN_ALTITUDE",
-                     "SURFACE", "PRIMARY_NUMBER", "PRIMARY_DESIGNATOR", "SECONDARY_NUMBER", "SECONDARY_DESIGNATOR",
-                     "PRIMARY_ILS_ICAO"},
-                    full ? pavement_blocks() : none),
-              full ? block("TAXI_PARKING",
-                           {"TYPE", "NAME", "SUFFIX", "NUMBER", "ORIENTATION", "HEADING", "RADIUS", "BIAS_X", "BIAS_Z"})
-                   : none,
-              full ? block("TAXI_NAME", {"NAME"}) : none,
-              full ? block("TAXI_PATH",
-                           {"TYPE", "RUNWAY_NUMBER", "RUNWAY_DESIGNATOR", "START", "END", "NAME_INDEX", "WIDTH"})
-                   : none,
-              block("FREQUENCY", {"TYPE", "FREQUENCY", "NAME"}),
-              full ? block("TAXI_POINT", {"TYPE", "ORIENTATION", "BIAS_X", "BIAS_Z"}) : none,
-              block("START", {"LATITUDE", "LONGITUDE", "ALTITUDE", "NUMBER", "DESIGNATOR"}), approach_block(),
-              procedure_block("ARRIVAL"), procedure_block("DEPARTURE")}));
+    return block("AIRPORT",
+                 {"LATITUDE", "LONGITUDE", "ALTITUDE", "N_RUNWAYS", "N_STARTS", "N_TAXI_POINTS", "N_TAXI_PATHS",
+                  "NAME64", "ICAO", "REGION", "MAGVAR"},
+                 join({block("RUNWAY",
+                             {"LATITUDE", "LONGITUDE", "ALTITUDE", "HEADING", "LENGTH", "WIDTH", "PATTERN_ALTITUDE",
+                              "SURFACE", "PRIMARY_NUMBER", "PRIMARY_DESIGNATOR", "SECONDARY_NUMBER",
+                              "SECONDARY_DESIGNATOR", "PRIMARY_ILS_ICAO"},
+                             full ? pavement_blocks() : none),
+                       full ? block("TAXI_PARKING", {"TYPE", "NAME", "SUFFIX", "NUMBER", "ORIENTATION", "HEADING",
+                                                     "RADIUS", "BIAS_X", "BIAS_Z"})
+                            : none,
+                       full ? block("TAXI_NAME", {"NAME"}) : none,
+                       full ? block("TAXI_PATH", {"TYPE", "RUNWAY_NUMBER", "RUNWAY_DESIGNATOR", "START", "END",
+                                                  "NAME_INDEX", "WIDTH"})
+                            : none,
+                       block("FREQUENCY", {"TYPE", "FREQUENCY", "NAME"}),
+                       full ? block("TAXI_POINT", {"TYPE", "ORIENTATION", "BIAS_X", "BIAS_Z"}) : none,
+                       block("START", {"LATITUDE", "LONGITUDE", "ALTITUDE", "NUMBER", "DESIGNATOR"}), approach_block(),
+                       procedure_block("ARRIVAL"), procedure_block("DEPARTURE")}));
 }
 
 void add_definition(sc::SimConnect& simconnect, std::uint32_t define_id, const Texts& texts) {

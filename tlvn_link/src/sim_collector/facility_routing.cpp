@@ -41,9 +41,9 @@ void attach(std::vector<T>* list, T record, std::string_view kind) {
 // The last departure or arrival, as the routing state names it.
 ProcedureFields* last_procedure(FacilityRouting& r) {
     switch (r.procedure_kind) {
-    case ProcedureKind::Departure: return last(r.collector.sids);
-    case ProcedureKind::Arrival: return last(r.collector.stars);
-    case ProcedureKind::Approach: break;
+        case ProcedureKind::Departure: return last(r.collector.sids);
+        case ProcedureKind::Arrival: return last(r.collector.stars);
+        case ProcedureKind::Approach: break;
     }
     return nullptr;
 }
@@ -130,17 +130,17 @@ Outcome approach_leg(FacilityRouting& r, const sc::DataObject& object) {
         legs = transition ? &transition->legs : nullptr;
     } else if (auto* procedure = last_procedure(r)) {
         switch (r.transition_kind) {
-        case TransitionKind::Header: legs = &procedure->approach_legs; break;
-        case TransitionKind::Runway: {
-            auto* transition = last(procedure->runway_transitions);
-            legs = transition ? &transition->legs : nullptr;
-            break;
-        }
-        case TransitionKind::Enroute: {
-            auto* transition = last(procedure->enroute_transitions);
-            legs = transition ? &transition->legs : nullptr;
-            break;
-        }
+            case TransitionKind::Header: legs = &procedure->approach_legs; break;
+            case TransitionKind::Runway: {
+                auto* transition = last(procedure->runway_transitions);
+                legs = transition ? &transition->legs : nullptr;
+                break;
+            }
+            case TransitionKind::Enroute: {
+                auto* transition = last(procedure->enroute_transitions);
+                legs = transition ? &transition->legs : nullptr;
+                break;
+            }
         }
     }
     attach(legs, std::move(leg), ApproachLegData::json_name);

@@ -51,8 +51,7 @@ bool user_aircraft(LoopState& loop, const sc::UserCraftObject& object) {
 }
 
 // False when the loop ends.
-bool handle(LoopState& loop, const sc::Notification& received, ws::ClientMap& client_map,
-            const CollectorHooks& hooks) {
+bool handle(LoopState& loop, const sc::Notification& received, ws::ClientMap& client_map, const CollectorHooks& hooks) {
     return std::visit(
         [&](const auto& n) -> bool {
             using N = std::decay_t<decltype(n)>;

@@ -25,12 +25,12 @@ constexpr std::array<Variable, 8> variables{{
 
 }  // namespace
 
-sc::Result<void> request_ai_craft_data(sc::SimConnect& simconnect, bool& ai_definition_added,
-                                       std::uint32_t request_id, std::uint32_t object_id) {
+sc::Result<void> request_ai_craft_data(sc::SimConnect& simconnect, bool& ai_definition_added, std::uint32_t request_id,
+                                       std::uint32_t object_id) {
     if (!ai_definition_added) {
         for (const Variable& v : variables) {
-            if (auto added =
-                    simconnect.add_to_data_definition(AI_AIRCRAFT_DEFINITION_ID, v.name, v.units, sc::DataType::Float64);
+            if (auto added = simconnect.add_to_data_definition(AI_AIRCRAFT_DEFINITION_ID, v.name, v.units,
+                                                               sc::DataType::Float64);
                 !added) {
                 return added;
             }

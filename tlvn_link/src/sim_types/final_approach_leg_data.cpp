@@ -2,7 +2,9 @@
 
 namespace tlvn_link::sim_types {
 
-FinalApproachLegData FinalApproachLegData::from_wire(const FinalApproachLegDataWire& wire) { return leg_from_wire<FinalApproachLegData>(wire); }
+FinalApproachLegData FinalApproachLegData::from_wire(const FinalApproachLegDataWire& wire) {
+    return leg_from_wire<FinalApproachLegData>(wire);
+}
 
 sc::Result<FinalApproachLegData> FinalApproachLegData::from_data_object(const sc::DataObject& object) {
     return read_block<FinalApproachLegData, FinalApproachLegDataWire>(object);

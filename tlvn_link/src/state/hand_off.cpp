@@ -25,8 +25,7 @@ SharedText FACILITIES_STATUS() {
 }
 
 SharedTextList TRAFFIC_AIRPORT_QUEUE() {
-    static const SharedTextList value =
-        std::make_shared<Shared<std::vector<std::string>>>(reserved<std::string>(500));
+    static const SharedTextList value = std::make_shared<Shared<std::vector<std::string>>>(reserved<std::string>(500));
     return value;
 }
 

@@ -68,8 +68,10 @@ asio::awaitable<void> WakeUp::next_raise(std::uint64_t seen, std::chrono::millis
             // only the posted cancel touches the timer.
             pending->timer.async_wait(std::move(handler));
             std::lock_guard lock(mutex_);
-            if (generation_ == seen) waiters_.push_back(pending->shared_from_this());
-            else pending->cut_short();  // raised between the test and here
+            if (generation_ == seen)
+                waiters_.push_back(pending->shared_from_this());
+            else
+                pending->cut_short();  // raised between the test and here
         },
         token);
 }

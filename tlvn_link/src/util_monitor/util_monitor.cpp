@@ -34,7 +34,8 @@ template <class Command>
 std::optional<Command> read_as(std::string_view text) {
     json::Result<Command> command = json::read<Command>(text);
     if (command) return std::move(command).value();
-    TLVN_WARN(log_target, "DbMonitor, command does not read: {}: {}", command.error().message(), logging::excerpt(text));
+    TLVN_WARN(log_target, "DbMonitor, command does not read: {}: {}", command.error().message(),
+              logging::excerpt(text));
     return std::nullopt;
 }
 

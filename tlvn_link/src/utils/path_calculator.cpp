@@ -127,8 +127,10 @@ void hand_over_survivors(TaxiGraph& graph, const TaxiNetwork& network, const Lis
         sim_types::TaxiPoint& point = *listing.points[network.nodes[n].creation];
         point.connections = std::move(connections[n]);
         point.isTerminus = network.nodes[n].isTerminus;
-        if (hand_over == Survivors::moved) graph.nodes.push_back(std::move(point));
-        else graph.nodes.push_back(point);
+        if (hand_over == Survivors::moved)
+            graph.nodes.push_back(std::move(point));
+        else
+            graph.nodes.push_back(point);
     }
 }
 
@@ -153,13 +155,9 @@ void build_taxi_points_from_paths(TaxiGraph& graph, const std::vector<sim_types:
     graph.taxi_point_dictionary.reserve(graph.taxi_point_dictionary.size() + network.nodes.size());
     const auto target_text = [&network](std::uint32_t target) { return id_text(network.ids[target]); };
     for (const TaxiNode& node : network.nodes) {
-        sim_types::TaxiPoint point{id_text(network.ids[node.creation]),
-                                   false,
-                                   node.pointType,
-                                   node.orientation,
-                                   node.biasX,
-                                   node.biasZ,
-                                   connections_of(network, node, target_text)};
+        sim_types::TaxiPoint point{
+            id_text(network.ids[node.creation]),       false, node.pointType, node.orientation, node.biasX, node.biasZ,
+            connections_of(network, node, target_text)};
         graph.point_uuids.push_back(point.guid);
         std::string id = point.guid;
         graph.taxi_point_dictionary.emplace(std::move(id), std::move(point));

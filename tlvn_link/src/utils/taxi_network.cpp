@@ -86,8 +86,8 @@ TaxiNetwork build_taxi_network(const std::vector<sim_types::PathData>& paths,
 
         const auto start = static_cast<std::uint32_t>(network.nodes.size());
         add_node(network, spot_of(points[path.start]));
-        add_node(network, to_parking ? Spot{gates[path.end].bias_x, gates[path.end].bias_z, 0, 0}
-                                     : spot_of(points[path.end]));
+        add_node(network,
+                 to_parking ? Spot{gates[path.end].bias_x, gates[path.end].bias_z, 0, 0} : spot_of(points[path.end]));
 
         TaxiEdge edge;
         if (path.name_index < names.size()) edge.name = names[path.name_index].name;

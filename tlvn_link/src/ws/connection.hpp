@@ -24,7 +24,7 @@ boost::asio::awaitable<void> ws_handler(boost::beast::tcp_stream stream, Upgrade
 // The connection task: registers the client, hands every received message to
 // the rules' handler until the stream ends, then deregisters. An exception
 // from the handler ends the connection the same way, after one warn record.
-boost::asio::awaitable<void> client_connection(std::shared_ptr<WebSocket> socket,
-                                               std::shared_ptr<ClientMap> client_map, ConnectionRules rules);
+boost::asio::awaitable<void> client_connection(std::shared_ptr<WebSocket> socket, std::shared_ptr<ClientMap> client_map,
+                                               ConnectionRules rules);
 
 }  // namespace tlvn_link::ws

@@ -55,7 +55,8 @@ std::optional<std::string> file_text(const std::string& path) {
 template <class Collection>
 std::optional<Collection> read_dump(std::string_view folder, std::string_view id, std::string_view suffix) {
     if (!dump_id_is_safe(id)) {
-        TLVN_WARN(log_target, "airport dump id refused, it leads outside its folder: {}", escaped(logging::excerpt(id)));
+        TLVN_WARN(log_target, "airport dump id refused, it leads outside its folder: {}",
+                  escaped(logging::excerpt(id)));
         return std::nullopt;
     }
     const std::string path = std::string(folder) + std::string(id) + std::string(suffix);

@@ -85,8 +85,7 @@ asio::awaitable<void> read_back(const Request& request) {
     if (written) co_await reply(request, "JsonFacilityReady");
 }
 
-constexpr Row airport_read_back =
-    read_back<read_airport_dump, sim_types::airport_collector::generate_airport_file>;
+constexpr Row airport_read_back = read_back<read_airport_dump, sim_types::airport_collector::generate_airport_file>;
 constexpr Row traffic_read_back =
     read_back<read_traffic_dump, sim_types::airport_collector_ai::generate_traffic_airport_file>;
 
@@ -94,7 +93,8 @@ asio::awaitable<void> load_facilities_data(const Request& request) {
     {
         const state::SharedText icao = state::REQUESTED_AIRPORT_ICAO();
         auto code = icao->lock();
-        TLVN_DEBUG(log_target, "icao code extracted from LoadFacilitiesData is: {}", logging::excerpt(request.argument));
+        TLVN_DEBUG(log_target, "icao code extracted from LoadFacilitiesData is: {}",
+                   logging::excerpt(request.argument));
         *code = request.argument;
         // Both flags after the code and before the unlock: the collector never
         // sees a request without its code.

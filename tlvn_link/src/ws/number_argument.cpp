@@ -8,17 +8,17 @@ namespace {
 
 // The characters of Unicode's White_Space property, UTF-8 encoded.
 constexpr std::array<std::string_view, 25> white_space{
-    "\t", "\n", "\v", "\f", "\r", " ",
+    "\t",           "\n",           "\v",           "\f",           "\r",           " ",
     "\xC2\x85",      // next line
     "\xC2\xA0",      // no-break space
     "\xE1\x9A\x80",  // ogham space mark
     "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85",
     "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A",  // en quad .. hair space
-    "\xE2\x80\xA8",  // line separator
-    "\xE2\x80\xA9",  // paragraph separator
-    "\xE2\x80\xAF",  // narrow no-break space
-    "\xE2\x81\x9F",  // medium mathematical space
-    "\xE3\x80\x80",  // ideographic space
+    "\xE2\x80\xA8",                                                                  // line separator
+    "\xE2\x80\xA9",                                                                  // paragraph separator
+    "\xE2\x80\xAF",                                                                  // narrow no-break space
+    "\xE2\x81\x9F",                                                                  // medium mathematical space
+    "\xE3\x80\x80",                                                                  // ideographic space
 };
 
 bool drop_leading_space(std::string_view& text) {

@@ -35,7 +35,8 @@ namespace {
 
 constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
-asio::awaitable<void> answer_and_close(beast::tcp_stream& stream, const UpgradeRequest& request, const Refusal& refusal) {
+asio::awaitable<void> answer_and_close(beast::tcp_stream& stream, const UpgradeRequest& request,
+                                       const Refusal& refusal) {
     auto answer = refusal_answer(request, refusal);
     (void)co_await http::async_write(stream, answer, use_tuple);
     boost::system::error_code ignored;
@@ -59,7 +60,8 @@ asio::awaitable<void> serve_request(tcp::socket socket, std::shared_ptr<ClientMa
     http::request_parser<http::string_body> parser;
     auto [error, size] = co_await http::async_read(stream, buffer, parser, use_tuple);
     if (error) {
-        if (is_malformed_request(error)) co_await answer_and_close(stream, UpgradeRequest{}, plain_refusal(http::status::bad_request));
+        if (is_malformed_request(error))
+            co_await answer_and_close(stream, UpgradeRequest{}, plain_refusal(http::status::bad_request));
         co_return;
     }
     UpgradeRequest request = parser.release();

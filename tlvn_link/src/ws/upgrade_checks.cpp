@@ -40,7 +40,8 @@ struct Check {
 
 // In this order; the first failed check decides the answer.
 const std::array<Check, 7> checks{{
-    {[](const UpgradeRequest& r) { return path_of(r.target()) == "/sim_data"; }, plain_refusal(http::status::not_found)},
+    {[](const UpgradeRequest& r) { return path_of(r.target()) == "/sim_data"; },
+     plain_refusal(http::status::not_found)},
     {origin_allowed, plain_refusal(http::status::forbidden)},
     {[](const UpgradeRequest& r) { return r.method() == http::verb::get; },
      {http::status::method_not_allowed, http::field::allow, "GET"}},

@@ -43,10 +43,9 @@ struct UnexpectedError {
 
 }  // namespace simconnect_error
 
-using SimConnectError =
-    std::variant<simconnect_error::SimConnectError, simconnect_error::SimConnectException,
-                 simconnect_error::UnimplementedMessageType, simconnect_error::ObjectMismatch,
-                 simconnect_error::UnexpectedError>;
+using SimConnectError = std::variant<simconnect_error::SimConnectError, simconnect_error::SimConnectException,
+                                     simconnect_error::UnimplementedMessageType, simconnect_error::ObjectMismatch,
+                                     simconnect_error::UnexpectedError>;
 
 inline constexpr const char* failed_to_create_cstring = "failed to create CString";
 inline constexpr const char* open_returned_null = "SimConnect_Open returned null pointer on success";

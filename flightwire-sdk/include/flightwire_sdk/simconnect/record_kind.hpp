@@ -52,8 +52,8 @@ struct RecordKindInfo {
 // Rows in the order of RecordKind.
 inline constexpr std::array<RecordKindInfo, 20> record_kinds{{
     {RecordKind::SidData, "SidData", "tlvn_link::sim_types::sid_data::SidData", 20, CheckForm::Facility, 10},
-    {RecordKind::FrequencyData, "FrequencyData", "tlvn_link::sim_types::frequency_data::FrequencyData",
-     72, CheckForm::Facility, 3},
+    {RecordKind::FrequencyData, "FrequencyData", "tlvn_link::sim_types::frequency_data::FrequencyData", 72,
+     CheckForm::Facility, 3},
     {RecordKind::GateData, "GateData", "tlvn_link::sim_types::gate_data::GateData", 36, CheckForm::Facility, 15},
     {RecordKind::NameData, "NameData", "tlvn_link::sim_types::name_data::NameData", 32, CheckForm::Facility, 17},
     {RecordKind::PathData, "PathData", "tlvn_link::sim_types::path_data::PathData", 28, CheckForm::Facility, 16},
@@ -61,28 +61,28 @@ inline constexpr std::array<RecordKindInfo, 20> record_kinds{{
     {RecordKind::PointData, "PointData", "tlvn_link::sim_types::point_data::PointData", 16, CheckForm::Facility, 14},
     {RecordKind::StartData, "StartData", "tlvn_link::sim_types::start_data::StartData", 32, CheckForm::Facility, 2},
     {RecordKind::RunwayData, "RunwayData", "tlvn_link::sim_types::runway_data::RunwayData", 68, CheckForm::Facility, 1},
-    {RecordKind::ApproachData, "ApproachData", "tlvn_link::sim_types::approach_data::ApproachData",
-     28, CheckForm::Facility, 5},
-    {RecordKind::FacilityData, "FacilityData", "tlvn_link::sim_types::facility_data::FacilityData",
-     124, CheckForm::Facility, 0},
-    {RecordKind::PavementData, "PavementData", "tlvn_link::sim_types::pavement_data::PavementData",
-     12, CheckForm::Facility, 23},
+    {RecordKind::ApproachData, "ApproachData", "tlvn_link::sim_types::approach_data::ApproachData", 28,
+     CheckForm::Facility, 5},
+    {RecordKind::FacilityData, "FacilityData", "tlvn_link::sim_types::facility_data::FacilityData", 124,
+     CheckForm::Facility, 0},
+    {RecordKind::PavementData, "PavementData", "tlvn_link::sim_types::pavement_data::PavementData", 12,
+     CheckForm::Facility, 23},
     {RecordKind::MissedApproachLegData, "MissedApproachLegData",
      "tlvn_link::sim_types::missed_approach_leg_data::MissedApproachLegData", 72, CheckForm::Facility, 9},
     {RecordKind::FinalApproachLegData, "FinalApproachLegData",
      "tlvn_link::sim_types::final_approach_leg_data::FinalApproachLegData", 72, CheckForm::Facility, 8},
-    {RecordKind::ApproachLegData, "ApproachLegData", "tlvn_link::sim_types::approach_leg_data::ApproachLegData",
-     72, CheckForm::Facility, 7},
+    {RecordKind::ApproachLegData, "ApproachLegData", "tlvn_link::sim_types::approach_leg_data::ApproachLegData", 72,
+     CheckForm::Facility, 7},
     {RecordKind::RunwayTransitionData, "RunwayTransitionData",
      "tlvn_link::sim_types::runway_transition_data::RunwayTransitionData", 12, CheckForm::Facility, 12},
     {RecordKind::EnrouteTransitionData, "EnrouteTransitionData",
      "tlvn_link::sim_types::enroute_transition_data::EnrouteTransitionData", 12, CheckForm::Facility, 13},
     {RecordKind::ApproachTransitionData, "ApproachTransitionData",
      "tlvn_link::sim_types::approach_transition_data::ApproachTransitionData", 16, CheckForm::Facility, 6},
-    {RecordKind::AiCraftData, "AiCraftData", "tlvn_link::sim_types::ai_craft_data::AiCraftData",
-     64, CheckForm::Aircraft, std::nullopt},
-    {RecordKind::AirplaneData, "AirplaneData", "tlvn_link::sim_types::airplane_data::AirplaneData",
-     696, CheckForm::Aircraft, std::nullopt},
+    {RecordKind::AiCraftData, "AiCraftData", "tlvn_link::sim_types::ai_craft_data::AiCraftData", 64,
+     CheckForm::Aircraft, std::nullopt},
+    {RecordKind::AirplaneData, "AirplaneData", "tlvn_link::sim_types::airplane_data::AirplaneData", 696,
+     CheckForm::Aircraft, std::nullopt},
 }};
 
 constexpr const RecordKindInfo& record_kind_info(RecordKind kind) {
@@ -98,10 +98,9 @@ constexpr std::optional<RecordKind> facility_record_kind(std::uint32_t facility_
 
 // A kind's wire record: its bytes exactly as received, naming its kind.
 template <class Wire>
-concept WireRecord = std::is_trivially_copyable_v<Wire> && std::is_default_constructible_v<Wire> &&
-                     requires {
-                         { Wire::record_kind } -> std::convertible_to<RecordKind>;
-                     };
+concept WireRecord = std::is_trivially_copyable_v<Wire> && std::is_default_constructible_v<Wire> && requires {
+    { Wire::record_kind } -> std::convertible_to<RecordKind>;
+};
 
 namespace detail {
 

@@ -33,8 +33,8 @@ public:
     FacilityDefinition& operator=(FacilityDefinition&&) noexcept;
 
 private:
-    friend std::vector<MessageBytes> facility_messages(const FacilityDefinition&, const nlohmann::json&,
-                                                       std::uint32_t, std::uint32_t&);
+    friend std::vector<MessageBytes> facility_messages(const FacilityDefinition&, const nlohmann::json&, std::uint32_t,
+                                                       std::uint32_t&);
     std::unique_ptr<Impl> impl_;
 };
 

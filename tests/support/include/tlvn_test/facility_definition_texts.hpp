@@ -20,15 +20,18 @@ inline Texts block(const std::string& name, const Texts& fields, const Texts& in
     return join({{"OPEN " + name}, fields, inner, {"CLOSE " + name}});
 }
 
-inline const Texts kLegFields{"TYPE",         "FIX_ICAO",      "FIX_REGION", "FIX_TYPE", "APPROACH_ALT_DESC",
-                              "ALTITUDE1",    "ALTITUDE2",     "SPEED_LIMIT", "FIX_LATITUDE", "FIX_LONGITUDE",
-                              "IS_IAF",       "IS_IF",         "IS_FAF",     "IS_MAP"};
+inline const Texts kLegFields{"TYPE",      "FIX_ICAO",  "FIX_REGION",  "FIX_TYPE",     "APPROACH_ALT_DESC",
+                              "ALTITUDE1", "ALTITUDE2", "SPEED_LIMIT", "FIX_LATITUDE", "FIX_LONGITUDE",
+                              "IS_IAF",    "IS_IF",     "IS_FAF",      "IS_MAP"};
 inline const Texts kPavementFields{"LENGTH", "WIDTH", "ENABLE"};
-inline const Texts kAirportFields{"LATITUDE", "LONGITUDE", "ALTITUDE", "N_RUNWAYS", "N_STARTS", "N_TAXI_POINTS",
-                                  "N_TAXI_PATHS", "NAME64", "ICAO", "REGION", "MAGVAR"};
-inline const Texts kRunwayFields{"LATITUDE",       "LONGITUDE",          "ALTITUDE",         "HEADING",
-                                 "LENGTH",         "WIDTH",              "PATTERN_ALTITUDE", "SURFACE",
-                                 "PRIMARY_NUMBER", "PRIMARY_DESIGNATOR", "SECONDARY_NUMBER", "SECONDARY_DESIGNATOR",
+inline const Texts kAirportFields{"LATITUDE",     "LONGITUDE", "ALTITUDE", "N_RUNWAYS", "N_STARTS", "N_TAXI_POINTS",
+                                  "N_TAXI_PATHS", "NAME64",    "ICAO",     "REGION",    "MAGVAR"};
+inline const Texts kRunwayFields{"LATITUDE",         "LONGITUDE",
+                                 "ALTITUDE",         "HEADING",
+                                 "LENGTH",           "WIDTH",
+                                 "PATTERN_ALTITUDE", "SURFACE",
+                                 "PRIMARY_NUMBER",   "PRIMARY_DESIGNATOR",
+                                 "SECONDARY_NUMBER", "SECONDARY_DESIGNATOR",
                                  "PRIMARY_ILS_ICAO"};
 inline const Texts kPavementBlocks{"PRIMARY_BLASTPAD",    "SECONDARY_BLASTPAD", "PRIMARY_THRESHOLD",
                                    "SECONDARY_THRESHOLD", "PRIMARY_OVERRUN",    "SECONDARY_OVERRUN"};

@@ -24,8 +24,8 @@ struct OutputKind {
     const state::Flag* export_mode;
     std::string_view raw_dump_folder;  // below editor_root
     std::string_view raw_dump_ending;
-    std::string_view editor_folder;    // below editor_root
-    std::string_view ending;           // of the editor copy and the per-user file
+    std::string_view editor_folder;  // below editor_root
+    std::string_view ending;         // of the editor copy and the per-user file
 };
 
 // Longest stem taken: with the longest suffix the name stays well inside the

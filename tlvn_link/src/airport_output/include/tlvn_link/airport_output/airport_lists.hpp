@@ -25,10 +25,8 @@ struct AirportLists {
     bool operator==(const AirportLists&) const = default;
 
     static constexpr auto json_fields = std::tuple{
-        json::field("runways", &AirportLists::runways),
-        json::field("approaches", &AirportLists::approaches),
-        json::field("sids", &AirportLists::sids),
-        json::field("stars", &AirportLists::stars),
+        json::field("runways", &AirportLists::runways), json::field("approaches", &AirportLists::approaches),
+        json::field("sids", &AirportLists::sids),       json::field("stars", &AirportLists::stars),
         json::field("comms", &AirportLists::comms),
     };
 
@@ -41,8 +39,7 @@ struct AirportLists {
     [[nodiscard]] static AirportLists from_raw(const std::vector<RunwayData>& runways,
                                                const std::vector<StartData>& starts,
                                                const std::vector<ApproachData>& approaches,
-                                               const std::vector<SidData>& sids,
-                                               const std::vector<StarData>& stars,
+                                               const std::vector<SidData>& sids, const std::vector<StarData>& stars,
                                                const std::vector<FrequencyData>& frequencies);
 };
 

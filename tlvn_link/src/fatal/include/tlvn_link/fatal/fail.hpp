@@ -15,8 +15,7 @@ inline constexpr int exit_code_after_hook = -1;
 
 // Ends the process at once, on whatever thread it runs; no unwinding, no
 // clean-up, locks held by the caller are never released.
-[[noreturn]] void fail(std::string_view message,
-                       std::source_location where = std::source_location::current());
+[[noreturn]] void fail(std::string_view message, std::source_location where = std::source_location::current());
 
 // A failure that arrived as an exception; its what() is the message.
 [[noreturn]] void fail_with_exception(const std::exception_ptr& error,
@@ -38,7 +37,6 @@ void install_panic_hook() noexcept;
 [[nodiscard]] std::string describe(const std::exception_ptr& error);
 
 // "panicked at FILE:LINE:COLUMN" + (":\n" + message when there is one).
-[[nodiscard]] std::string panic_text(std::string_view message, bool has_message,
-                                     const std::source_location& where);
+[[nodiscard]] std::string panic_text(std::string_view message, bool has_message, const std::source_location& where);
 
 }  // namespace tlvn_link::fatal

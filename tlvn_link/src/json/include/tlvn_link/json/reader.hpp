@@ -94,7 +94,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t depth_ = 0;
     std::size_t key_end_ = 0;  // just past the closing quote of the last key
-    bool first_ = true;  // the innermost container has had no element yet
+    bool first_ = true;        // the innermost container has had no element yet
     std::string scratch_;
 };
 

@@ -82,9 +82,8 @@ struct Codec<R> {
     static void write(Writer& w, const R& record) {
         static constexpr auto order = detail::write_permutation<R>();
         w.begin_object();
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (write_field<order[I]>(w, record), ...);
-        }(std::make_index_sequence<count>{});
+        [&]<std::size_t... I>(std::index_sequence<I...>) { (write_field<order[I]>(w, record), ...); }
+        (std::make_index_sequence<count>{});
         w.end_object();
     }
 
@@ -168,14 +167,14 @@ private:
             Status status;
             const bool known = [&]<std::size_t... I>(std::index_sequence<I...>) {
                 return (read_if_key<I>(r, record, **key, seen, status) || ...);
-            }(std::make_index_sequence<count>{});
+            }
+            (std::make_index_sequence<count>{});
             if (!known) status = r.skip_value();
             if (!status) return status;
         }
         Status status;
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (void)(check_present<I>(r, record, seen, status) && ...);
-        }(std::make_index_sequence<count>{});
+        [&]<std::size_t... I>(std::index_sequence<I...>) { (void)(check_present<I>(r, record, seen, status) && ...); }
+        (std::make_index_sequence<count>{});
         return status;
     }
 
@@ -207,7 +206,8 @@ private:
         Status status;
         const bool complete = [&]<std::size_t... I>(std::index_sequence<I...>) {
             return (read_element<I>(r, record, read_so_far, status) && ...);
-        }(std::make_index_sequence<count>{});
+        }
+        (std::make_index_sequence<count>{});
         if (!complete) return status;
         return r.end_array();
     }

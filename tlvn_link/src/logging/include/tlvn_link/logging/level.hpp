@@ -18,8 +18,6 @@ Level max_level() noexcept;
 // Lower-case name: "off", "error", "warn", "info", "debug", "trace".
 std::string_view level_name(Level level) noexcept;
 
-inline bool enabled(Level level) noexcept {
-    return static_cast<int>(level) <= static_cast<int>(max_level());
-}
+inline bool enabled(Level level) noexcept { return static_cast<int>(level) <= static_cast<int>(max_level()); }
 
 }  // namespace tlvn_link::logging

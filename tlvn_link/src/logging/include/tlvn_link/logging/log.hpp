@@ -38,9 +38,9 @@ void write(Level level, const char* target, int line, fmt::format_string<Args...
 }  // namespace tlvn_link::logging
 
 // The arguments are neither evaluated nor formatted when the level is off.
-#define TLVN_LOG(level, target, ...)                                              \
-    do {                                                                          \
-        if (::tlvn_link::logging::enabled(level))                                 \
+#define TLVN_LOG(level, target, ...)                                               \
+    do {                                                                           \
+        if (::tlvn_link::logging::enabled(level))                                  \
             ::tlvn_link::logging::write((level), (target), __LINE__, __VA_ARGS__); \
     } while (0)
 

@@ -20,8 +20,8 @@ inline constexpr std::uint32_t AI_AIRCRAFT_DEFINITION_ID = 500;
 
 // Builds the definition once per connection (ai_definition_added tells and
 // records it), then asks once for object_id's data under request_id.
-sc::Result<void> request_ai_craft_data(sc::SimConnect& simconnect, bool& ai_definition_added,
-                                       std::uint32_t request_id, std::uint32_t object_id);
+sc::Result<void> request_ai_craft_data(sc::SimConnect& simconnect, bool& ai_definition_added, std::uint32_t request_id,
+                                       std::uint32_t object_id);
 
 #pragma pack(push, 1)
 struct AiCraftData {

@@ -57,10 +57,10 @@ struct JSONCollector {
         json::field("pavment_state", &JSONCollector::pavment_state).write_only(),
     };
     static constexpr std::array json_write_order{
-        std::string_view{"airport"},     std::string_view{"runways"},     std::string_view{"approaches"},
-        std::string_view{"sids"},        std::string_view{"stars"},       std::string_view{"gates"},
-        std::string_view{"taxi_paths"},  std::string_view{"taxi_names"},  std::string_view{"frequencies"},
-        std::string_view{"taxi_points"}, std::string_view{"starts"},      std::string_view{"pavment_state"},
+        std::string_view{"airport"},     std::string_view{"runways"},    std::string_view{"approaches"},
+        std::string_view{"sids"},        std::string_view{"stars"},      std::string_view{"gates"},
+        std::string_view{"taxi_paths"},  std::string_view{"taxi_names"}, std::string_view{"frequencies"},
+        std::string_view{"taxi_points"}, std::string_view{"starts"},     std::string_view{"pavment_state"},
     };
 };
 

@@ -34,8 +34,8 @@ struct StartData {
 
     static constexpr std::string_view json_name = "StartData";
     static constexpr auto json_fields = std::tuple{
-        json::field("latitude", &StartData::latitude),   json::field("longitude", &StartData::longitude),
-        json::field("altitude", &StartData::altitude),   json::field("number", &StartData::number),
+        json::field("latitude", &StartData::latitude),     json::field("longitude", &StartData::longitude),
+        json::field("altitude", &StartData::altitude),     json::field("number", &StartData::number),
         json::field("designator", &StartData::designator),
     };
 

@@ -50,10 +50,21 @@ inline Flag COLLECTOR_ENDED;
 // Every flag above, for whoever must treat them all alike (a flag added above
 // belongs here too).
 inline constexpr std::array<Flag*, 15> ALL_FLAGS{
-    &FACILITY_REQUEST_PENDING, &FACILITY_REQUEST_IS_TRAFFIC, &FULL_REQUEST_PENDING, &TRAFFIC_REQUEST_IN_FLIGHT,
-    &AI_REQUEST_IS_PENDING,    &SIM_CONNECTED,               &SIM_QUIT,             &FACILITIES_DATA_READY,
-    &KEY_BINDINGS_RELOAD,      &COMMAND_IS_PENDING,          &COMMAND_IS_DONE,      &AIRPORT_EXPORT_ENABLED,
-    &TRAFFIC_EXPORT_ENABLED,   &THREADS_STARTED,             &COLLECTOR_ENDED,
+    &FACILITY_REQUEST_PENDING,
+    &FACILITY_REQUEST_IS_TRAFFIC,
+    &FULL_REQUEST_PENDING,
+    &TRAFFIC_REQUEST_IN_FLIGHT,
+    &AI_REQUEST_IS_PENDING,
+    &SIM_CONNECTED,
+    &SIM_QUIT,
+    &FACILITIES_DATA_READY,
+    &KEY_BINDINGS_RELOAD,
+    &COMMAND_IS_PENDING,
+    &COMMAND_IS_DONE,
+    &AIRPORT_EXPORT_ENABLED,
+    &TRAFFIC_EXPORT_ENABLED,
+    &THREADS_STARTED,
+    &COLLECTOR_ENDED,
 };
 
 // Raised after a command is handed over and after it is marked done.
@@ -94,13 +105,13 @@ using SharedIdList = std::shared_ptr<Shared<std::vector<std::uint32_t>>>;
 
 // Each accessor creates its value with the initial content on the first call
 // from any thread and hands out the same block from then on.
-SharedText REQUESTED_AIRPORT_ICAO();      // ""
-SharedText FACILITIES_STATUS();           // "No Data"
-SharedTextList TRAFFIC_AIRPORT_QUEUE();   // empty, room for 500
-SharedIdList AI_REQUEST_SLOTS();          // empty, room for 250
-SharedIdList AI_OBJECT_REQUESTS();        // empty
-SharedText COMMAND_REQUEST();             // "{}"
-SharedText COMMAND_RESPONSE();            // "{}"
-SharedText OWNSELF_DATA();                // "No Data"
+SharedText REQUESTED_AIRPORT_ICAO();     // ""
+SharedText FACILITIES_STATUS();          // "No Data"
+SharedTextList TRAFFIC_AIRPORT_QUEUE();  // empty, room for 500
+SharedIdList AI_REQUEST_SLOTS();         // empty, room for 250
+SharedIdList AI_OBJECT_REQUESTS();       // empty
+SharedText COMMAND_REQUEST();            // "{}"
+SharedText COMMAND_RESPONSE();           // "{}"
+SharedText OWNSELF_DATA();               // "No Data"
 
 }  // namespace tlvn_link::state

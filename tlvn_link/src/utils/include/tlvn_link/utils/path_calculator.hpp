@@ -17,8 +17,8 @@
 namespace tlvn_link::utils::path_calculator {
 
 struct TaxiGraph {
-    std::vector<sim_types::TaxiPoint> nodes;       // filled by the merge, survivors in creation order
-    std::vector<std::string> point_uuids;          // every node id, in creation order
+    std::vector<sim_types::TaxiPoint> nodes;  // filled by the merge, survivors in creation order
+    std::vector<std::string> point_uuids;     // every node id, in creation order
     // Plain std::hash: the keys are random ids already, and nothing reads the
     // table's order.
     std::unordered_map<std::string, sim_types::TaxiPoint> taxi_point_dictionary;
