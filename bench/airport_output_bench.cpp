@@ -122,25 +122,27 @@ void BM_TaxiGraphPairwise(benchmark::State& state) {
 }
 BENCHMARK(BM_TaxiGraphPairwise)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
-// The document the airport file writer stores, without the file writes.
-std::string airport_document(const sim_types::JSONCollector& c) {
+// The document the airport file writer stores, handed out in pieces as the
+// writer hands it to its files, without the file writes; its size.
+std::size_t airport_document_bytes(const sim_types::JSONCollector& c) {
     sim_types::Airport airport = sim_types::Airport::from_facility_data(*c.airport);
     airport.rawTaxiPoints = paths::build_taxi_network(c.taxi_paths, c.taxi_points, c.gates, c.taxi_names);
     paths::merge_coincident(airport.rawTaxiPoints);
     airport.gates = sim_types::convert_all<sim_types::Gate>(c.gates, sim_types::Gate::from_raw);
     static_cast<sim_types::AirportLists&>(airport) = sim_types::AirportLists::from_collection(c);
-    std::string document;
-    airport.serialize(document);
-    return document;
+    std::size_t bytes = 0;
+    sim_types::write_record_in_pieces(airport, 256 * 1024, [&bytes](std::string_view piece) {
+        bytes += piece.size();
+        benchmark::DoNotOptimize(piece.data());
+    });
+    return bytes;
 }
 
 void BM_AirportDocument(benchmark::State& state) {
     const auto& c = collector_with(static_cast<std::size_t>(state.range(0)));
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string document = airport_document(c);
-        bytes = document.size();
-        benchmark::DoNotOptimize(document.data());
+        bytes = airport_document_bytes(c);
     }
     state.counters["document_bytes"] = static_cast<double>(bytes);
     report(state, c);

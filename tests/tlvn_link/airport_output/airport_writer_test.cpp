@@ -17,6 +17,7 @@
 #include "tlvn_link/airport_output/airport_collector.hpp"
 #include "tlvn_link/airport_output/airport_collector_ai.hpp"
 #include "tlvn_link/airport_output/output_record.hpp"
+#include "sim_standin/facilities.hpp"
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/json/json.hpp"
 #include "tlvn_link/logging/log.hpp"
@@ -24,6 +25,7 @@
 #include "tlvn_link/sim_types/json_collector.hpp"
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
 #include "tlvn_link/state/hand_off.hpp"
+#include "tlvn_link/utils/taxi_network.hpp"
 #include "tlvn_test/death_test_child.hpp"
 #include "tlvn_test/read_file.hpp"
 
@@ -162,6 +164,29 @@ TEST_F(WriterFolders, AirportFileHoldsWhatTheRecordsSay) {
     for (const json& end : written["runways"]) runway_ids.push_back(end["runwayIdentifier"]);
     EXPECT_EQ(runway_ids, (std::vector<std::string>{"09", "27", "14L", "32R"}));
     EXPECT_EQ(written["comms"][0]["commValue"], "127.15");
+}
+
+// A large airport's document reaches its file in many pieces: the file is the
+// whole document, each of its taxi points there once.
+TEST_F(WriterFolders, ALargeAirportFileIsItsWholeDocument) {
+    auto collector = tlvn_link::json::read<JSONCollector>(sim_standin::generate_airport(6000, "ZZGN").dump());
+    ASSERT_TRUE(collector) << collector.error().description;
+    airport_collector::generate_airport_file(*collector);
+
+    const std::string text = read_text(user_folder() / "ZZGN.json");
+    ASSERT_GT(text.size(), 4u * 256 * 1024);
+    const json written = json::parse(text);
+    EXPECT_EQ(written["icaoId"], "ZZGN");
+    std::set<std::string> ids;
+    for (const json& point : written.at("rawTaxiPoints")) ids.insert(point.at("guid").get<std::string>());
+    const auto network = [&] {
+        auto built = utils::path_calculator::build_taxi_network(collector->taxi_paths, collector->taxi_points,
+                                                                collector->gates, collector->taxi_names);
+        utils::path_calculator::merge_coincident(built);
+        return built;
+    }();
+    EXPECT_EQ(written.at("rawTaxiPoints").size(), network.nodes.size());
+    EXPECT_EQ(ids.size(), network.nodes.size());
 }
 
 // ZZTS's five usable taxi paths: A from (0,0) to (100,0), B from (0,0) to

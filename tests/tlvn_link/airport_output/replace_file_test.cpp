@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -91,18 +92,63 @@ TEST_F(ReplaceFile, AFailureLeavesThePreviousFile) {
     EXPECT_EQ(read_text(target_), previous_);
 }
 
+// A document written piece by piece takes the name only once finished, and
+// one left unfinished leaves the previous file.
+TEST_F(ReplaceFile, PiecesTakeTheNameTogetherOnlyAtTheFinish) {
+    {
+        Replacement unfinished(target_);
+        ASSERT_FALSE(unfinished.failure());
+        unfinished.write(R"({"icaoId":)");
+        EXPECT_EQ(read_text(target_), previous_);
+    }
+    EXPECT_EQ(read_text(target_), previous_);
+    EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
+
+    Replacement replacement(target_);
+    replacement.write(R"({"icaoId":)");
+    replacement.write("");
+    replacement.write(R"("ZZTS","name":"next"})");
+    EXPECT_EQ(read_text(target_), previous_);
+    ASSERT_FALSE(replacement.finish());
+    EXPECT_EQ(read_text(target_), R"({"icaoId":"ZZTS","name":"next"})");
+    EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
+}
+
 #ifndef _WIN32
 // The disk refuses the rest of the text part way through.
-TEST_F(ReplaceFile, AWriteCutShortLeavesThePreviousFile) {
+// What write returns while files may grow to `bytes` only, as on a full disk.
+std::optional<Failure> with_file_size_limit(rlim_t bytes, const std::function<std::optional<Failure>()>& write) {
     struct rlimit before {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = before;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto failure = replace_whole_file(target_, std::string(100000, 'x'));
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    small.rlim_cur = bytes;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto failure = write();
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
     ::signal(SIGXFSZ, old_handler);
+    return failure;
+}
+
+TEST_F(ReplaceFile, AWriteCutShortLeavesThePreviousFile) {
+    const auto failure =
+        with_file_size_limit(4096, [this] { return replace_whole_file(target_, std::string(100000, 'x')); });
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->step, Step::write);
+    EXPECT_EQ(failure->reason, "File too large");
+    EXPECT_EQ(read_text(target_), previous_);
+    EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
+}
+
+// The disk refuses a piece part way through the document: the pieces after it
+// are not written and the finish reports the refusal.
+TEST_F(ReplaceFile, APieceRefusedPartWayLeavesThePreviousFile) {
+    const auto failure = with_file_size_limit(40000, [this] {
+        Replacement replacement(target_);
+        for (int piece = 0; piece < 10; ++piece) replacement.write(std::string(10000, 'x'));
+        return replacement.finish();
+    });
 
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->step, Step::write);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "test_records.hpp"
 
@@ -376,6 +378,22 @@ TEST(RecordWrite, KeysAreWrittenAsStrings) {
     w.u64(3);
     w.end_object();
     EXPECT_EQ(w.buffer(), "{\"plain\":1,\"q\\\"u\\\\o\\nte\":2,\"\xC3\xA9\xEF\xBF\xBD\":3}");
+}
+
+// Handed out in pieces, the text is handed at piece points once a piece is
+// full, and the pieces joined are the whole text.
+TEST(RecordWrite, PiecesJoinedAreTheWholeText) {
+    json::Writer w;
+    std::vector<std::string> pieces;
+    w.hand_out_pieces(8, [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
+    w.begin_array();
+    for (std::uint64_t n = 0; n < 12; ++n) {
+        w.u64(n * 100);
+        w.piece_point();
+    }
+    w.end_array();
+    EXPECT_EQ(pieces, (std::vector<std::string>{"[0,100,200", ",300,400", ",500,600", ",700,800", ",900,1000"}));
+    EXPECT_EQ(w.buffer(), ",1100]");
 }
 
 }  // namespace

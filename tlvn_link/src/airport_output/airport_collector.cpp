@@ -40,29 +40,16 @@ utils::path_calculator::TaxiNetwork taxi_network(const JSONCollector& collector,
     return network;
 }
 
-// More than the taxi nodes' text can take (widest numbers, every name
-// character escaped as \uXXXX), so that the document's text, which ends with
-// them, grows at most once for the rest. Pages reserved but never written
-// cost no memory.
-std::size_t taxi_points_text_bound(const utils::path_calculator::TaxiNetwork& network) {
-    constexpr std::size_t per_node = 208;
-    constexpr std::size_t per_edge = 144;
-    std::size_t bound = per_node * network.nodes.size() + per_edge * network.edges.size();
-    for (const auto& edge : network.edges) bound += 6 * edge.name.size();
-    return bound;
-}
+// About what the processor's second-level cache holds beside the data being
+// written: a large airport's text never stands whole in memory.
+constexpr std::size_t document_piece_bytes = 256 * 1024;
 
-std::string airport_document(const JSONCollector& collector) {
+void write_airport_document(const JSONCollector& collector, const airport_files::DocumentSink& sink) {
     Airport airport = Airport::from_facility_data(*collector.airport);
     airport.rawTaxiPoints = taxi_network(collector, airport.icaoId);
     airport.gates = convert_all<Gate>(collector.gates, Gate::from_raw);
     static_cast<AirportLists&>(airport) = AirportLists::from_collection(collector);
-
-    const std::size_t taxi_bound = taxi_points_text_bound(airport.rawTaxiPoints);
-    std::string document;
-    document.reserve(taxi_bound + taxi_bound / 4 + 64 * 1024);
-    airport.serialize(document);
-    return document;
+    write_record_in_pieces(airport, document_piece_bytes, sink);
 }
 
 }  // namespace
@@ -71,7 +58,8 @@ bool generate_airport_file(const JSONCollector& collector) {
     std::optional<std::string_view> icao;
     if (collector.airport) icao = collector.airport->icao;
     return airport_files::run_writer(
-        airport_output, icao, [&] { return json::write(collector); }, [&] { return airport_document(collector); });
+        airport_output, icao, [&] { return json::write(collector); },
+        [&](const airport_files::DocumentSink& sink) { write_airport_document(collector, sink); });
 }
 
 }  // namespace tlvn_link::sim_types::airport_collector

@@ -27,10 +27,10 @@ bool generate_traffic_airport_file(const JSONCollectorAI& collector) {
     if (collector.airport) icao = collector.airport->icao;
     return airport_files::run_writer(
         traffic_output, icao, [&] { return json::write(collector); },
-        [&] {
+        [&](const airport_files::DocumentSink& sink) {
             std::string document;
             TrafficAirport::from_collection(*collector.airport, collector).serialize(document);
-            return document;
+            sink(document);
         });
 }
 

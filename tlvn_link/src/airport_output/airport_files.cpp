@@ -79,17 +79,39 @@ std::string user_folder(const char* target) {
     return folder;
 }
 
-void store_document(const OutputKind& kind, std::string_view stem, std::string_view document) {
+// The document is written piece by piece into its file. In export mode the
+// editor copy comes first, as a whole, and the per-user file is written from
+// the text kept meanwhile.
+void store_document(const OutputKind& kind, std::string_view stem, const WriteDocument& write_document) {
     std::lock_guard lock(file_write_mutex());
-    if (kind.export_mode->test()) write_or_fail(editor_path(kind.editor_folder, stem, kind.ending), document);
+    const bool exporting = kind.export_mode->test();
+    std::string kept;
+    if (exporting) {
+        const std::string editor_copy = editor_path(kind.editor_folder, stem, kind.ending);
+        replace_file::Replacement editor(editor_copy);
+        if (editor.failure()) fail_write(editor_copy, *editor.failure());
+        write_document([&](std::string_view piece) {
+            editor.write(piece);
+            kept.append(piece);
+        });
+        if (auto failure = editor.finish()) fail_write(editor_copy, *failure);
+    }
 
     const std::string path = fmt::format("{}/{}{}", user_folder(kind.log_target), stem, kind.ending);
-    if (auto failure = replace_file::replace_whole_file(path, document)) {
-        if (failure->step == replace_file::Step::create) {
+    const auto fail_user_file = [&](const replace_file::Failure& failure) {
+        if (failure.step == replace_file::Step::create) {
             log_and_fail(kind.log_target, fmt::format("Unable to find path for {}, cannot continue", path));
         }
-        fail_write(path, *failure);
+        fail_write(path, failure);
+    };
+    replace_file::Replacement user_file(path);
+    if (user_file.failure()) fail_user_file(*user_file.failure());
+    if (exporting) {
+        user_file.write(kept);
+    } else {
+        write_document([&](std::string_view piece) { user_file.write(piece); });
     }
+    if (auto failure = user_file.finish()) fail_user_file(*failure);
 }
 
 }  // namespace
@@ -124,9 +146,9 @@ bool is_plain_file_name(std::string_view stem) noexcept {
 }
 
 bool run_writer(const OutputKind& kind, std::optional<std::string_view> icao,
-                const std::function<std::string()>& raw_dump_text, const std::function<std::string()>& document) {
+                const std::function<std::string()>& raw_dump_text, const WriteDocument& document) {
     if (!icao) {
-        store_document(kind, unknown_stem, empty_document);
+        store_document(kind, unknown_stem, [](const DocumentSink& sink) { sink(empty_document); });
         return true;
     }
     if (!is_plain_file_name(*icao)) {
@@ -134,7 +156,7 @@ bool run_writer(const OutputKind& kind, std::optional<std::string_view> icao,
         return false;
     }
     if (kind.export_mode->test()) write_raw_dump_once(kind, *icao, raw_dump_text);
-    store_document(kind, *icao, document());
+    store_document(kind, *icao, document);
     return true;
 }
 

@@ -37,21 +37,6 @@ std::FILE* open_new(const fs::path& path) { return std::fopen(path.c_str(), "wb"
 bool sync_to_disk(std::FILE* file) { return ::fsync(::fileno(file)) == 0; }
 #endif
 
-// The whole text on the disk; the file is closed whatever happens.
-std::optional<Failure> write_complete(const fs::path& path, std::string_view text) {
-    errno = 0;
-    std::FILE* file = open_new(path);
-    if (file == nullptr) return Failure{Step::create, errno_text()};
-    const bool written =
-        std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0 && sync_to_disk(file);
-    const std::string reason = written ? std::string() : errno_text();
-    // A close that fails may have lost data: the old file stays.
-    const bool closed = std::fclose(file) == 0;
-    if (!written) return Failure{Step::write, reason};
-    if (!closed) return Failure{Step::write, errno_text()};
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::string temporary_path(std::string_view path) { return std::string(path) + ".tmp"; }
@@ -85,20 +70,55 @@ std::optional<std::string> move_over(const std::string& from, const std::string&
 }
 #endif
 
-std::optional<Failure> replace_whole_file(const std::string& path, std::string_view text) {
-    const std::string temporary = temporary_path(path);
-    auto failure = write_complete(tlvn_base::utf8_path(temporary), text);
+Replacement::Replacement(std::string path) : path_(std::move(path)), temporary_(temporary_path(path_)) {
+    errno = 0;
+    file_ = open_new(tlvn_base::utf8_path(temporary_));
     // Nothing was made when the temporary could not be created.
-    if (failure && failure->step == Step::create) return failure;
+    if (file_ == nullptr) failure_ = Failure{Step::create, errno_text()};
+}
+
+// Unfinished: the temporary goes, path stays.
+Replacement::~Replacement() {
+    if (file_ == nullptr) return;
+    std::fclose(file_);
+    std::error_code ignored;
+    fs::remove(tlvn_base::utf8_path(temporary_), ignored);
+}
+
+void Replacement::write(std::string_view piece) {
+    if (file_ == nullptr || failure_) return;
+    errno = 0;
+    if (std::fwrite(piece.data(), 1, piece.size(), file_) != piece.size())
+        failure_ = Failure{Step::write, errno_text()};
+}
+
+std::optional<Failure> Replacement::finish() {
+    if (file_ == nullptr) return failure_;
+    if (!failure_) {
+        errno = 0;
+        if (std::fflush(file_) != 0 || !sync_to_disk(file_)) failure_ = Failure{Step::write, errno_text()};
+    }
+    // A close that fails may have lost data: the old file stays.
+    errno = 0;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!failure_ && !closed) failure_ = Failure{Step::write, errno_text()};
     // Moving the complete file in is what makes it exist under its name.
-    if (!failure) {
-        auto moved = move_over(temporary, path);
+    if (!failure_) {
+        auto moved = move_over(temporary_, path_);
         if (!moved) return std::nullopt;
-        failure = Failure{Step::create, std::move(*moved)};
+        failure_ = Failure{Step::create, std::move(*moved)};
     }
     std::error_code ignored;
-    fs::remove(tlvn_base::utf8_path(temporary), ignored);
-    return failure;
+    fs::remove(tlvn_base::utf8_path(temporary_), ignored);
+    return failure_;
+}
+
+std::optional<Failure> replace_whole_file(const std::string& path, std::string_view text) {
+    Replacement replacement(path);
+    if (replacement.failure()) return replacement.failure();
+    replacement.write(text);
+    return replacement.finish();
 }
 
 }  // namespace tlvn_link::sim_types::replace_file

@@ -3,6 +3,7 @@
 // sees the old file or the new one and a failed write leaves the old one.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,30 @@ struct Failure {
 // The temporary that a replacement of path is written to: same folder, an
 // ending that no reader of the folder looks for.
 [[nodiscard]] std::string temporary_path(std::string_view path);
+
+// One file replaced whole, its new content written piece by piece to the
+// temporary, which is flushed to the disk and moved over path at finish. On
+// any failure, and when it ends unfinished, path is as it was and the
+// temporary is gone.
+class Replacement {
+public:
+    // Creates the temporary; failure() tells whether it could be.
+    explicit Replacement(std::string path);
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+    ~Replacement();
+
+    [[nodiscard]] const std::optional<Failure>& failure() const noexcept { return failure_; }
+    // Nothing once a piece has failed.
+    void write(std::string_view piece);
+    [[nodiscard]] std::optional<Failure> finish();
+
+private:
+    std::string path_;
+    std::string temporary_;
+    std::FILE* file_ = nullptr;
+    std::optional<Failure> failure_;
+};
 
 // Writes text to the temporary, flushes it to the disk and moves it over
 // path. On failure path is as it was and the temporary is gone.

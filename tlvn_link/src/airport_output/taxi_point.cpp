@@ -41,6 +41,7 @@ void Codec<utils::path_calculator::TaxiNetwork>::write(Writer& w, const utils::p
             set_id(connection.taxiPointGuid, edge.target);
         }
         write_value(w, point);
+        w.piece_point();
     }
     w.end_array();
 }

@@ -1,6 +1,7 @@
 #include "tlvn_link/json/writer.hpp"
 
 #include <charconv>
+#include <utility>
 
 #include "plain_run.hpp"
 #include "tlvn_link/json/float_format.hpp"
@@ -94,6 +95,18 @@ void Writer::u64(std::uint64_t value) {
 void Writer::string(std::string_view text) {
     separate();
     append_json_string(out_, text);
+}
+
+void Writer::hand_out_pieces(std::size_t piece_bytes, std::function<void(std::string_view)> sink) {
+    piece_bytes_ = piece_bytes;
+    sink_ = std::move(sink);
+    out_.reserve(piece_bytes + piece_bytes / 2);
+}
+
+void Writer::piece_point() {
+    if (!sink_ || out_.size() < piece_bytes_) return;
+    sink_(out_);
+    out_.clear();
 }
 
 }  // namespace tlvn_link::json

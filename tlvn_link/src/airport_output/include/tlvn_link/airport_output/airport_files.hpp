@@ -37,15 +37,20 @@ inline constexpr std::size_t max_stem_bytes = 200;
 // character that Windows refuses in a file name.
 [[nodiscard]] bool is_plain_file_name(std::string_view stem) noexcept;
 
+// A document is written as pieces handed to a sink, in order; joined, they
+// are the file's content.
+using DocumentSink = std::function<void(std::string_view)>;
+using WriteDocument = std::function<void(const DocumentSink&)>;
+
 // One run of a writer. icao is absent when the collection has no airport
 // header: then the document is "{}" under the stem "Unknown" and there is no
 // raw dump. A stem that is not a plain file name is refused with a warning
 // and nothing is written. The raw dump (export mode, only when absent) is
-// written before the document is built; then the editor copy (export mode)
-// and the per-user file. Each file is replaced whole, so a reader never sees
+// written before the document is built; the document then goes to the
+// editor copy (export mode) and the per-user file. Each file is replaced whole, so a reader never sees
 // part of one and a failure leaves the earlier file. Every failure ends the
 // process. False when the stem was refused and nothing was written.
 bool run_writer(const OutputKind& kind, std::optional<std::string_view> icao,
-                const std::function<std::string()>& raw_dump_text, const std::function<std::string()>& document);
+                const std::function<std::string()>& raw_dump_text, const WriteDocument& document);
 
 }  // namespace tlvn_link::sim_types::airport_files

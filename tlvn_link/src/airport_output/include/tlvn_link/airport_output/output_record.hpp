@@ -2,7 +2,10 @@
 // through the JSON engine's writer and its field table.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +18,17 @@ void append_record(std::string& out, const R& record) {
     json::Writer w(std::move(out));
     json::write_value(w, record);
     out = std::move(w).take();
+}
+
+// The record's text handed to sink in pieces of about piece_bytes, in order;
+// the pieces joined are what append_record writes.
+template <class R>
+void write_record_in_pieces(const R& record, std::size_t piece_bytes,
+                            const std::function<void(std::string_view)>& sink) {
+    json::Writer w;
+    w.hand_out_pieces(piece_bytes, sink);
+    json::write_value(w, record);
+    if (!w.buffer().empty()) sink(w.buffer());
 }
 
 // One output record per raw record, in list order.

@@ -1,9 +1,12 @@
 #pragma once
 // Streaming compact JSON writer: no whitespace, commas placed by the writer.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tlvn_link::json {
 
@@ -30,10 +33,19 @@ public:
     [[nodiscard]] const std::string& buffer() const noexcept { return out_; }
     [[nodiscard]] std::string take() && { return std::move(out_); }
 
+    // From now on the text is handed to sink in pieces, each once it has
+    // reached piece_bytes at a piece point, so that a large document need
+    // not be held whole; what is left after the last point stays in buffer().
+    void hand_out_pieces(std::size_t piece_bytes, std::function<void(std::string_view)> sink);
+    // A place between values where the text so far may be handed out.
+    void piece_point();
+
 private:
     void separate();
 
     std::string out_;
+    std::function<void(std::string_view)> sink_;
+    std::size_t piece_bytes_ = 0;
     bool first_ = true;       // no value yet in the innermost container
     bool after_key_ = false;  // the next value belongs to a key just written
 };
