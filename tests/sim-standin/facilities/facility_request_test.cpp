@@ -54,22 +54,7 @@ TEST_F(FacilityRequest, KnownAirportAnswersEveryBlockThenTheEnd) {
     }
     EXPECT_EQ(types, outline_types(true));
 
-    // The second runway, by hand from the fixture.
-    const Bytes runway = Block{}
-                             .f64(51.4352)
-                             .f64(-1.315)
-                             .f64(103.25)
-                             .f32(142.0f)
-                             .f32(1250.5f)
-                             .f32(30.0f)
-                             .f32(250.0f)
-                             .i32(2)
-                             .i32(14)
-                             .i32(1)
-                             .i32(32)
-                             .i32(2)
-                             .text("", 8)
-                             .bytes;
+    const Bytes runway = second_runway_block();
     ASSERT_GT(messages.size(), 8u);
     EXPECT_EQ(word(messages[8], Type), 1u);
     EXPECT_EQ(data_of(messages[8]), runway);

@@ -68,4 +68,23 @@ inline sim_standin::FacilityDefinition definition(const Texts& texts) {
     return def;
 }
 
+// ZZTS's second runway as its facility-data block, by hand from the fixture.
+inline Bytes second_runway_block() {
+    return Block{}
+        .f64(51.4352)
+        .f64(-1.315)
+        .f64(103.25)
+        .f32(142.0f)
+        .f32(1250.5f)
+        .f32(30.0f)
+        .f32(250.0f)
+        .i32(2)
+        .i32(14)
+        .i32(1)
+        .i32(32)
+        .i32(2)
+        .text("", 8)
+        .bytes;
+}
+
 }  // namespace facility_test
