@@ -29,6 +29,23 @@ TEST_F(Dispatch, EmptyQueueAndNullIdGiveNothingAndLogNothing) {
     EXPECT_EQ(log_text(), "");
 }
 
+// SimConnect's empty queue is E_FAIL; any other failure is a broken link,
+// an error holding the HRESULT. Neither is logged.
+TEST_F(Dispatch, OnlyEFailIsAnEmptyQueue) {
+    auto connection = open_connection();
+    const std::int32_t pipe_disconnected = static_cast<std::int32_t>(0xC00000B0u);
+    server_.fail_call("SimConnect_GetNextDispatch", 1, SIMCONNECT_E_FAIL);
+    EXPECT_EQ(take(connection), std::nullopt);
+    for (const std::int32_t hresult : {pipe_disconnected, 1}) {
+        server_.fail_call("SimConnect_GetNextDispatch", 1, hresult);
+        EXPECT_EQ(take_error(connection), SimConnectError(simconnect_error::SimConnectError{hresult}));
+    }
+    server_.stop();
+    const std::int32_t pipe_broken = static_cast<std::int32_t>(0xC000014Bu);
+    EXPECT_EQ(take_error(connection), SimConnectError(simconnect_error::SimConnectError{pipe_broken}));
+    EXPECT_EQ(log_text(), "");
+}
+
 struct NotificationCase {
     const char* name;
     Bytes raw;

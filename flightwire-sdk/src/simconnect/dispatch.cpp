@@ -69,8 +69,12 @@ DispatchResult facility_data(const Message& message) {
 Result<std::optional<Notification>> SimConnect::get_next_dispatch() {
     SIMCONNECT_RECV* data = nullptr;
     DWORD size = 0;
-    // A failing call is what SimConnect returns when nothing is waiting.
-    if (SimConnect_GetNextDispatch(handle_, &data, &size) != 0 || data == nullptr) return std::optional<Notification>{};
+    const HRESULT result = SimConnect_GetNextDispatch(handle_, &data, &size);
+    // E_FAIL is SimConnect's empty queue; any other failure means its link
+    // to the simulator is broken and no message will come any more.
+    if (result == SIMCONNECT_E_FAIL) return std::optional<Notification>{};
+    if (result != SIMCONNECT_S_OK) return SimConnectError{simconnect_error::SimConnectError{result}};
+    if (data == nullptr) return std::optional<Notification>{};
     const Message message(reinterpret_cast<const std::byte*>(data), size);
     if (!message.holds(header_size)) return too_short();
     const auto id = *message.u32(id_offset);

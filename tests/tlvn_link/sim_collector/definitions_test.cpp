@@ -69,7 +69,7 @@ protected:
 
 TEST_F(DefinitionCalls, EachDefinitionPassesItsTextsInOrderUnderItsId) {
     struct Case {
-        void (*add)(sc::SimConnect&);
+        sc::Result<void> (*add)(sc::SimConnect&);
         std::uint32_t id;
         const char* golden;
         std::size_t count;
@@ -80,7 +80,7 @@ TEST_F(DefinitionCalls, EachDefinitionPassesItsTextsInOrderUnderItsId) {
         const auto expected = golden_texts(c.golden);
         ASSERT_EQ(expected.size(), c.count);
         server_.clear_calls();
-        c.add(*connection_);
+        ASSERT_TRUE(c.add(*connection_));
         const auto adds = server_.calls("SimConnect_AddToFacilityDefinition");
         ASSERT_EQ(adds.size(), expected.size());
         for (std::size_t i = 0; i < adds.size(); ++i) {

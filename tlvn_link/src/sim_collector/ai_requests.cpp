@@ -8,7 +8,6 @@
 
 #include "flightwire_sdk/simconnect/debug_text.hpp"
 #include "sim_collector_log.hpp"
-#include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/sim_types/ai_craft_data.hpp"
 #include "tlvn_link/state/hand_off.hpp"
@@ -48,8 +47,9 @@ void add_ai_request_slots() {
     slots->insert(slots->end(), AI_REQUEST_SLOT_COUNT, 0u);
 }
 
-void ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added, AiRequestTimes& times) {
-    if (!state::AI_REQUEST_IS_PENDING.test()) return;
+sc::Result<void> ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added, AiRequestTimes& times) {
+    if (!state::AI_REQUEST_IS_PENDING.test()) return {};
+    sc::Result<void> requested;
     auto requests_handle = state::AI_OBJECT_REQUESTS();
     auto requests = requests_handle->lock();
     for (const std::uint32_t object_id : *requests) {
@@ -58,13 +58,14 @@ void ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added, AiRe
             TLVN_WARN(log_target, "AI_REQUEST_IS_PENDING, unable to find_empty_location for {}", object_id);
             continue;
         }
-        auto requested =
+        requested =
             sim_types::request_ai_craft_data(simconnect, ai_definition_added, AI_REQUEST_ID_BASE + *slot, object_id);
-        if (!requested) fatal::fail(sc::debug_text(requested.error()));
+        if (!requested) break;
     }
     requests->clear();
     state::AI_REQUEST_IS_PENDING.clear();
     state::AI_REQUEST_WAKE_UP.raise();
+    return requested;
 }
 
 bool ai_reply(const sc::AiCraftObject& object, ws::ClientMap& client_map) {

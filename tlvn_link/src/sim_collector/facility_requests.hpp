@@ -56,8 +56,9 @@ struct AirportWriters {
 // queued traffic airport when no traffic load is in flight, else the
 // requested full airport when one is pending. The flag stays set while the
 // other kind still waits. A code that cannot be sent ends its load at once
-// with facilities_failed.
-void facility_request_step(sc::SimConnect& simconnect, FacilityRequests& requests, std::uint32_t& request_id);
+// with facilities_failed. A failed definition or request call is returned.
+[[nodiscard]] sc::Result<void> facility_request_step(sc::SimConnect& simconnect, FacilityRequests& requests,
+                                                     std::uint32_t& request_id);
 
 // The oldest load in flight has ended: write its file as the kind it was
 // requested, announce whether it was written, empty the collector.
