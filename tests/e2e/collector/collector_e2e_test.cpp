@@ -237,7 +237,7 @@ TEST_F(Collector, AfterThreeHundredUnknownObjectsAKnownOneIsBroadcast) {
     ASSERT_TRUE(wait_until(answered)) << program_->describe() << read_file(root_.log_path());
     const std::string log = read_file(root_.log_path());
     EXPECT_NE(log.find("unable to find_empty_location for " + std::to_string(known)), std::string::npos) << log;
-    EXPECT_NE(log.find("got no answer within 5 s; its slot is free again"), std::string::npos) << log;
+    EXPECT_NE(log.find("AI request slots freed: their requests got no answer within 5 s"), std::string::npos) << log;
     EXPECT_TRUE(program_->running());
 }
 

@@ -144,9 +144,10 @@ TEST_F(Loop, AUserAircraftRecordThatDoesNotReadEndsTheLoopAndClosesTheConnection
 
 TEST_F(Loop, AFacilityBlockThatDoesNotReadEndsTheLoopAndDiscardsTheCollection) {
     start_connected();
-    server_.queue_message(facility_data(Runway, runway_block(1)));
-    server_.queue_message(facility_data(Start, Bytes(3, 0)));
-    server_.queue_message(facility_end());
+    const auto load = load_airport_unanswered("ZZXX");
+    server_.queue_message(facility_data(Runway, runway_block(1), load));
+    server_.queue_message(facility_data(Start, Bytes(3, 0), load));
+    server_.queue_message(facility_end(load));
     ASSERT_TRUE(wait_for([this] { return finished_.load(); }));
     EXPECT_EQ(count(log_text(), "Notification(DataObject) Unable to try into StartData DataObject {"), 1u)
         << log_text();
@@ -156,9 +157,10 @@ TEST_F(Loop, AFacilityBlockThatDoesNotReadEndsTheLoopAndDiscardsTheCollection) {
 
 TEST_F(Loop, AFacilityTypeWithoutAKindIsSkippedAndTheLoadGoesOn) {
     start_connected();
-    server_.queue_message(facility_data(99, Bytes(8, 0)));
-    server_.queue_message(facility_data(Runway, runway_block(1)));
-    server_.queue_message(facility_end());
+    const auto load = load_airport_unanswered("ZZXX");
+    server_.queue_message(facility_data(99, Bytes(8, 0), load));
+    server_.queue_message(facility_data(Runway, runway_block(1), load));
+    server_.queue_message(facility_end(load));
     ASSERT_TRUE(wait_for([this] { return airports().size() == 1; }));
     EXPECT_EQ(airports()[0].runways.size(), 1u);
     EXPECT_FALSE(finished_.load());

@@ -1,5 +1,7 @@
 #include "facility_requests.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +55,7 @@ sc::Result<void> issue(sc::SimConnect& simconnect, FacilityRequests& requests, s
     }
     auto requested = simconnect.request_facility_data(kind.define_id, request_id, load.icao);
     if (!requested) return requested;
+    load.request_id = request_id;
     request_id = next_facility_request_id(request_id);
     if (load.traffic) state::TRAFFIC_REQUEST_IN_FLIGHT.set();
     requests.in_flight.push_back(std::move(load));
@@ -66,6 +69,18 @@ void announce(std::string_view status_text) {
     auto status = status_handle->lock();
     *status = status_text;
     state::FACILITIES_DATA_READY.set();
+}
+
+std::deque<FacilityLoad>::iterator find_load(std::deque<FacilityLoad>& in_flight, std::uint32_t request_id) {
+    return std::find_if(in_flight.begin(), in_flight.end(),
+                        [request_id](const FacilityLoad& load) { return load.request_id == request_id; });
+}
+
+// The traffic load in flight has left: the next queued code may go out.
+void traffic_load_over() {
+    state::TRAFFIC_REQUEST_IN_FLIGHT.clear();
+    auto queue_handle = state::TRAFFIC_AIRPORT_QUEUE();
+    if (!queue_handle->lock()->empty()) state::FACILITY_REQUEST_PENDING.set();
 }
 
 bool traffic_waiting(const std::vector<std::string>& queue) {
@@ -125,26 +140,34 @@ sc::Result<void> facility_request_step(sc::SimConnect& simconnect, FacilityReque
     return issued;
 }
 
-void end_facility_load(FacilityRouting& routing, FacilityRequests& requests, const AirportWriters& writers) {
-    // An end with nothing in flight is taken as a full load, as before any
-    // request was remembered.
-    FacilityLoad load;
-    if (!requests.in_flight.empty()) {
-        load = std::move(requests.in_flight.front());
-        requests.in_flight.pop_front();
+bool route_load_record(FacilityRequests& requests, const sc::DataObject& object) {
+    const auto load = find_load(requests.in_flight, object.request_id);
+    return load == requests.in_flight.end() || route_facility_record(load->routing, object);
+}
+
+void end_facility_load(FacilityRequests& requests, std::uint32_t request_id, const AirportWriters& writers) {
+    auto& in_flight = requests.in_flight;
+    const auto ended = find_load(in_flight, request_id);
+    if (ended == in_flight.end()) {
+        TLVN_WARN(log_target, "Facility data end for request id {} matches no load in flight; dropped", request_id);
+        return;
     }
+    for (auto given_up = in_flight.begin(); given_up != ended; ++given_up) {
+        TLVN_WARN(log_target, "Facility load of {} for request id {} got no end before a later one; given up",
+                  logging::excerpt(given_up->icao), given_up->request_id);
+        if (given_up->traffic) traffic_load_over();
+    }
+    FacilityLoad load = std::move(*ended);
+    in_flight.erase(in_flight.begin(), std::next(ended));
     bool written = false;
     if (load.traffic) {
-        const auto traffic = sim_types::JSONCollectorAI::from_collector(std::move(routing.collector));
+        const auto traffic = sim_types::JSONCollectorAI::from_collector(std::move(load.routing.collector));
         written = writers.traffic(traffic);
-        state::TRAFFIC_REQUEST_IN_FLIGHT.clear();
-        auto queue_handle = state::TRAFFIC_AIRPORT_QUEUE();
-        if (!queue_handle->lock()->empty()) state::FACILITY_REQUEST_PENDING.set();
+        traffic_load_over();
     } else {
-        written = writers.airport(routing.collector);
+        written = writers.airport(load.routing.collector);
     }
     announce(written ? facilities_ready : facilities_failed);
-    routing.collector = sim_types::JSONCollector{};
 }
 
 }  // namespace tlvn_link::manager::sim_collector

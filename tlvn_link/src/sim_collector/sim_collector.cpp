@@ -13,7 +13,6 @@
 #include "sim_collector_loop.hpp"
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
-#include "tlvn_link/sim_collector/facility_routing.hpp"
 #include "tlvn_link/sim_types/airplane_data.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 
@@ -24,7 +23,6 @@ namespace notification = sc::notification;
 
 struct LoopState {
     sc::SimConnect connection;
-    FacilityRouting routing;
     FacilityRequests facility;
     bool ai_definition_added = false;
     std::int32_t camera_state = 0;
@@ -89,9 +87,9 @@ bool handle(LoopState& loop, const sc::Notification& received, ws::ClientMap& cl
             } else if constexpr (std::is_same_v<N, sc::UserCraftObject>) {
                 return user_aircraft(loop, n);
             } else if constexpr (std::is_same_v<N, sc::DataObject>) {
-                return route_facility_record(loop.routing, n);
+                return route_load_record(loop.facility, n);
             } else if constexpr (std::is_same_v<N, notification::FacilityDataEnd>) {
-                end_facility_load(loop.routing, loop.facility, hooks.writers);
+                end_facility_load(loop.facility, n.request_id, hooks.writers);
                 return true;
             } else if constexpr (std::is_same_v<N, sc::AiCraftObject>) {
                 return ai_reply(n, client_map);
@@ -122,7 +120,7 @@ void run_sim_collector(std::uint32_t& request_id, std::shared_ptr<ws::ClientMap>
         TLVN_WARN(log_target, "SimCollector: unable to connect to client: {}", sc::debug_text(opened.error()));
         return;
     }
-    LoopState loop{std::move(opened).value(), {}, {}, false, 0, AiRequestTimes(hooks.clock)};
+    LoopState loop{std::move(opened).value(), {}, false, 0, AiRequestTimes(hooks.clock)};
     for (;;) {
         auto requested = facility_request_step(loop.connection, loop.facility, request_id);
         if (requested) requested = ai_request_step(loop.connection, loop.ai_definition_added, loop.ai_times);
