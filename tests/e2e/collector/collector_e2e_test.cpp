@@ -204,6 +204,39 @@ TEST_F(Collector, TrafficThenFullHandedOverTogetherWriteBothFiles) {
     EXPECT_TRUE(wait_until([&] { return fs::exists(airport_file("ZZTS.traffic.json")); }));
 }
 
+// The first answer never ends. Each later load writes the file of the kind
+// it asked for, holding only its own airport's records.
+TEST_F(Collector, AfterAnEndThatNeverCameEachFileIsItsOwnKindWithItsOwnRecords) {
+    const auto fixture = [](const std::string& icao) {
+        return nlohmann::json::parse(read_file(fs::path(TLVN_AIRPORTS_DIR) / (icao + ".json")));
+    };
+    server_.withhold_facility_end(1);
+    start();
+    ASSERT_TRUE(client_.send_text("LoadFacilitiesData:ZZTS"));
+    ASSERT_TRUE(wait_until([&] { return server_.calls("SimConnect_RequestFacilityData").size() == 1; }));
+    for (const char* load : {"LoadFacilitiesData:ZZMN", "LoadTrafficFacilitiesData:ZZTS", "LoadFacilitiesData:ZZTS"}) {
+        ASSERT_TRUE(client_.send_text(load));
+        ASSERT_TRUE(wait_for_facilities(client_)) << load;
+    }
+    const auto full_mn = nlohmann::json::parse(read_file(airport_file("ZZMN.json")));
+    const auto traffic_ts = nlohmann::json::parse(read_file(airport_file("ZZTS.traffic.json")));
+    const auto full_ts = nlohmann::json::parse(read_file(airport_file("ZZTS.json")));
+    EXPECT_FALSE(fs::exists(airport_file("ZZMN.traffic.json")));
+    // Two runway ends per runway, one gate per parking place, as listed.
+    for (const auto& [document, icao] : {std::pair{&full_mn, "ZZMN"}, {&traffic_ts, "ZZTS"}, {&full_ts, "ZZTS"}}) {
+        SCOPED_TRACE(icao);
+        EXPECT_EQ(document->at("icaoId"), icao);
+        EXPECT_EQ(document->at("runways").size(), 2 * fixture(icao).at("runways").size());
+    }
+    EXPECT_EQ(full_mn.at("gates").size(), fixture("ZZMN").at("gates").size());
+    EXPECT_EQ(full_ts.at("gates").size(), fixture("ZZTS").at("gates").size());
+    EXPECT_FALSE(traffic_ts.contains("gates"));
+    EXPECT_EQ(
+        records_containing(root_.log_path(), "Facility load of ZZTS for request id 1 got no end before a later one")
+            .size(),
+        1u);
+}
+
 // A code that cannot be sent ends its load at once with the failure status,
 // reported once like a finished load.
 TEST_F(Collector, AnIcaoWithAZeroCharacterIsReportedAsFailed) {
