@@ -1,4 +1,5 @@
 // Turning one received message into a notification.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -77,7 +78,7 @@ DispatchResult facility_data_end(const Message& message) {
 Result<std::optional<Notification>> SimConnect::get_next_dispatch() {
     SIMCONNECT_RECV* data = nullptr;
     DWORD size = 0;
-    const HRESULT result = SimConnect_GetNextDispatch(handle_, &data, &size);
+    const std::int32_t result = SimConnect_GetNextDispatch(handle_, &data, &size);
     // E_FAIL is SimConnect's empty queue; any other failure means its link
     // to the simulator is broken and no message will come any more.
     if (result == SIMCONNECT_E_FAIL) return std::optional<Notification>{};
