@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -374,9 +380,10 @@ const FatalCase fatal_cases[] = {
      [](const fs::path&, const char*) {
          return std::string("Unable to create required directory for generated airports: reason: ");
      }},
-    {"airport_file_is_a_folder",
-     [](const fs::path&, const fs::path& user_folder, const char* ending) {
-         fs::create_directories(user_folder / (std::string("ZZTS") + ending));
+    {"airport_folder_is_a_file",
+     [](const fs::path&, const fs::path& user_folder, const char*) {
+         fs::create_directories(user_folder.parent_path());
+         write_text(user_folder, "not a folder");
      },
      [](const fs::path& user_folder, const char* ending) {
          // Joined as text, with "/" on every system.
@@ -418,19 +425,65 @@ TEST_P(EachWriter, AFailedReplacementLeavesThePreviousFileByteForByte) {
     const std::string previous = R"({"icaoId":"ZZTS","previous":true})";
     fs::create_directories(user_folder());
     write_text(file, previous);
-    // The temporary beside it cannot be made.
-    fs::create_directories(fs::path(file.string() + ".tmp") / "taken");
+#ifdef _WIN32
+    // A reader holds the file open and keeps it from being replaced.
+    const HANDLE held = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::string expected = "Unable to write " + user_folder().string() + "/ZZTS" + w.ending + ": ";
+#else
+    const std::string expected =
+        "Unable to find path for " + user_folder().string() + "/ZZTS" + w.ending + ", cannot continue";
+#endif
+    EXPECT_EXIT(
+        {
+            fatal::install_panic_hook();
+#ifndef _WIN32
+            // The temporary beside it cannot be made: no descriptor is left.
+            const int lowest_free = ::dup(0);
+            ::close(lowest_free);
+            struct rlimit few {};
+            ::getrlimit(RLIMIT_NOFILE, &few);
+            few.rlim_cur = static_cast<rlim_t>(lowest_free);
+            ::setrlimit(RLIMIT_NOFILE, &few);
+#endif
+            w.run(collector);
+        },
+        testing::ExitedWithCode(tlvn_test::exit_code_as_seen(fatal::exit_code_after_hook)), "");
+#ifdef _WIN32
+    ::CloseHandle(held);
+#endif
+    EXPECT_EQ(read_text(file), previous);
+    const std::string log = read_text(log_path());
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
+}
+
+// A folder where the file should be: the complete document cannot take the
+// name, and the process ends saying why, with the system's reason.
+TEST_P(EachWriter, AFolderAtTheFileEndsTheProcessWithTheReason) {
+    const WriterCase& w = GetParam();
+    const JSONCollector collector = fixture_airport();
+    const fs::path file = user_folder() / (std::string("ZZTS") + w.ending);
+    fs::create_directories(file / "inside");
     EXPECT_EXIT(
         {
             fatal::install_panic_hook();
             w.run(collector);
         },
         testing::ExitedWithCode(tlvn_test::exit_code_as_seen(fatal::exit_code_after_hook)), "");
-    EXPECT_EQ(read_text(file), previous);
+    EXPECT_TRUE(fs::is_directory(file / "inside"));
+    EXPECT_EQ(files_below(user_folder()), std::set<std::string>{}) << "no temporary stays";
     const std::string log = read_text(log_path());
-    EXPECT_NE(log.find("Unable to find path for " + user_folder().string() + "/ZZTS" + w.ending + ", cannot continue"),
-              std::string::npos)
-        << log;
+    // Joined as text, with "/" on every system.
+    const std::string message = "Unable to write " + user_folder().string() + "/ZZTS" + w.ending + ": ";
+    const auto at = log.find(message);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string reason = log.substr(at + message.size(), log.find('\r', at) - at - message.size());
+    EXPECT_FALSE(reason.empty()) << log;
+#ifndef _WIN32
+    EXPECT_EQ(reason, "Is a directory");
+#endif
+    EXPECT_EQ(log.find("Unable to find path for"), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FatalWrite,
