@@ -458,32 +458,64 @@ TEST_P(EachWriter, AFailedReplacementLeavesThePreviousFileByteForByte) {
     EXPECT_NE(log.find(expected), std::string::npos) << log;
 }
 
-// A folder where the file should be: the complete document cannot take the
-// name, and the process ends saying why, with the system's reason.
-TEST_P(EachWriter, AFolderAtTheFileEndsTheProcessWithTheReason) {
+// Each file of a run that cannot be written ends the process saying which
+// and why, with the system's reason; the file is left as it was and no
+// temporary stays.
+TEST_P(EachWriter, AFileThatCannotBeWrittenEndsTheProcessWithTheReason) {
     const WriterCase& w = GetParam();
     const JSONCollector collector = fixture_airport();
-    const fs::path file = user_folder() / (std::string("ZZTS") + w.ending);
-    fs::create_directories(file / "inside");
-    EXPECT_EXIT(
-        {
-            fatal::install_panic_hook();
-            w.run(collector);
-        },
-        testing::ExitedWithCode(tlvn_test::exit_code_as_seen(fatal::exit_code_after_hook)), "");
-    EXPECT_TRUE(fs::is_directory(file / "inside"));
-    EXPECT_EQ(files_below(user_folder()), std::set<std::string>{}) << "no temporary stays";
-    const std::string log = read_text(log_path());
-    // Joined as text, with "/" on every system.
-    const std::string message = "Unable to write " + user_folder().string() + "/ZZTS" + w.ending + ": ";
-    const auto at = log.find(message);
-    ASSERT_NE(at, std::string::npos) << log;
-    const std::string reason = log.substr(at + message.size(), log.find('\r', at) - at - message.size());
-    EXPECT_FALSE(reason.empty()) << log;
+    const std::string editor_text = "../Editor/StreamingAirports/";
+    const std::string file_name = std::string("ZZTS") + w.ending;
+    struct Case {
+        const char* what;
+        bool exporting;
+        fs::path file;
+        std::string named;   // in the message, joined as text with "/" on every system
+        std::string reason;  // on Linux
+    };
+    const Case cases[] = {
+        {"the per-user file, a folder", false, user_folder() / file_name, user_folder().string() + "/" + file_name,
+         "Is a directory"},
+        {"the editor copy, a folder", true, editor_root() / w.editor_copy / file_name,
+         editor_text + w.editor_copy + file_name, "Is a directory"},
+        {"the raw dump, its folder missing", true, editor_root() / w.raw_dump, editor_text + w.raw_dump,
+         "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(editor_root());
+        fs::remove_all(user_folder());
+        fs::create_directories(user_folder());
+        for (const char* folder : {w.editor_copy, "DebugAirports", "DebugTrafficAirports"})
+            fs::create_directories(editor_root() / folder);
+        if (c.reason == "Is a directory") {
+            fs::create_directories(c.file / "inside");
+        } else {
+            fs::remove_all(c.file.parent_path());
+        }
+        EXPECT_EXIT(
+            {
+                fatal::install_panic_hook();
+                if (c.exporting) w.export_mode->set();
+                w.run(collector);
+            },
+            testing::ExitedWithCode(tlvn_test::exit_code_as_seen(fatal::exit_code_after_hook)), "");
+        if (c.reason == "Is a directory") {
+            EXPECT_TRUE(fs::is_directory(c.file / "inside"));
+        }
+        EXPECT_EQ(files_below(user_folder()), std::set<std::string>{}) << "no temporary stays";
+        // Each case's message names its own file.
+        const std::string log = read_text(log_path());
+        const std::string message = "Unable to write " + c.named + ": ";
+        const auto at = log.find(message);
+        ASSERT_NE(at, std::string::npos) << log;
+        const std::string reason = log.substr(at + message.size(), log.find('\r', at) - at - message.size());
+        EXPECT_FALSE(reason.empty()) << log;
 #ifndef _WIN32
-    EXPECT_EQ(reason, "Is a directory");
+        EXPECT_EQ(reason, c.reason);
 #endif
-    EXPECT_EQ(log.find("Unable to find path for"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Unable to find path for"), std::string::npos) << log;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FatalWrite,

@@ -24,7 +24,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <string_view>
 #include <vector>
 #endif
 
@@ -35,22 +37,41 @@
 #include "tlvn_test/read_file.hpp"
 
 #ifndef _WIN32
-// The file steps as the system sees them, recorded on the thread that asks:
-// the file each sync reached and what each move moved where.
+// The file steps as the system sees them, on the thread that asks: the file
+// each sync reached and what each move moved where are recorded, and a sync
+// or the close of a temporary can be made to fail as a disk would.
 namespace file_steps {
 thread_local std::vector<std::string>* recorded = nullptr;
+thread_local std::string_view failing;  // "sync" or "close"
 
 std::string file_of(int descriptor) {
     char path[PATH_MAX];
     const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), path, sizeof path);
     return length < 0 ? std::string("?") : std::string(path, static_cast<std::size_t>(length));
 }
+
+// Whether the step on that descriptor fails: it has been done all the same.
+bool fails(std::string_view step, int descriptor) {
+    if (failing != step || !file_of(descriptor).ends_with(".tmp")) return false;
+    errno = EIO;
+    return true;
+}
 }  // namespace file_steps
 
 extern "C" int fsync(int descriptor) {
     static auto* const system_sync = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
     if (file_steps::recorded != nullptr) file_steps::recorded->push_back("sync " + file_steps::file_of(descriptor));
+    if (file_steps::fails("sync", descriptor)) return -1;
     return system_sync(descriptor);
+}
+
+extern "C" int close(int descriptor) {
+    static auto* const system_close = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "close"));
+    const bool failed = file_steps::fails("close", descriptor);
+    const int closed = system_close(descriptor);
+    if (!failed) return closed;
+    errno = EIO;
+    return -1;
 }
 
 extern "C" int rename(const char* from, const char* to) noexcept {
@@ -241,6 +262,22 @@ TEST_F(ReplaceFile, TheTemporaryIsSyncedBeforeItIsMovedOverTheName) {
     EXPECT_EQ(read_text(target_), "{}");
 }
 
+// A sync or a close that fails may have lost data: the replacement fails
+// saying why, the previous file stays and the temporary goes.
+TEST_F(ReplaceFile, AFailedSyncOrCloseLeavesThePreviousFile) {
+    for (const std::string_view step : {"sync", "close"}) {
+        SCOPED_TRACE(step);
+        file_steps::failing = step;
+        const auto failure = replace_whole_file(target_, "{}");
+        file_steps::failing = {};
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->step, Step::write);
+        EXPECT_EQ(failure->reason, "Input/output error");
+        EXPECT_EQ(read_text(target_), previous_);
+        EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
+    }
+}
+
 // An id that no process has: ids stay below the system's bound.
 std::string no_process_id() {
     std::ifstream bound("/proc/sys/kernel/pid_max");
@@ -273,6 +310,7 @@ TEST_F(ReplaceFile, TemporariesLeftByWritersThatEndedAreRemoved) {
         "ZZTS.json." + ended + ".tmp",
         "ZZTS.json." + ended + ".1.tmp.json",
         "ZZTS.json.x" + ended + ".1.tmp",
+        "ZZTS.json." + ended + ".draft.tmp",
         "AZZTS.json." + ended + ".1.tmp",
     };
     for (const std::string& name : kept)

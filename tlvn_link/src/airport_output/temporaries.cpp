@@ -91,11 +91,11 @@ void remove_stale_temporaries(std::string_view path) {
     const fs::path target = tlvn_base::utf8_path(path);
     const std::string file_name = utf8_text(target.filename());
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const ProcessId self = this_process();
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
         const auto writer = temporary_writer(utf8_text(entry->path().filename()), file_name);
-        if (!writer || *writer == self || process_runs(*writer)) continue;
+        // This process runs too: its own temporaries may be in use.
+        if (!writer || process_runs(*writer)) continue;
         std::error_code ignored;
         // A folder is never one of ours; a link goes as a name, its target stays.
         if (entry->symlink_status(ignored).type() == fs::file_type::directory) continue;

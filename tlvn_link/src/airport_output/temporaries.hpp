@@ -27,7 +27,7 @@ using ProcessId = std::uint32_t;
 
 // Removes the temporaries of path whose writers no longer run: only names of
 // that form, never a folder, and a link only as a name, never what it leads
-// to. Temporaries of this process and of running ones may be in use.
+// to. Those of running processes, this one among them, may be in use.
 void remove_stale_temporaries(std::string_view path);
 
 }  // namespace tlvn_link::sim_types::replace_file
