@@ -205,8 +205,10 @@ TEST_F(SharedFolder, LinksAtTemporaryNamesAreNeverWrittenThrough) {
     ASSERT_TRUE(clients_.front()->send_text(std::string("LoadFacilitiesData:") + generated_icao));
     ASSERT_TRUE(facilities_ready(*clients_.front(), *programs_.front())) << describe_all();
     EXPECT_EQ(what_is_wrong_with(file), "");
-    EXPECT_EQ(read_file(outside), "outside the folder");
-    for (const fs::path& link : hard_links) EXPECT_EQ(read_file(link), previous) << link;
+    // Compared whole, shown only in part: a file written through is large.
+    EXPECT_TRUE(read_file(outside) == "outside the folder") << read_file(outside).substr(0, 80);
+    for (const fs::path& link : hard_links)
+        EXPECT_TRUE(read_file(link) == previous) << link << ": " << read_file(link).substr(0, 80);
     EXPECT_FALSE(fs::exists(fs::symlink_status(temporary(ended, 1))));
     EXPECT_FALSE(fs::exists(fs::symlink_status(temporary(ended, 2))));
     EXPECT_TRUE(programs_.front()->running()) << describe_all();
