@@ -21,6 +21,7 @@
 #include "support/ports.hpp"
 #include "support/temp_root.hpp"
 #include "support/ws_client.hpp"
+#include "tlvn_test/no_process_id.hpp"
 
 namespace tlvn_e2e {
 namespace {
@@ -50,15 +51,6 @@ std::string what_is_wrong_with(const fs::path& file) {
     if (strangers != 0) return std::to_string(strangers) + " connections name taxi points not in the file";
     if (ids.empty()) return "no taxi points";
     return {};
-}
-
-// An id that no process has: ids stay below the system's bound.
-std::string no_process_id() {
-    std::ifstream bound("/proc/sys/kernel/pid_max");
-    unsigned long pid_max = 0;
-    bound >> pid_max;
-    EXPECT_GT(pid_max, 0u);
-    return std::to_string(pid_max);
 }
 
 // The names in a folder.
@@ -198,7 +190,8 @@ TEST_F(SharedFolder, LinksAtTemporaryNamesAreNeverWrittenThrough) {
     }
     // The one name that earlier versions shared, and those of a writer that ended.
     fs::create_symlink(outside, file.string() + ".tmp");
-    const std::string ended = no_process_id();
+    const std::string ended = tlvn_test::no_process_id();
+    ASSERT_NE(ended, "0");
     fs::create_symlink(outside, temporary(ended, 1));
     fs::create_hard_link(file, temporary(ended, 2));
 

@@ -33,6 +33,7 @@
 #include "replace_file.hpp"
 #include "temporaries.hpp"
 #include "tlvn_link/state/runtime_thread.hpp"
+#include "tlvn_test/no_process_id.hpp"
 #include "tlvn_test/temp_folder.hpp"
 #include "tlvn_test/read_file.hpp"
 
@@ -278,20 +279,12 @@ TEST_F(ReplaceFile, AFailedSyncOrCloseLeavesThePreviousFile) {
     }
 }
 
-// An id that no process has: ids stay below the system's bound.
-std::string no_process_id() {
-    std::ifstream bound("/proc/sys/kernel/pid_max");
-    unsigned long pid_max = 0;
-    bound >> pid_max;
-    EXPECT_GT(pid_max, 0u);
-    return std::to_string(pid_max);
-}
-
 // What writers that no longer run left beside the file goes at the next
 // replacement of it: only names of the writers' own form for this file,
 // never a folder, and a link as a name only; what it leads to stays.
 TEST_F(ReplaceFile, TemporariesLeftByWritersThatEndedAreRemoved) {
-    const std::string ended = no_process_id();
+    const std::string ended = tlvn_test::no_process_id();
+    ASSERT_NE(ended, "0");
     const auto left = [&](const std::string& count) { return "ZZTS.json." + ended + "." + count + ".tmp"; };
     tlvn_test::TempFolder outside{"tlvn-outside-"};
     std::ofstream(outside / "linked.json", std::ios::binary) << "linked";

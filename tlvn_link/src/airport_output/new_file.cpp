@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <chrono>
+#include <thread>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +20,7 @@
 #endif
 
 #include "tlvn_base/utf8.hpp"
+#include "tlvn_link/state/runtime_thread.hpp"
 
 namespace tlvn_link::sim_types::replace_file {
 namespace {
@@ -95,14 +101,6 @@ std::variant<NewFile, CreateError> NewFile::create(const std::string& path) {
 
 NewFile::NewFile(NewFile&& other) noexcept : handle_(std::exchange(other.handle_, closed_handle)) {}
 
-NewFile& NewFile::operator=(NewFile&& other) noexcept {
-    if (this != &other) {
-        (void)close();
-        handle_ = std::exchange(other.handle_, closed_handle);
-    }
-    return *this;
-}
-
 NewFile::~NewFile() { (void)close(); }
 
 bool NewFile::is_open() const noexcept { return handle_ != closed_handle; }
@@ -122,5 +120,34 @@ std::optional<std::string> NewFile::close() {
     if (closed) return std::nullopt;
     return failure_text();
 }
+
+// Off the runtime about 2 s in all: time for a reader to finish a large airport.
+int move_tries_here() noexcept { return state::on_runtime_thread() ? 1 : 80; }
+
+#ifdef _WIN32
+std::optional<std::string> move_over(const std::string& from, const std::string& to) {
+    const std::filesystem::path source = tlvn_base::utf8_path(from);
+    const std::filesystem::path target = tlvn_base::utf8_path(to);
+    // A reader that holds the old file open keeps it from being replaced;
+    // readers hold it briefly, so a few tries get through where a pause is
+    // allowed.
+    const int tries = move_tries_here();
+    DWORD error = 0;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return std::nullopt;
+        error = ::GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
+    }
+    return std::system_category().message(static_cast<int>(error));
+}
+#else
+std::optional<std::string> move_over(const std::string& from, const std::string& to) {
+    errno = 0;
+    if (std::rename(from.c_str(), to.c_str()) == 0) return std::nullopt;
+    return errno_text();
+}
+#endif
 
 }  // namespace tlvn_link::sim_types::replace_file

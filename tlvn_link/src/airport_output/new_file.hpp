@@ -1,6 +1,7 @@
-// A file made new under a name that nothing held before: whatever already
-// stands there (a file, a link, a folder) is never opened, so nothing is
-// written through it. Written, flushed to the disk and closed by its owner.
+// The system's file steps of a replacement: a file made new under a name
+// that nothing held before (whatever already stands there, a file, a link, a
+// folder, is never opened, so nothing is written through it), written,
+// flushed to the disk and closed by its owner, then moved over another name.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,7 @@ public:
     [[nodiscard]] static std::variant<NewFile, CreateError> create(const std::string& path);
 
     NewFile(NewFile&& other) noexcept;
-    NewFile& operator=(NewFile&& other) noexcept;
+    NewFile& operator=(NewFile&&) = delete;
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
     ~NewFile();  // closes it when still open
@@ -41,5 +42,14 @@ private:
     static constexpr std::intptr_t closed_handle = -1;
     std::intptr_t handle_ = closed_handle;
 };
+
+// How often a move over a name that a reader holds open is tried: several
+// times with a short pause between off the runtime, once on a runtime
+// thread, which must never pause.
+[[nodiscard]] int move_tries_here() noexcept;
+
+// The system's move of a complete file over another name, replacing what is
+// there at once; the error text on failure.
+[[nodiscard]] std::optional<std::string> move_over(const std::string& from, const std::string& to);
 
 }  // namespace tlvn_link::sim_types::replace_file

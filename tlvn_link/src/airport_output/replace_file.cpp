@@ -1,22 +1,12 @@
 #include "replace_file.hpp"
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 #include <variant>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <chrono>
-#include <thread>
-#endif
-
 #include "temporaries.hpp"
 #include "tlvn_base/utf8.hpp"
-#include "tlvn_link/state/runtime_thread.hpp"
 
 namespace tlvn_link::sim_types::replace_file {
 namespace {
@@ -28,36 +18,6 @@ namespace fs = std::filesystem;
 constexpr int create_tries = 100;
 
 }  // namespace
-
-// Off the runtime about 2 s in all: time for a reader to finish a large airport.
-int move_tries_here() noexcept { return state::on_runtime_thread() ? 1 : 80; }
-
-#ifdef _WIN32
-std::optional<std::string> move_over(const std::string& from, const std::string& to) {
-    const fs::path source = tlvn_base::utf8_path(from);
-    const fs::path target = tlvn_base::utf8_path(to);
-    // A reader that holds the old file open keeps it from being replaced;
-    // readers hold it briefly, so a few tries get through where a pause is
-    // allowed.
-    const int tries = move_tries_here();
-    DWORD error = 0;
-    for (int attempt = 0; attempt < tries; ++attempt) {
-        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return std::nullopt;
-        error = ::GetLastError();
-        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
-    }
-    return std::system_category().message(static_cast<int>(error));
-}
-#else
-std::optional<std::string> move_over(const std::string& from, const std::string& to) {
-    errno = 0;
-    if (std::rename(from.c_str(), to.c_str()) == 0) return std::nullopt;
-    const int code = errno;
-    return code != 0 ? std::generic_category().message(code) : std::string("unknown error");
-}
-#endif
 
 Replacement::Replacement(std::string path) : path_(std::move(path)) {
     remove_stale_temporaries(path_);

@@ -55,13 +55,4 @@ private:
 // On failure path is as it was and the temporary is gone.
 [[nodiscard]] std::optional<Failure> replace_whole_file(const std::string& path, std::string_view text);
 
-// How often a move over a name that a reader holds open is tried: several
-// times with a short pause between off the runtime, once on a runtime
-// thread, which must never pause.
-[[nodiscard]] int move_tries_here() noexcept;
-
-// The system's move of a complete file over another name, replacing what is
-// there at once; the error text on failure.
-[[nodiscard]] std::optional<std::string> move_over(const std::string& from, const std::string& to);
-
 }  // namespace tlvn_link::sim_types::replace_file
