@@ -435,18 +435,21 @@ TEST_P(EachWriter, AFailedReplacementLeavesThePreviousFileByteForByte) {
     const std::string expected =
         "Unable to find path for " + user_folder().string() + "/ZZTS" + w.ending + ", cannot continue";
 #endif
+    const auto arrange_in_child = [] {
+#ifndef _WIN32
+        // The temporary beside it cannot be made: no descriptor is left.
+        const int lowest_free = ::dup(0);
+        ::close(lowest_free);
+        struct rlimit few {};
+        ::getrlimit(RLIMIT_NOFILE, &few);
+        few.rlim_cur = static_cast<rlim_t>(lowest_free);
+        ::setrlimit(RLIMIT_NOFILE, &few);
+#endif
+    };
     EXPECT_EXIT(
         {
             fatal::install_panic_hook();
-#ifndef _WIN32
-            // The temporary beside it cannot be made: no descriptor is left.
-            const int lowest_free = ::dup(0);
-            ::close(lowest_free);
-            struct rlimit few {};
-            ::getrlimit(RLIMIT_NOFILE, &few);
-            few.rlim_cur = static_cast<rlim_t>(lowest_free);
-            ::setrlimit(RLIMIT_NOFILE, &few);
-#endif
+            arrange_in_child();
             w.run(collector);
         },
         testing::ExitedWithCode(tlvn_test::exit_code_as_seen(fatal::exit_code_after_hook)), "");
