@@ -3,9 +3,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <sys/resource.h>
 #endif
+
+#include <algorithm>
+#include <climits>
 
 #include <cstdlib>
 #include <filesystem>
@@ -421,35 +422,37 @@ TEST_P(FatalWrite, LogsTheErrorAndEndsTheProcess) {
 TEST_P(EachWriter, AFailedReplacementLeavesThePreviousFileByteForByte) {
     const WriterCase& w = GetParam();
     const JSONCollector collector = fixture_airport();
-    const fs::path file = user_folder() / (std::string("ZZTS") + w.ending);
     const std::string previous = R"({"icaoId":"ZZTS","previous":true})";
-    fs::create_directories(user_folder());
+#ifdef _WIN32
+    const fs::path folder = user_folder();
+#else
+    // The temporary beside it cannot be made: the profile lies so deep that
+    // the file's path still fits the system's bound on paths and no
+    // temporary's path beside it does.
+    const std::string below = "/AppData/LocalLow/Orvelle, Inc/Talverin/GeneratedAirports/ZZTS" + std::string(w.ending);
+    std::string profile = (root_ / "deep").string();
+    while (profile.size() + below.size() < PATH_MAX - 6)
+        profile += "/" + std::string(std::min<std::size_t>(200, PATH_MAX - 6 - profile.size() - below.size() - 1), 'd');
+    ASSERT_EQ(profile.size() + below.size(), PATH_MAX - 6u);
+    ::setenv("USERPROFILE", profile.c_str(), 1);
+    const fs::path folder = profile + "/AppData/LocalLow/Orvelle, Inc/Talverin/GeneratedAirports";
+#endif
+    const fs::path file = folder / (std::string("ZZTS") + w.ending);
+    fs::create_directories(folder);
     write_text(file, previous);
+    ASSERT_EQ(read_text(file), previous);
 #ifdef _WIN32
     // A reader holds the file open and keeps it from being replaced.
     const HANDLE held = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    const std::string expected = "Unable to write " + user_folder().string() + "/ZZTS" + w.ending + ": ";
+    const std::string expected = "Unable to write " + folder.string() + "/ZZTS" + w.ending + ": ";
 #else
-    const std::string expected =
-        "Unable to find path for " + user_folder().string() + "/ZZTS" + w.ending + ", cannot continue";
+    const std::string expected = "Unable to find path for " + profile + below + ", cannot continue";
 #endif
-    const auto arrange_in_child = [] {
-#ifndef _WIN32
-        // The temporary beside it cannot be made: no descriptor is left.
-        const int lowest_free = ::dup(0);
-        ::close(lowest_free);
-        struct rlimit few {};
-        ::getrlimit(RLIMIT_NOFILE, &few);
-        few.rlim_cur = static_cast<rlim_t>(lowest_free);
-        ::setrlimit(RLIMIT_NOFILE, &few);
-#endif
-    };
     EXPECT_EXIT(
         {
             fatal::install_panic_hook();
-            arrange_in_child();
             w.run(collector);
         },
         testing::ExitedWithCode(tlvn_test::exit_code_as_seen(fatal::exit_code_after_hook)), "");
@@ -457,6 +460,7 @@ TEST_P(EachWriter, AFailedReplacementLeavesThePreviousFileByteForByte) {
     ::CloseHandle(held);
 #endif
     EXPECT_EQ(read_text(file), previous);
+    EXPECT_EQ(files_below(folder), std::set<std::string>{std::string("ZZTS") + w.ending});
     const std::string log = read_text(log_path());
     EXPECT_NE(log.find(expected), std::string::npos) << log;
 }
