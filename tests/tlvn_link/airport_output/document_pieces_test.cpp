@@ -3,7 +3,6 @@
 // most of it, are where a full piece is handed on.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -37,9 +36,13 @@ TEST(DocumentPieces, ALargeAirportIsHandedOutInPiecesNearTheSizeAsked) {
     for (const std::string& piece : pieces) joined += piece;
     EXPECT_EQ(joined, whole);
     // One taxi point's text is far below a piece: a piece is handed on at the
-    // first point past its size.
+    // first point that reaches its size; what is left comes last.
     EXPECT_GE(pieces.size(), whole.size() / (2 * piece_bytes));
-    for (const std::string& piece : pieces) EXPECT_LT(piece.size(), 2 * piece_bytes);
+    for (std::size_t n = 0; n + 1 < pieces.size(); ++n) {
+        EXPECT_GE(pieces[n].size(), piece_bytes) << n;
+        EXPECT_LT(pieces[n].size(), 2 * piece_bytes) << n;
+    }
+    EXPECT_LT(pieces.back().size(), 2 * piece_bytes);
 }
 
 }  // namespace
