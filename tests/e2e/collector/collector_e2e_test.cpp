@@ -48,7 +48,7 @@ protected:
         options.arguments = std::move(arguments);
         port_ = start_serving(program_, std::move(options), [&](std::uint16_t port) { root_.write_config(port); });
         ASSERT_NE(port_, 0) << program_->describe();
-        ASSERT_TRUE(client_.connect(port_).accepted);
+        ASSERT_TRUE(connect_registered(client_, port_)) << program_->describe();
     }
 
     // Sends and returns the reply.
@@ -251,7 +251,7 @@ TEST_F(Collector, BurstsOfAiRequestsFromManyClientsAllArrive) {
     std::vector<std::unique_ptr<WsClient>> others;
     for (unsigned c = 0; c < clients; ++c) {
         others.push_back(std::make_unique<WsClient>());
-        ASSERT_TRUE(others.back()->connect(port_).accepted);
+        ASSERT_TRUE(connect_registered(*others.back(), port_));
     }
     for (unsigned n = 0; n < per_client; ++n)
         for (unsigned c = 0; c < clients; ++c)

@@ -49,7 +49,7 @@ protected:
         port_ = start_serving(program_, std::move(options),
                               [&](std::uint16_t port) { root_.write_config(port, "airports.db", keys); });
         ASSERT_NE(port_, 0) << program_->describe();
-        ASSERT_TRUE(client_.connect(port_).accepted) << client_.last_error();
+        ASSERT_TRUE(connect_registered(client_, port_)) << client_.last_error();
     }
 
     TempRoot root_;

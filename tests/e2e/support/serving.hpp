@@ -26,6 +26,7 @@
 #include <optional>
 
 #include "support/child_process.hpp"
+#include "support/ws_client.hpp"
 
 namespace tlvn_e2e {
 
@@ -46,5 +47,12 @@ using WriteConfig = std::function<void(std::uint16_t port)>;
 [[nodiscard]] std::uint16_t start_serving(std::optional<TlvnLink>& program, LaunchOptions options,
                                           const WriteConfig& write_config, std::uint16_t port = any_port,
                                           std::chrono::milliseconds timeout = default_wait);
+
+// Connects client to the program serving on port and returns once the
+// program has registered the connection, so that every broadcast from then
+// on reaches it: the upgrade is answered before the connection is
+// registered, and a "ping" only after. The "pong" is taken. False when the
+// upgrade is refused or no "pong" comes.
+[[nodiscard]] bool connect_registered(WsClient& client, std::uint16_t port);
 
 }  // namespace tlvn_e2e
