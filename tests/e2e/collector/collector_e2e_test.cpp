@@ -19,7 +19,7 @@
 
 #include "support/child_process.hpp"
 #include "support/log_file.hpp"
-#include "support/ports.hpp"
+#include "support/serving.hpp"
 #include "support/temp_root.hpp"
 #include "support/ws_client.hpp"
 
@@ -33,8 +33,6 @@ protected:
     void SetUp() override {
         server_.set_periodic_interval(100ms);
         server_.start();
-        port_ = free_tcp_port();
-        root_.write_config(port_);
         // The editor's folders exist where export mode writes; the program
         // does not create them.
         for (const char* folder :
@@ -48,9 +46,9 @@ protected:
         options.binary = binary;
         options.simconnect_standin = server_.address();
         options.arguments = std::move(arguments);
-        program_ = std::make_unique<TlvnLink>(std::move(options));
-        ASSERT_TRUE(program_->wait_until_accepting(port_)) << program_->describe();
-        ASSERT_TRUE(client_.connect(port_).accepted);
+        port_ = start_serving(program_, std::move(options), [&](std::uint16_t port) { root_.write_config(port); });
+        ASSERT_NE(port_, 0) << program_->describe();
+        ASSERT_TRUE(connect_registered(client_, port_)) << program_->describe();
     }
 
     // Sends and returns the reply.
@@ -94,7 +92,7 @@ protected:
     sim_standin::Server server_{sim_standin::ServerOptions{0, "127.0.0.1", fs::path(TLVN_AIRPORTS_DIR)}};
     TempRoot root_;
     std::uint16_t port_ = 0;
-    std::unique_ptr<TlvnLink> program_;
+    std::optional<TlvnLink> program_;
     WsClient client_;
 };
 
@@ -286,7 +284,7 @@ TEST_F(Collector, BurstsOfAiRequestsFromManyClientsAllArrive) {
     std::vector<std::unique_ptr<WsClient>> others;
     for (unsigned c = 0; c < clients; ++c) {
         others.push_back(std::make_unique<WsClient>());
-        ASSERT_TRUE(others.back()->connect(port_).accepted);
+        ASSERT_TRUE(connect_registered(*others.back(), port_));
     }
     for (unsigned n = 0; n < per_client; ++n)
         for (unsigned c = 0; c < clients; ++c)

@@ -13,7 +13,7 @@
 
 #include "support/child_process.hpp"
 #include "support/log_file.hpp"
-#include "support/ports.hpp"
+#include "support/serving.hpp"
 #include "support/temp_root.hpp"
 #include "support/ws_client.hpp"
 
@@ -27,11 +27,10 @@ namespace {
 class HostileClient : public ::testing::Test {
 protected:
     void start(std::filesystem::path binary = tlvn_link_binary()) {
-        root_.write_config(port_);
         LaunchOptions options = LaunchOptions::in(root_);
         options.binary = std::move(binary);
-        program_.emplace(std::move(options));
-        ASSERT_TRUE(program_->wait_until_accepting(port_)) << program_->describe();
+        port_ = start_serving(program_, std::move(options), [&](std::uint16_t port) { root_.write_config(port); });
+        ASSERT_NE(port_, 0) << program_->describe();
     }
 
     std::unique_ptr<WsClient> connect() {
@@ -49,7 +48,7 @@ protected:
     }
 
     TempRoot root_;
-    std::uint16_t port_ = free_tcp_port();
+    std::uint16_t port_ = 0;
     std::optional<TlvnLink> program_;
 };
 

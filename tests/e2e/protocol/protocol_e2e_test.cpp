@@ -14,7 +14,7 @@
 
 #include "support/child_process.hpp"
 #include "support/log_file.hpp"
-#include "support/ports.hpp"
+#include "support/serving.hpp"
 #include "support/temp_root.hpp"
 #include "support/ws_client.hpp"
 
@@ -24,9 +24,8 @@ namespace {
 class Protocol : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_.write_config(port_);
-        program_.emplace(options());
-        ASSERT_TRUE(program_->wait_until_accepting(port_)) << program_->describe();
+        port_ = start_serving(program_, options(), [&](std::uint16_t port) { root_.write_config(port); });
+        ASSERT_NE(port_, 0) << program_->describe();
     }
 
     virtual LaunchOptions options() const { return LaunchOptions::in(root_); }
@@ -40,7 +39,7 @@ protected:
     }
 
     TempRoot root_;
-    std::uint16_t port_ = free_tcp_port();
+    std::uint16_t port_ = 0;
     std::optional<TlvnLink> program_;
 };
 
@@ -154,13 +153,17 @@ TEST_F(Protocol, AiRequestsWithoutASimulatorHoldNothing) {
 class ProtocolAfterTheStartReads : public Protocol {
 protected:
     void SetUp() override {
-        root_.write_config(port_);
         const int watch = ::inotify_init1(IN_CLOEXEC);
         ASSERT_GE(watch, 0);
-        // Opens are watched too: two closes in a row that are not read yet
-        // would reach the queue as one event.
-        ASSERT_GE(::inotify_add_watch(watch, root_.config_path().c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
-        program_.emplace(options());
+        int watched = -1;
+        port_ = start_serving(program_, options(), [&](std::uint16_t port) {
+            root_.write_config(port);
+            // Opens are watched too: two closes in a row that are not read
+            // yet would reach the queue as one event.
+            watched = ::inotify_add_watch(watch, root_.config_path().c_str(), IN_OPEN | IN_CLOSE_NOWRITE);
+        });
+        ASSERT_GE(watched, 0);
+        ASSERT_NE(port_, 0) << program_->describe();
         int reads = 0;
         alignas(inotify_event) char events[4096];
         while (reads < 2) {
@@ -175,7 +178,6 @@ protected:
         }
         ::close(watch);
         ASSERT_EQ(reads, 2) << program_->describe();
-        ASSERT_TRUE(program_->wait_until_accepting(port_)) << program_->describe();
     }
 };
 

@@ -133,6 +133,28 @@ bool TlvnLink::wait_until_accepting(std::uint16_t port, std::chrono::millisecond
     return false;
 }
 
+// Before its exec the child still runs this program, with copies of its
+// descriptors.
+bool TlvnLink::runs_its_binary() const {
+    std::error_code running_error, binary_error;
+    const auto running = std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/exe", running_error);
+    const auto binary = std::filesystem::weakly_canonical(options_.binary, binary_error);
+    return !running_error && !binary_error && running == binary;
+}
+
+std::optional<std::uint16_t> TlvnLink::wait_until_listening(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (poll_exit()) return std::nullopt;
+        if (runs_its_binary()) {
+            const std::vector<std::uint16_t> ports = listening_ports(pid_);
+            if (ports.size() == 1) return ports.front();
+        }
+        std::this_thread::sleep_for(poll_interval);
+    }
+    return std::nullopt;
+}
+
 void TlvnLink::kill() {
     if (pid_ <= 0 || poll_exit()) return;
     ::kill(pid_, SIGKILL);
