@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -18,7 +20,7 @@
 
 #include "support/child_process.hpp"
 #include "support/log_file.hpp"
-#include "support/ports.hpp"
+#include "support/serving.hpp"
 #include "support/temp_root.hpp"
 #include "support/ws_client.hpp"
 #include "tlvn_test/no_process_id.hpp"
@@ -73,15 +75,14 @@ protected:
     // one client connected; its output files in a folder of its own.
     void start_program() {
         const std::size_t n = programs_.size();
-        const std::uint16_t port = free_tcp_port();
-        // Each program reads its port at start; the next one may find another.
-        root_.write_config(port);
         auto options = LaunchOptions::in(root_);
         options.simconnect_standin = server_.address();
         options.output_dir = root_.root() / ("program" + std::to_string(n));
         fs::create_directories(options.output_dir);
-        programs_.push_back(std::make_unique<TlvnLink>(std::move(options)));
-        ASSERT_TRUE(programs_.back()->wait_until_accepting(port)) << programs_.back()->describe();
+        // Each program binds a port of its own.
+        const std::uint16_t port = start_serving(programs_.emplace_back(), std::move(options),
+                                                 [&](std::uint16_t any) { root_.write_config(any); });
+        ASSERT_NE(port, 0) << programs_.back()->describe();
         ports_.push_back(port);
         connect_client(port);
     }
@@ -106,7 +107,7 @@ protected:
 
     std::string describe_all() {
         std::string text;
-        for (const auto& program : programs_) {
+        for (auto& program : programs_) {
             text += "exit: " + std::to_string(program->wait_for_exit(0ms).value_or(-1000)) + "\n";
             text += program->describe();
         }
@@ -117,7 +118,8 @@ protected:
 
     sim_standin::Server server_{sim_standin::ServerOptions{0, "127.0.0.1", {}}};
     TempRoot root_;
-    std::vector<std::unique_ptr<TlvnLink>> programs_;
+    // A deque: start_serving fills an element in place, and elements never move.
+    std::deque<std::optional<TlvnLink>> programs_;
     std::vector<std::uint16_t> ports_;
     std::vector<std::unique_ptr<WsClient>> clients_;
 };
