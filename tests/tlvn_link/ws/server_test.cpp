@@ -24,7 +24,10 @@
 #include <boost/beast/websocket/stream.hpp>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #endif
 
 #include "forwarder.hpp"
@@ -297,6 +300,73 @@ TEST_F(ServerTest, AServerWhoseAcceptingFailsWritesTheServerErrorRecordAndEnds) 
 }
 #endif
 
+#ifndef _WIN32
+// Takes every descriptor the process may still open, down to a low limit,
+// and gives them all back when destroyed.
+class DescriptorsTaken {
+public:
+    DescriptorsTaken() {
+        (void)::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit low = saved_;
+        low.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 1024);
+        (void)::setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd = 0; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken_.push_back(fd);
+    }
+    ~DescriptorsTaken() {
+        for (const int fd : taken_) ::close(fd);
+        (void)::setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+    DescriptorsTaken(const DescriptorsTaken&) = delete;
+    DescriptorsTaken& operator=(const DescriptorsTaken&) = delete;
+
+private:
+    rlimit saved_{};
+    std::vector<int> taken_;
+};
+
+// The whole of an open file, read through a descriptor opened before.
+std::string read_open_file(int fd) {
+    std::string content;
+    std::array<char, 4096> chunk{};
+    for (ssize_t got = 0; (got = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(content.size()))) > 0;)
+        content.append(chunk.data(), static_cast<std::size_t>(got));
+    return content;
+}
+
+// A connection that arrives while the process has no descriptor left waits
+// in the listen queue; once descriptors are back it is served.
+TEST_F(ServerTest, AcceptingGoesOnOnceDescriptorsAreBack) {
+    // Everything the client and the test need is open before the descriptors go.
+    asio::io_context io;
+    websocket::stream<tcp::socket> client(io);
+    client.next_layer().open(tcp::v4());
+    const int log_fd = ::open((folder_ / "talverin.log").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(log_fd, 0);
+    const std::string paused = ">:accepting paused for a second, 1 time(s) since the last record: ";
+    {
+        const DescriptorsTaken taken;
+        client.next_layer().connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port_));
+        const auto deadline = std::chrono::steady_clock::now() + generous;
+        while (read_open_file(log_fd).find(paused) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+    }
+    ::close(log_fd);
+    const std::string records = log();
+    ASSERT_NE(records.find(paused + make_error_code(asio::error::no_descriptors).message() + "\r\n"), std::string::npos)
+        << records;
+
+    beast::error_code error = asio::error::timed_out;
+    client.async_handshake("127.0.0.1:" + std::to_string(port_), "/sim_data",
+                           [&](beast::error_code done) { error = done; });
+    io.run_for(generous);
+    ASSERT_FALSE(error) << error.message();
+    client.write(asio::buffer(std::string_view("ping")));
+    beast::flat_buffer reply;
+    client.read(reply);
+    EXPECT_EQ(beast::buffers_to_string(reply.data()), "pong");
+}
+#endif
+
 // Once the simulator had connected and has quit, any item a client sends
 // ends the process with exit code 0 after the two warn records; the item
 // itself is not handled. The child's standard output goes to a file, where
@@ -503,8 +573,9 @@ TEST_F(BoundedServerTest, AConnectionPastTheBoundIsClosedAtOnceUntilAPlaceIsFree
 
     const std::string records = log();
     EXPECT_EQ(count(records, "[WARN ] <tlvn_link::ws:"), 1u) << "one record an interval: " << records;
-    EXPECT_EQ(count(records, ">:closed 1 new connection(s) at once: 3 connections are open, the most the descriptor "
-                             "limit leaves room for\r\n"),
+    EXPECT_EQ(count(records,
+                    ">:closed 1 new connection(s) at once: 3 connections are open, the most the descriptor "
+                    "limit leaves room for\r\n"),
               1u)
         << records;
 }

@@ -68,8 +68,8 @@ asio::awaitable<void> ws_handler(std::shared_ptr<WebSocket> socket, UpgradeReque
     auto [error] = co_await socket->async_accept(request, use_tuple);
     if (error) co_return;
     beast::get_lowest_layer(*socket).expires_never();
-    asio::co_spawn(socket->get_executor(),
-                   client_connection(socket, std::move(client_map), rules, std::move(budget)), asio::detached);
+    asio::co_spawn(socket->get_executor(), client_connection(socket, std::move(client_map), rules, std::move(budget)),
+                   asio::detached);
 }
 
 asio::awaitable<void> client_connection(std::shared_ptr<WebSocket> socket, std::shared_ptr<ClientMap> client_map,
