@@ -56,23 +56,26 @@ bool is_malformed_request(const boost::system::error_code& error) {
 
 // One accepted connection from its acceptance to its end: the socket, which
 // the upgrade reads on and the connection task and forwarder share after it,
-// and the connection's place among the bounded ones. The place goes first, so
-// that a peer that sees the end and connects again finds it free.
+// and the connection's place among the bounded ones. The place goes before
+// the descriptor, so that a peer that sees the end and connects again finds
+// it free.
 struct AcceptedSocket {
     AcceptedSocket(tcp::socket accepted, ConnectionBounds::Place taken)
         : socket(std::move(accepted)), place(std::move(taken)) {}
     WebSocket socket;
-    ConnectionBounds::Place place;
+    std::optional<ConnectionBounds::Place> place;
 };
 
-// Ends a connection that is still upgrading, on its own strand: what it waits
-// for is cancelled, and the connection closes as its upgrade task ends. One
-// that has finished by then is left alone.
-std::function<void()> end_unless_upgraded(const std::shared_ptr<WebSocket>& socket) {
-    return [executor = socket->get_executor(), weak = std::weak_ptr(socket)] {
+// Closes a connection that is still upgrading, on its own strand; one that
+// has finished by then is left alone. Closing, not cancelling: a read that has
+// completed but not yet been handed on would start the next one unharmed.
+std::function<void()> close_unless_upgraded(const std::shared_ptr<AcceptedSocket>& accepted) {
+    return [executor = accepted->socket.get_executor(), weak = std::weak_ptr(accepted)] {
         asio::post(executor, [weak] {
             const auto alive = weak.lock();
-            if (alive && !alive->is_open()) beast::get_lowest_layer(*alive).cancel();
+            if (!alive || alive->socket.is_open()) return;
+            alive->place.reset();
+            beast::get_lowest_layer(alive->socket).close();
         });
     };
 }
@@ -190,8 +193,8 @@ asio::awaitable<void> serve(tcp::acceptor acceptor, std::shared_ptr<ClientMap> c
             continue;
         }
         const auto accepted = std::make_shared<AcceptedSocket>(std::move(socket), std::move(*place));
+        ConnectionBounds::PendingUpgrade pending = bounds->begin_upgrade(close_unless_upgraded(accepted));
         std::shared_ptr<WebSocket> upgrading(accepted, &accepted->socket);
-        ConnectionBounds::PendingUpgrade pending = bounds->begin_upgrade(end_unless_upgraded(upgrading));
         const auto executor = upgrading->get_executor();
         asio::co_spawn(executor, serve_request(std::move(upgrading), std::move(pending), client_map, rules, budget),
                        asio::detached);
