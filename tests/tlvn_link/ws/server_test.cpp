@@ -216,6 +216,23 @@ protected:
 
     std::string log() const { return read_file(folder_ / "talverin.log"); }
 
+    // A client that asks and never reads, beside one that reads: the server
+    // drops the first and goes on serving the second. Returns the log.
+    std::string drop_a_hog_beside_a_reader() {
+        Client reader(port_);
+        EXPECT_TRUE(wait_for_registered(1));
+        Client hog(port_, 4096);
+        EXPECT_TRUE(wait_for_registered(2));
+        // Bounded, so that a server that never gives up fails instead of hanging.
+        int sent = 0;
+        while (sent < 2'000'000 && hog.try_send("GetData")) ++sent;
+        EXPECT_LT(sent, 2'000'000) << "the server never dropped the client";
+        EXPECT_TRUE(wait_for_registered(1));
+        reader.send("ping");
+        EXPECT_EQ(reader.receive(), "pong");
+        return log();
+    }
+
     std::shared_ptr<ClientMap> clients_ = ClientMap::create();
     asio::thread_pool pool_{2};
     std::uint16_t port_ = 0;
@@ -445,19 +462,7 @@ TEST_F(TightServerTest, AHandlerThatThrowsEndsOnlyItsConnectionWithOneRecord) {
 }
 
 TEST_F(TightServerTest, AClientThatDoesNotReadIsDisconnectedPastTheCap) {
-    Client reader(port_);
-    ASSERT_TRUE(wait_for_registered(1));
-    Client hog(port_, 4096);
-    ASSERT_TRUE(wait_for_registered(2));
-    // Bounded, so that a server that never gives up fails instead of hanging.
-    int sent = 0;
-    while (sent < 2'000'000 && hog.try_send("GetData")) ++sent;
-    EXPECT_LT(sent, 2'000'000) << "the server never dropped the client";
-    EXPECT_TRUE(wait_for_registered(1));
-    reader.send("ping");
-    EXPECT_EQ(reader.receive(), "pong");
-
-    const std::string records = log();
+    const std::string records = drop_a_hog_beside_a_reader();
     EXPECT_EQ(count(records, "[WARN ] <tlvn_link::ws:"), 1u) << records;
     EXPECT_EQ(count(records, " disconnected: more than 16384 bytes waiting to be sent to it\r\n"), 1u) << records;
 }
@@ -501,18 +506,7 @@ protected:
 };
 
 TEST_F(SmallBudgetServerTest, AClientThatDoesNotReadIsDisconnectedWhenAllClientsPassTheBound) {
-    Client reader(port_);
-    ASSERT_TRUE(wait_for_registered(1));
-    Client hog(port_, 4096);
-    ASSERT_TRUE(wait_for_registered(2));
-    int sent = 0;
-    while (sent < 2'000'000 && hog.try_send("GetData")) ++sent;
-    EXPECT_LT(sent, 2'000'000) << "the server never dropped the client";
-    EXPECT_TRUE(wait_for_registered(1));
-    reader.send("ping");
-    EXPECT_EQ(reader.receive(), "pong");
-
-    const std::string records = log();
+    const std::string records = drop_a_hog_beside_a_reader();
     EXPECT_EQ(count(records, "[WARN ] <tlvn_link::ws:"), 1u) << records;
     EXPECT_EQ(count(records, " disconnected: more than 16384 bytes waiting to be sent to all clients, "), 1u)
         << records;
