@@ -353,6 +353,12 @@ std::string read_open_file(int fd) {
 // A connection that arrives while the process has no descriptor left waits
 // in the listen queue; once descriptors are back it is served.
 TEST_F(ServerTest, AcceptingGoesOnOnceDescriptorsAreBack) {
+#ifdef __SANITIZE_ADDRESS__
+    // That build also checks undefined behaviour, and it checks a type the
+    // first time it meets one through a pipe, which needs descriptors: with
+    // none left it reports a fault that is not there.
+    GTEST_SKIP() << "the type checks of the sanitizer build need descriptors";
+#endif
     // Everything the client and the test need is open before the descriptors go.
     asio::io_context io;
     websocket::stream<tcp::socket> client(io);
