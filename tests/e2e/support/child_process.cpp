@@ -134,12 +134,13 @@ bool TlvnLink::wait_until_accepting(std::uint16_t port, std::chrono::millisecond
 }
 
 // Before its exec the child still runs this program, with copies of its
-// descriptors.
+// descriptors. Once it runs another, that may be a launcher (prlimit) that
+// runs the program in its place.
 bool TlvnLink::runs_its_binary() const {
-    std::error_code running_error, binary_error;
+    std::error_code running_error, own_error;
     const auto running = std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/exe", running_error);
-    const auto binary = std::filesystem::weakly_canonical(options_.binary, binary_error);
-    return !running_error && !binary_error && running == binary;
+    const auto own = std::filesystem::read_symlink("/proc/self/exe", own_error);
+    return !running_error && !own_error && running != own;
 }
 
 std::optional<std::uint16_t> TlvnLink::wait_until_listening(std::chrono::milliseconds timeout) {
