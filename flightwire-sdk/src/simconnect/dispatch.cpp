@@ -1,5 +1,4 @@
 // Turning one received message into a notification.
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "flightwire_sdk/simconnect/base.hpp"
 #include "log.hpp"
 #include "message.hpp"
+#include "tlvn_base/stdout_lines.hpp"
 
 namespace flightwire_sdk::simconnect {
 namespace {
@@ -56,8 +56,7 @@ DispatchResult facility_data(const Message& message) {
     if (!kind) {
         const std::string line =
             "Unable to convert recv id facility data_type: " + std::to_string(type) + " into Facility or Runway\n";
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fflush(stdout);
+        tlvn_base::write_stdout_line(line);
         return std::optional<Notification>{};
     }
     return std::optional<Notification>{

@@ -59,11 +59,15 @@ TEST_F(Protocol, NearMissesAreBadRequestsWithALineOnStandardOutput) {
         ASSERT_TRUE(client->send_text(text));
         EXPECT_EQ(client->receive_text(), "bad request - ignored") << text;
     }
+    // Standard output has a writer of its own: the lines follow the replies.
+    const std::string last = "Illegal message seen: ping , returning bad request message\n";
+    const auto deadline = std::chrono::steady_clock::now() + default_wait;
+    while (program_->standard_output().find(last) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
     const std::string printed = program_->standard_output();
     EXPECT_NE(printed.find("Illegal message seen: Ping, returning bad request message\n"), std::string::npos)
         << printed;
-    EXPECT_NE(printed.find("Illegal message seen: ping , returning bad request message\n"), std::string::npos)
-        << printed;
+    EXPECT_NE(printed.find(last), std::string::npos) << printed;
 }
 
 TEST_F(Protocol, BinaryMessagesAndFrequencyTextsGetNoReply) {
