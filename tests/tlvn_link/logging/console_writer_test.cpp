@@ -47,6 +47,13 @@ struct OutputState {
     }
 };
 
+// Lets the output go however the test ends, so that the writer, destroyed
+// after it, can end its thread.
+struct ReleasedAtTheEnd {
+    OutputState& state;
+    ~ReleasedAtTheEnd() { state.release(); }
+};
+
 class HeldOutput final : public ConsoleWriter::Output {
 public:
     explicit HeldOutput(std::shared_ptr<OutputState> state) : state_(std::move(state)) {}
@@ -75,6 +82,7 @@ TEST(ConsoleWriter, DropsWhatDoesNotFitAndSaysHowManyOnceTheOutputTakesAgain) {
     constexpr std::size_t bound = 8 * 1024;
     auto state = std::make_shared<OutputState>();
     ConsoleWriter writer(std::make_unique<HeldOutput>(state), bound);
+    const ReleasedAtTheEnd released{*state};
 
     ASSERT_TRUE(writer.push_line("first\n"));
     state->wait_until_entered();
@@ -108,6 +116,7 @@ TEST(ConsoleWriter, WritesRecordsAndLinesInTheirOrderAndAllThatIsQueuedBeforeItE
     auto state = std::make_shared<OutputState>();
     {
         ConsoleWriter writer(std::make_unique<HeldOutput>(state), 1024 * 1024);
+        const ReleasedAtTheEnd released{*state};
         {
             // The caller's texts are gone before the record is written.
             const std::string target = "tlvn_link::manager::util_monitor";
@@ -117,7 +126,6 @@ TEST(ConsoleWriter, WritesRecordsAndLinesInTheirOrderAndAllThatIsQueuedBeforeItE
         }
         ASSERT_TRUE(writer.push_line("two\n"));
         ASSERT_TRUE(writer.push_record(warn_record("tlvn_link::ws", 34, "three")));
-        state->release();
     }
     EXPECT_EQ(state->taken(),
               (Texts{"<tlvn_link::manager::util_monitor:12>:one", "two\n", "<tlvn_link::ws:34>:three"}));
