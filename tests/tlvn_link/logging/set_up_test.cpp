@@ -6,6 +6,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdlib>
 #include <string>
 
 #include "log_fixture.hpp"
@@ -70,7 +71,9 @@ TEST_P(WithoutStdout, FileLoggingWorksUnchangedAndNothingWaitsForStandardOutput)
         const std::string line(1000, 'l');
         for (int i = 0; i < 200; ++i) tlvn_base::write_stdout_line(line + "\n");
         TLVN_WARN("tlvn_link", "three");
-        _exit(0);
+        // Ended as the program ends: ThreadSanitizer's _exit would flush
+        // standard output first, behind the writer's blocked write.
+        std::_Exit(0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
