@@ -147,17 +147,28 @@ cmd_bench() {
     build/linux-release/tools/load_driver/tlvn_load_driver
 }
 
+# The demo's own build folder holds only the two programs it runs, without
+# debug information: the whole debug preset would take many times as long.
 cmd_demo() {
+    local build=build/demo
     ensure_node_modules
-    linux_build
-    scripts/demo.sh build/linux-debug
+    ensure_packages "${LINUX_PACKAGES[@]}"
+    log "configure $build"
+    cmake --preset linux-debug -B "$build" -DTLVN_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g0 \
+        -DCMAKE_C_FLAGS_DEBUG=-g0 -DTLVN_WARNINGS_AS_ERRORS="${TLVN_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
+    log "build tlvn_link and the simulator stand-in"
+    cmake --build "$build" -j "$(nproc)" --target tlvn_demo
+    scripts/demo.sh "$build"
 }
 
 usage() {
     cat <<'USAGE'
 usage: ./run.sh <command>
 
-  demo      build, start the simulator stand-in with the bundled airports and talk to it
+  demo      build tlvn_link and the simulator stand-in (into build/demo), start the
+            stand-in with the bundled airports and the program against it, talk
+            to the program as a host would; leaves what was written in
+            demo-output/
   test      build and run every test: Linux unit and end-to-end tests under
             ASan+UBSan, the threaded and end-to-end tests under TSan, each
             fuzz target for a minute, then the Windows cross build, its checks,

@@ -1,112 +1,81 @@
 // The main road of a host through tlvn_link's WebSocket endpoint: "ping",
 // load one airport, poll until it is ready, read the airport file, one
-// "GetData" answer, then "Quit". Prints the exchange; exits 0 when every
-// step gave what it should, 1 otherwise.
+// "GetData" answer, then "Quit". With --traffic it also loads the airport's
+// traffic file; with --ai-object=<id> it asks for that AI object's data and
+// waits for the "AiCraftData" broadcast that answers it. Prints the
+// exchange; exits 0 when every step gave what it should, 1 otherwise.
 //
-// usage: node scripts/main_road_client.js <port> <ICAO> <per-user folder> [copy of the airport file]
+// usage: node scripts/main_road_client.js [--traffic] [--ai-object=<id>]
+//            <port> <ICAO> <per-user folder> [copy of the airport file]
 // TLVN_WAIT_SECONDS: how long to wait for the program at each step (default 60).
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
-const WebSocket = require('ws');
+const { connect } = require('./tlvn_session');
 
-const [port, icao, userFolder, copyTo] = process.argv.slice(2);
-if (!port || !icao || !userFolder) {
-  console.error('usage: node main_road_client.js <port> <ICAO> <per-user folder> [copy of the airport file]');
+const args = process.argv.slice(2);
+const flags = args.filter((a) => a.startsWith('--'));
+const [port, icao, userFolder, copyTo] = args.filter((a) => !a.startsWith('--'));
+const traffic = flags.includes('--traffic');
+const aiObject = (flags.find((f) => f.startsWith('--ai-object=')) || '').slice('--ai-object='.length);
+if (!port || !icao || !userFolder || flags.some((f) => f !== '--traffic' && !f.startsWith('--ai-object='))) {
+  console.error('usage: node main_road_client.js [--traffic] [--ai-object=<id>] <port> <ICAO> <per-user folder> [copy of the airport file]');
   process.exit(2);
 }
-const WAIT_MS = 1000 * Number(process.env.TLVN_WAIT_SECONDS || 60);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-function connectOnce() {
-  return new Promise((resolve, reject) => {
-    const ws = new WebSocket(`ws://127.0.0.1:${port}/sim_data`);
-    ws.once('open', () => resolve(ws));
-    ws.once('error', reject);
-  });
-}
-
-// The program may still be starting: retry until the deadline.
-async function connect() {
-  const deadline = Date.now() + WAIT_MS;
-  for (;;) {
-    try {
-      return await connectOnce();
-    } catch (error) {
-      if (Date.now() > deadline) throw new Error(`tlvn_link did not accept connections on port ${port}`);
-      await sleep(100);
-    }
-  }
-}
-
-// Replies in arrival order; next() waits for the following one.
-function replies(ws) {
-  const queue = [];
-  let wake = null;
-  let closed = false;
-  ws.on('message', (data) => { queue.push(data.toString()); if (wake) wake(); });
-  ws.on('close', () => { closed = true; if (wake) wake(); });
-  return async (what) => {
-    const deadline = Date.now() + WAIT_MS;
-    while (queue.length === 0) {
-      if (closed) throw new Error(`the connection closed while waiting for ${what}`);
-      if (Date.now() > deadline) throw new Error(`no reply to ${what} in time`);
-      await new Promise((resolve) => { wake = resolve; setTimeout(resolve, 200); });
-    }
-    return queue.shift();
-  };
-}
-
-// Asks again while the answer is the not-ready text.
-async function poll(ask, command, notReady) {
-  const deadline = Date.now() + WAIT_MS;
-  let answer;
-  while ((answer = await ask(command)) === notReady) {
-    if (Date.now() > deadline) throw new Error(`"${command}" still answers "${notReady}"`);
-    await sleep(100);
-  }
-  return answer;
-}
-
-function summarise(file) {
+function summarise(what, file) {
   const airport = JSON.parse(fs.readFileSync(file, 'utf8'));
-  console.log(`airport file: ${file}`);
+  console.log(`${what}: ${file}`);
   console.log(`  ${airport.icaoId} "${airport.name}" at ${airport.latitude}, ${airport.longitude}`);
   const ends = (airport.runways || []).map((r) => r.runwayIdentifier);
   console.log(`  runway ends: ${ends.length}${ends.length ? ' (' + ends.join(', ') + ')' : ''}`);
-  console.log(`  gates: ${(airport.gates || []).length}`);
-  console.log(`  taxi points: ${(airport.rawTaxiPoints || []).length}`);
-  if (airport.icaoId !== icao) throw new Error(`the airport file is for "${airport.icaoId}", not "${icao}"`);
+  if ('gates' in airport) console.log(`  gates: ${airport.gates.length}`);
+  if ('rawTaxiPoints' in airport) console.log(`  taxi points: ${airport.rawTaxiPoints.length}`);
+  console.log(`  frequencies: ${(airport.comms || []).map((c) => `${c.frequencyTypeAsString} ${c.commValue}`).join(', ')}`);
+  if (airport.icaoId !== icao) throw new Error(`the ${what} is for "${airport.icaoId}", not "${icao}"`);
+}
+
+// A load has no reply: its outcome is polled for.
+async function load(session, command, what, file) {
+  console.log(`> ${command}:${icao}`);
+  session.send(`${command}:${icao}`);
+  const status = await session.poll('GetFacilitiesData', 'NO_FACILITY_DATA_READY');
+  console.log(`> GetFacilitiesData\n< ${status}`);
+  if (status !== 'FacilitiesDataReady') throw new Error(`"GetFacilitiesData" answered "${status}"`);
+  summarise(what, path.join(userFolder, 'GeneratedAirports', file));
 }
 
 async function main() {
-  const ws = await connect();
-  const next = replies(ws);
-  const ask = (text) => { ws.send(text); return next(`"${text}"`); };
+  const session = await connect(port);
 
   console.log('> ping');
-  const pong = await ask('ping');
+  const pong = await session.ask('ping');
   console.log(`< ${pong}`);
   if (pong !== 'pong') throw new Error(`"ping" answered "${pong}"`);
 
-  console.log(`> LoadFacilitiesData:${icao}`);
-  ws.send(`LoadFacilitiesData:${icao}`);
-  const status = await poll(ask, 'GetFacilitiesData', 'NO_FACILITY_DATA_READY');
-  console.log(`> GetFacilitiesData\n< ${status}`);
-  if (status !== 'FacilitiesDataReady') throw new Error(`"GetFacilitiesData" answered "${status}"`);
+  await load(session, 'LoadFacilitiesData', 'airport file', `${icao}.json`);
+  if (copyTo) fs.copyFileSync(path.join(userFolder, 'GeneratedAirports', `${icao}.json`), copyTo);
+  if (traffic) await load(session, 'LoadTrafficFacilitiesData', 'traffic file', `${icao}.traffic.json`);
 
-  const file = path.join(userFolder, 'GeneratedAirports', `${icao}.json`);
-  summarise(file);
-  if (copyTo) fs.copyFileSync(file, copyTo);
+  if (aiObject) {
+    // No reply: the answer is a broadcast, and nothing else is asked meanwhile.
+    console.log(`> RequestAIInfoData:${aiObject}`);
+    session.send(`RequestAIInfoData:${aiObject}`);
+    const broadcast = await session.next(`the AiCraftData of object ${aiObject}`);
+    console.log(`< ${broadcast}`);
+    let parsed = {};
+    try { parsed = JSON.parse(broadcast); } catch (error) { /* not the broadcast: reported below */ }
+    if (parsed.response !== 'AiCraftData' || String(parsed.object_id) !== aiObject) {
+      throw new Error(`"RequestAIInfoData:${aiObject}" was followed by ${broadcast}`);
+    }
+  }
 
-  const data = await poll(ask, 'GetData', 'No Data');
+  const data = await session.poll('GetData', 'No Data');
   console.log(`> GetData\n< ${data}`);
 
   console.log('> Quit');
-  const closed = new Promise((resolve) => ws.once('close', resolve));
-  ws.send('Quit');
-  await Promise.race([closed, sleep(WAIT_MS)]);
+  await session.quit();
 }
 
 main().then(
