@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstring>
 #include <regex>
 
@@ -122,6 +123,8 @@ TEST_F(Dispatch, FacilityTypeWithoutKindWritesOneLine) {
         server_.queue_message(facility_data(type, patterned(16)));
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(take(connection), std::nullopt);
+        // The line goes through the logging facility's writer of standard output.
+        tlvn_link::logging::drain_console_for(std::chrono::seconds(60));
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Unable to convert recv id facility data_type: " +
                                                                 std::to_string(type) + " into Facility or Runway\n");
     }

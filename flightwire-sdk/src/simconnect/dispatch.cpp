@@ -1,6 +1,5 @@
 // Turning one received message into a notification.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "flightwire_sdk/simconnect/base.hpp"
 #include "log.hpp"
 #include "message.hpp"
+#include "tlvn_base/stdout_lines.hpp"
 
 namespace flightwire_sdk::simconnect {
 namespace {
@@ -59,8 +59,7 @@ DispatchResult facility_data(const Message& message) {
     if (!kind) {
         const std::string line =
             "Unable to convert recv id facility data_type: " + std::to_string(type) + " into Facility or Runway\n";
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fflush(stdout);
+        tlvn_base::write_stdout_line(line);
         return std::optional<Notification>{};
     }
     return std::optional<Notification>{DataObject{std::string(record_kind_info(*kind).name), message.at(data_offset),

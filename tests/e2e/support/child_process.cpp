@@ -86,7 +86,7 @@ TlvnLink::TlvnLink(LaunchOptions options) : options_(std::move(options)) {
     std::vector<char*> argv = pointers(arguments);
     std::vector<char*> envp = pointers(environment);
     const std::string working_dir = options_.working_dir.string();
-    const int out = open_output(options_.output_dir / "stdout.txt");
+    const int out = open_output(options_.standard_output.value_or(options_.output_dir / "stdout.txt"));
     const int err = open_output(options_.output_dir / "stderr.txt");
     const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 

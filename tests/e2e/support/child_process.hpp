@@ -49,6 +49,9 @@ struct LaunchOptions {
     std::vector<std::string> arguments;
     // Where "stdout.txt" and "stderr.txt" go.
     std::filesystem::path output_dir;
+    // Standard output instead of "stdout.txt": a path opened for writing as
+    // the child starts, a FIFO whose read end the test holds, say.
+    std::optional<std::filesystem::path> standard_output;
     // Further variables, set after the ones above.
     std::vector<std::pair<std::string, std::string>> extra_environment;
 
