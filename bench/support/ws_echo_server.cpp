@@ -20,6 +20,8 @@ namespace {
 
 asio::awaitable<void> echo(tcp::socket socket) {
     try {
+        // Set as the program sets it on its accepted sockets.
+        socket.set_option(tcp::no_delay(true));
         websocket::stream<tcp::socket> ws(std::move(socket));
         co_await ws.async_accept(asio::use_awaitable);
         boost::beast::flat_buffer buffer;

@@ -11,6 +11,7 @@
 
 #include "support/child_process.hpp"
 #include "support/log_file.hpp"
+#include "support/ports.hpp"
 #include "support/serving.hpp"
 #include "support/temp_root.hpp"
 #include "support/ws_client.hpp"
@@ -181,6 +182,18 @@ TEST_F(Protocol, EachClientGetsOnlyItsOwnReplies) {
     ASSERT_TRUE(second->send_text("GetFacilitiesData"));
     EXPECT_EQ(second->receive_text(), "NO_FACILITY_DATA_READY");
     first->expect_nothing_within(200ms);
+}
+
+// A reply that follows another one goes out at once instead of waiting for
+// the client's acknowledgement of the first.
+TEST_F(Protocol, AcceptedConnectionsSendWithoutDelay) {
+    auto first = connect();
+    auto second = connect();
+    for (WsClient* client : {first.get(), second.get()}) {
+        const std::optional<bool> no_delay = accepted_no_delay(program_->pid(), port_, client->local_port());
+        ASSERT_TRUE(no_delay.has_value()) << "the program's socket was not found";
+        EXPECT_TRUE(*no_delay);
+    }
 }
 
 TEST_F(Protocol, ABurstIsAnsweredInOrder) {

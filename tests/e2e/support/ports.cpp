@@ -2,13 +2,16 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -62,16 +65,24 @@ std::set<unsigned long> socket_inodes(const fs::path& process) {
     return inodes;
 }
 
-}  // namespace
+// One row of a process's /proc/PID/net/tcp: the ends' ports, the state
+// (0A is listening) and the socket's inode.
+struct TcpRow {
+    std::uint16_t local_port = 0;
+    std::uint16_t remote_port = 0;
+    std::string state;
+    unsigned long inode = 0;
+};
 
-std::vector<std::uint16_t> listening_ports(pid_t pid) {
-    const fs::path process = "/proc/" + std::to_string(pid);
-    const std::set<unsigned long> its = socket_inodes(process);
-    const std::set<unsigned long> ours = socket_inodes("/proc/self");
-    std::vector<std::uint16_t> ports;
-    // Rows: slot, local address:port, remote address:port, state (0A is
-    // listening), queues, timer, retransmits, uid, timeout, inode; addresses,
-    // ports and state in hexadecimal.
+std::uint16_t port_of(const std::string& address) {
+    return static_cast<std::uint16_t>(std::stoul(address.substr(address.find(':') + 1), nullptr, 16));
+}
+
+std::vector<TcpRow> tcp_rows(const fs::path& process) {
+    std::vector<TcpRow> rows;
+    // Rows: slot, local address:port, remote address:port, state, queues,
+    // timer, retransmits, uid, timeout, inode; addresses, ports and state in
+    // hexadecimal.
     std::ifstream table(process / "net" / "tcp");
     std::string line;
     std::getline(table, line);  // the heading
@@ -81,10 +92,54 @@ std::vector<std::uint16_t> listening_ports(pid_t pid) {
         unsigned long inode = 0;
         if (!(row >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode))
             continue;
-        if (state != "0A" || !its.contains(inode) || ours.contains(inode)) continue;
-        ports.push_back(static_cast<std::uint16_t>(std::stoul(local.substr(local.find(':') + 1), nullptr, 16)));
+        rows.push_back({port_of(local), port_of(remote), state, inode});
     }
+    return rows;
+}
+
+// The descriptor under which a process holds the socket with this inode.
+std::optional<int> descriptor_of(const fs::path& process, unsigned long inode) {
+    const std::string wanted = "socket:[" + std::to_string(inode) + "]";
+    std::error_code error;
+    for (fs::directory_iterator entry(process / "fd", error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        std::error_code link_error;
+        if (fs::read_symlink(entry->path(), link_error).string() == wanted && !link_error)
+            return std::stoi(entry->path().filename().string());
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::uint16_t> listening_ports(pid_t pid) {
+    const fs::path process = "/proc/" + std::to_string(pid);
+    const std::set<unsigned long> its = socket_inodes(process);
+    const std::set<unsigned long> ours = socket_inodes("/proc/self");
+    std::vector<std::uint16_t> ports;
+    for (const TcpRow& row : tcp_rows(process))
+        if (row.state == "0A" && its.contains(row.inode) && !ours.contains(row.inode)) ports.push_back(row.local_port);
     return ports;
+}
+
+std::optional<bool> accepted_no_delay(pid_t pid, std::uint16_t port, std::uint16_t peer_port) {
+    const fs::path process = "/proc/" + std::to_string(pid);
+    std::optional<int> descriptor;
+    for (const TcpRow& row : tcp_rows(process))
+        if (row.local_port == port && row.remote_port == peer_port) descriptor = descriptor_of(process, row.inode);
+    if (!descriptor) return std::nullopt;
+    // A copy of the program's descriptor: the same socket, so its options.
+    const int process_fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (process_fd < 0) return std::nullopt;
+    const int copy = static_cast<int>(::syscall(SYS_pidfd_getfd, process_fd, *descriptor, 0));
+    ::close(process_fd);
+    if (copy < 0) return std::nullopt;
+    int on = 0;
+    socklen_t length = sizeof on;
+    const bool read = ::getsockopt(copy, IPPROTO_TCP, TCP_NODELAY, &on, &length) == 0;
+    ::close(copy);
+    if (!read) return std::nullopt;
+    return on != 0;
 }
 
 std::uint16_t free_tcp_port() {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tlvn_e2e {
@@ -17,6 +18,12 @@ namespace tlvn_e2e {
 // sockets that this process holds as well (inherited by the child) are left
 // out. Read from /proc.
 [[nodiscard]] std::vector<std::uint16_t> listening_ports(pid_t pid);
+
+// Whether the TCP connection that process pid accepted on port from a peer
+// whose end is peer_port has TCP_NODELAY set: read from the program's own
+// socket, copied out of it with pidfd_getfd (the test's child may be copied
+// from). Nothing when no such connection is found or the copy fails.
+[[nodiscard]] std::optional<bool> accepted_no_delay(pid_t pid, std::uint16_t port, std::uint16_t peer_port);
 
 // Holds a loopback port for as long as it lives: bound only (connections are
 // refused, nothing else can take it) or listening (the port is taken).

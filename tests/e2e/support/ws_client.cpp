@@ -54,6 +54,12 @@ bool WsClient::run_until(Done done, std::chrono::milliseconds timeout) {
     return run_context(io_, done, timeout);
 }
 
+std::uint16_t WsClient::local_port() const {
+    boost::system::error_code error;
+    const auto end = beast::get_lowest_layer(ws_).local_endpoint(error);
+    return error ? 0 : end.port();
+}
+
 Upgrade WsClient::connect(std::uint16_t port, const UpgradeOptions& options, std::chrono::milliseconds timeout) {
     Upgrade result;
     bool finished = false;
@@ -70,6 +76,10 @@ Upgrade WsClient::connect(std::uint16_t port, const UpgradeOptions& options, std
         result.error = "connect: " + error.message();
         return result;
     }
+    // Latency is measured through this client too: what it sends goes out at
+    // once, also behind a message not yet acknowledged.
+    boost::system::error_code ignored;
+    beast::get_lowest_layer(ws_).set_option(asio::ip::tcp::no_delay(true), ignored);
 
     ws_.set_option(websocket::stream_base::decorator([options](websocket::request_type& request) {
         for (const auto& [name, value] : options.headers) request.set(name, value);

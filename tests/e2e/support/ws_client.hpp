@@ -69,6 +69,8 @@ public:
     // True once the server closed the connection or it failed.
     [[nodiscard]] bool ended();
     [[nodiscard]] std::string last_error() const { return error_; }
+    // The port of this end of the connection; 0 when it is not connected.
+    [[nodiscard]] std::uint16_t local_port() const;
 
 private:
     template <class Done>

@@ -192,6 +192,11 @@ asio::awaitable<void> serve(tcp::acceptor acceptor, std::shared_ptr<ClientMap> c
                           times, rules.connection_bound);
             continue;
         }
+        // Small replies go out as they are written; a reply that follows
+        // another would otherwise wait for the client's delayed
+        // acknowledgement of the first. Failing costs only that wait.
+        boost::system::error_code no_delay_error;
+        (void)socket.set_option(tcp::no_delay(true), no_delay_error);
         const auto accepted = std::make_shared<AcceptedSocket>(std::move(socket), std::move(*place));
         ConnectionBounds::PendingUpgrade pending = bounds->begin_upgrade(close_unless_upgraded(accepted));
         std::shared_ptr<WebSocket> upgrading(accepted, &accepted->socket);
