@@ -86,32 +86,61 @@ TEST_F(HostileClient, AReadBackOfAFolderIsNotAnsweredAndTheConnectionStillServes
         warn_records_containing("cannot read airport dump ../Editor/StreamingAirports/DebugAirports/DIR_raw.json"), 1u);
 }
 
-// Writes and never reads, with a small receive buffer, so that what it is sent
-// piles up in the program's queue rather than in the kernel.
+// Writes and never reads. Its receive buffer is the system's default: one
+// much smaller than what the kernel itself spends on each arriving segment
+// overflows, and the kernel then drops the program's segments together with
+// the acknowledgements they carry, so that this client's own writes stall in
+// retransmission backoff for minutes, whatever the program does. A write that
+// makes no headway for a while fails instead of hanging the test.
 class NonReadingClient {
 public:
+    static constexpr auto stalled_write = 20s;
+
     explicit NonReadingClient(std::uint16_t port) {
-        ws_.next_layer().open(tcp::v4());
-        ws_.next_layer().set_option(asio::socket_base::receive_buffer_size(4096));
         ws_.next_layer().connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port));
         ws_.handshake("127.0.0.1:" + std::to_string(port), "/sim_data");
         ws_.text(true);
     }
-    // False once the program dropped the connection.
+    // False once the program dropped the connection or a write stalled.
     bool send(std::string_view text) {
-        boost::system::error_code error;
-        ws_.write(asio::buffer(text), error);
-        return !error;
+        std::optional<boost::system::error_code> result;
+        ws_.async_write(asio::buffer(text), [&](boost::system::error_code error, std::size_t) { result = error; });
+        io_.restart();
+        io_.run_for(stalled_write);
+        if (result) return !*result;
+        stalled_ = true;
+        ws_.next_layer().close();
+        io_.restart();
+        io_.run();
+        return false;
     }
+    [[nodiscard]] bool stalled() const noexcept { return stalled_; }
 
 private:
     asio::io_context io_;
     websocket::stream<tcp::socket> ws_{io_};
+    bool stalled_ = false;
 };
 
+// The user aircraft's data makes each answer to "GetData" large, so that the
+// kernel's buffers, which grow to many megabytes for a client that does not
+// read, are full after a few thousand commands.
 TEST_F(HostileClient, AClientThatNeverReadsIsDisconnectedPastTheCapWhileOthersAreServed) {
-    start(TLVN_LINK_SMALL_QUEUE_BINARY);
+    sim_standin::Server standin;
+    standin.start();
+    LaunchOptions options = LaunchOptions::in(root_);
+    options.binary = TLVN_LINK_SMALL_QUEUE_BINARY;
+    options.simconnect_standin = standin.address();
+    start(std::move(options));
     auto other = connect();
+    std::optional<std::string> user_data;
+    for (const auto deadline = std::chrono::steady_clock::now() + default_wait;
+         user_data.value_or("No Data") == "No Data" && std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(20ms)) {
+        ASSERT_TRUE(other->send_text("GetData"));
+        user_data = other->receive_text();
+    }
+    ASSERT_NE(user_data.value_or("No Data"), "No Data") << program_->describe();
     NonReadingClient hog(port_);
     ASSERT_TRUE(other->send_text("ping"));
     ASSERT_EQ(other->receive_text(), "pong");
@@ -121,6 +150,7 @@ TEST_F(HostileClient, AClientThatNeverReadsIsDisconnectedPastTheCapWhileOthersAr
     int sent = 0;
     while (sent < most && hog.send("GetData")) ++sent;
     EXPECT_LT(sent, most) << "the program never dropped the client";
+    EXPECT_FALSE(hog.stalled()) << "a write made no headway after " << sent << " commands";
 
     ASSERT_TRUE(other->send_text("ping"));
     EXPECT_EQ(other->receive_text(), "pong");

@@ -53,11 +53,12 @@ constexpr auto generous = 60s;
 // A WebSocket client whose every step waits at most a generous while.
 class Client {
 public:
-    // A receive buffer size keeps what the kernel takes in for a client that
-    // does not read small.
-    explicit Client(std::uint16_t port, std::optional<int> receive_buffer = std::nullopt) {
-        ws_.next_layer().open(tcp::v4());
-        if (receive_buffer) ws_.next_layer().set_option(asio::socket_base::receive_buffer_size(*receive_buffer));
+    // The receive buffer is the system's default, also for a client that does
+    // not read: one much smaller than what the kernel spends on each arriving
+    // segment overflows, and the kernel then drops the server's segments with
+    // the acknowledgements they carry, so that the client's own writes stall
+    // in retransmission backoff for minutes, whatever the server does.
+    explicit Client(std::uint16_t port) {
         ws_.next_layer().connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port));
         beast::error_code error;
         ws_.handshake("127.0.0.1:" + std::to_string(port), "/sim_data", error);
@@ -70,12 +71,18 @@ public:
         ws_.text(as_text);
         ws_.write(asio::buffer(text));
     }
-    // False once the connection is gone.
+    // False once the connection is gone; a write that makes no headway for
+    // the generous while ends it and fails the test.
     bool try_send(std::string_view text) {
-        beast::error_code error;
+        std::optional<beast::error_code> result;
         ws_.text(true);
-        ws_.write(asio::buffer(text), error);
-        return !error;
+        ws_.async_write(asio::buffer(text), [&](beast::error_code error, std::size_t) { result = error; });
+        run();
+        if (result) return !*result;
+        ADD_FAILURE() << "a write made no headway";
+        drop();
+        run();
+        return false;
     }
     void ping() { ws_.ping({}); }
 
@@ -219,9 +226,13 @@ protected:
     // A client that asks and never reads, beside one that reads: the server
     // drops the first and goes on serving the second. Returns the log.
     std::string drop_a_hog_beside_a_reader() {
+        // Each answer to "GetData" is large, so that the kernel's buffers,
+        // which grow to many megabytes for a client that does not read, are
+        // full after a few thousand commands.
+        tlvn_test::set_text(state::OWNSELF_DATA(), std::string(1024, 'x'));
         Client reader(port_);
         EXPECT_TRUE(wait_for_registered(1));
-        Client hog(port_, 4096);
+        Client hog(port_);
         EXPECT_TRUE(wait_for_registered(2));
         // Bounded, so that a server that never gives up fails instead of hanging.
         int sent = 0;
