@@ -14,8 +14,8 @@
 #include <sim_standin/server.hpp>
 
 #include "support/child_process.hpp"
-#include "support/ports.hpp"
 #include "support/process_memory.hpp"
+#include "support/serving.hpp"
 #include "support/temp_root.hpp"
 #include "support/ws_client.hpp"
 
@@ -60,16 +60,17 @@ void BM_FullAirportLoad(benchmark::State& state) {
     server.start();
 
     tlvn_e2e::TempRoot root;
-    const std::uint16_t port = tlvn_e2e::free_tcp_port();
-    root.write_config(port);
     auto options = tlvn_e2e::LaunchOptions::in(root);
     options.simconnect_standin = server.address();
-    tlvn_e2e::TlvnLink program(std::move(options));
+    std::optional<tlvn_e2e::TlvnLink> serving;
+    const std::uint16_t port =
+        tlvn_e2e::start_serving(serving, std::move(options), [&](std::uint16_t port) { root.write_config(port); });
     tlvn_e2e::WsClient client;
-    if (!program.wait_until_accepting(port) || !client.connect(port).accepted) {
-        state.SkipWithError(("tlvn_link did not start: " + program.describe()).c_str());
+    if (port == 0 || !client.connect(port).accepted) {
+        state.SkipWithError(("tlvn_link did not start: " + serving->describe()).c_str());
         return;
     }
+    tlvn_e2e::TlvnLink& program = *serving;
     // Idle: connected to the simulator and receiving the user aircraft.
     if (!poll_until([&] { return ask(client, "GetData") != "No Data"; }, 20ms, 60s)) {
         state.SkipWithError("tlvn_link did not receive the user aircraft");

@@ -24,7 +24,7 @@
 #include "run_state.hpp"
 #include "support/child_process.hpp"
 #include "support/log_file.hpp"
-#include "support/ports.hpp"
+#include "support/serving.hpp"
 #include "support/temp_root.hpp"
 #include "support/ws_client.hpp"
 #include "visitors.hpp"
@@ -83,15 +83,18 @@ public:
 
     Report run() {
         server_.set_periodic_interval(std::chrono::milliseconds(options_.period_ms));
+        // The port is known once the program serves.
         std::vector<ClientPlan> plans;
         for (unsigned i = 0; i < options_.clients; ++i)
-            plans.push_back({port_, i, server_.add_ai_object({{"PLANE LATITUDE", 30.0 + 0.01 * i}})});
+            plans.push_back({0, i, server_.add_ai_object({{"PLANE LATITUDE", 30.0 + 0.01 * i}})});
         server_.start();
-        root_.write_config(port_);
         auto launch = tlvn_e2e::LaunchOptions::in(root_);
         launch.simconnect_standin = server_.address();
-        link_ = std::make_unique<tlvn_e2e::TlvnLink>(std::move(launch));
-        if (!link_->wait_until_accepting(port_, start_wait)) return finish("tlvn_link did not start");
+        port_ = tlvn_e2e::start_serving(
+            link_, std::move(launch), [&](std::uint16_t port) { root_.write_config(port); }, tlvn_e2e::any_port,
+            start_wait);
+        if (port_ == 0) return finish("tlvn_link did not start");
+        for (ClientPlan& plan : plans) plan.port = port_;
         if (!wait_for_user_data(port_)) return finish("no user-aircraft data from tlvn_link");
 
         sample_memory();
@@ -214,8 +217,8 @@ private:
     const Options& options_;
     sim_standin::Server server_;
     tlvn_e2e::TempRoot root_;
-    std::uint16_t port_ = tlvn_e2e::free_tcp_port();
-    std::unique_ptr<tlvn_e2e::TlvnLink> link_;
+    std::uint16_t port_ = 0;
+    std::optional<tlvn_e2e::TlvnLink> link_;
     RunState state_;
     Report report_;
 };
