@@ -228,11 +228,13 @@ protected:
             finished_.store(true);
         });
     }
-    // Starts the loop and waits for the simulator's open message.
+    // Starts the loop and waits for the simulator's open message and the
+    // user aircraft's request; AI requests handed over before the start may
+    // follow it at once, so the count can pass 1 before a poll sees it.
     void start_connected() {
         start();
         ASSERT_TRUE(wait_for([] { return state::SIM_CONNECTED.test(); }));
-        ASSERT_TRUE(wait_for([this] { return server_.calls("SimConnect_RequestDataOnSimObject").size() == 1; }));
+        ASSERT_TRUE(wait_for([this] { return !server_.calls("SimConnect_RequestDataOnSimObject").empty(); }));
     }
     void stop() {
         stopping_.store(true);

@@ -64,14 +64,16 @@ asio::awaitable<void> WakeUp::next_raise(std::uint64_t seen, std::chrono::millis
     Waiter* const pending = waiter.get();
     (void)co_await asio::async_initiate<decltype(token), void(boost::system::error_code)>(
         [this, seen, pending](auto handler) {
-            // The wait begins before the waiter is published: from then on
-            // only the posted cancel touches the timer.
-            pending->timer.async_wait(std::move(handler));
+            // Published and begun under the lock: a raise takes the waiters
+            // under it, so its posted cancel comes after the wait has begun.
+            // Nothing of this lambda is read once the wait has begun, since
+            // its end may resume the frame that holds it on another thread.
             std::lock_guard lock(mutex_);
             if (generation_ == seen)
                 waiters_.push_back(pending->shared_from_this());
             else
-                pending->cut_short();  // raised between the test and here
+                pending->timer.expires_after(std::chrono::milliseconds(0));  // raised between the test and here
+            pending->timer.async_wait(std::move(handler));
         },
         token);
 }
