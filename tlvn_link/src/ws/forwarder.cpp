@@ -58,12 +58,14 @@ void log_overflow(const std::string& client_id, const Overflow& overflow) {
 }
 
 // A client that does not read what it asked for: its socket goes, with the
-// write in progress, and the forwarder is woken in case it was waiting.
-void disconnect_over_cap(WebSocket& socket, asio::steady_timer& wake, const std::string& client_id,
+// write in progress, and the forwarder is woken in case it was waiting. The
+// forwarder may have seen the overflow and ended already; the connection
+// task may still be reading, and the socket goes all the same.
+void disconnect_over_cap(WebSocket& socket, asio::steady_timer* wake, const std::string& client_id,
                          const Overflow& overflow) {
     log_overflow(client_id, overflow);
     beast::get_lowest_layer(socket).close();
-    wake.cancel();
+    if (wake) wake->cancel();
 }
 
 }  // namespace
@@ -86,7 +88,7 @@ asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> so
         asio::post(executor, [weak_socket, weak_wake, client_id, overflow] {
             const auto alive = weak_socket.lock();
             const auto timer = weak_wake.lock();
-            if (alive && timer) disconnect_over_cap(*alive, *timer, client_id, overflow);
+            if (alive) disconnect_over_cap(*alive, timer.get(), client_id, overflow);
         });
     });
     const ConsumerEnd consumer_end{queue};
