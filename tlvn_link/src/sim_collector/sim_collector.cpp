@@ -57,11 +57,12 @@ std::optional<std::int32_t> broken_link(const sc::SimConnectError& error) {
 }
 
 // A simulator gone without its quit message is taken as one that quit; the
-// loop then asks nothing more of it.
+// loop then asks nothing more of it. The flag goes first, here and for the
+// quit message: whoever reads the record finds the program shutting down.
 void lose_link(std::int32_t hresult) {
+    state::SIM_QUIT.set();
     TLVN_WARN(log_target, "SimCollector: link to the simulator broken: HRESULT 0x{:08X}",
               static_cast<std::uint32_t>(hresult));
-    state::SIM_QUIT.set();
 }
 
 // A definition or request call failed. That is fatal while the link is up;
@@ -95,8 +96,8 @@ bool handle(LoopState& loop, const sc::Notification& received, ws::ClientMap& cl
                 return ai_reply(n, client_map);
             } else {
                 static_assert(std::is_same_v<N, notification::Quit>);
-                TLVN_WARN(log_target, "Flight sim quit!");
                 state::SIM_QUIT.set();
+                TLVN_WARN(log_target, "Flight sim quit!");
                 return true;
             }
         },
