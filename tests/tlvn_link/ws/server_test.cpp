@@ -183,13 +183,16 @@ protected:
         const auto error = logging::set_up(folder_ / "talverin.log");
         ASSERT_FALSE(error.has_value()) << *error;
 
-        tcp::acceptor acceptor = listen(pool_.get_executor(), 0);
+        tcp::acceptor acceptor = listen(pool_->get_executor(), 0);
         port_ = acceptor.local_endpoint().port();
-        asio::co_spawn(pool_, serve(std::move(acceptor), clients_, rules()), asio::detached);
+        asio::co_spawn(*pool_, serve(std::move(acceptor), clients_, rules()), asio::detached);
     }
     void TearDown() override {
-        pool_.stop();
-        pool_.join();
+        pool_->stop();
+        pool_->join();
+        // The server's frame goes with the pool, and with it the contexts
+        // its connections run on, which stop before the log goes.
+        pool_.reset();
         logging::testing::reset();
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
@@ -245,7 +248,7 @@ protected:
     }
 
     std::shared_ptr<ClientMap> clients_ = ClientMap::create();
-    asio::thread_pool pool_{2};
+    std::optional<asio::thread_pool> pool_{std::in_place, 2};
     std::uint16_t port_ = 0;
     fs::path folder_;
 };
@@ -314,10 +317,10 @@ TEST_F(ServerTest, ASendErrorIsOneWarnRecordAndSuccessNone) {
 #ifndef _WIN32
 // A listening socket shut down for reading fails every accept for good.
 TEST_F(ServerTest, AServerWhoseAcceptingFailsWritesTheServerErrorRecordAndEnds) {
-    tcp::acceptor acceptor = listen(pool_.get_executor(), 0);
+    tcp::acceptor acceptor = listen(pool_->get_executor(), 0);
     const auto handle = acceptor.native_handle();
     const auto ended = std::make_shared<std::promise<void>>();
-    asio::co_spawn(pool_, serve(std::move(acceptor), clients_), [ended](std::exception_ptr) { ended->set_value(); });
+    asio::co_spawn(*pool_, serve(std::move(acceptor), clients_), [ended](std::exception_ptr) { ended->set_value(); });
     ASSERT_EQ(::shutdown(handle, SHUT_RD), 0);
     ASSERT_EQ(ended->get_future().wait_for(generous), std::future_status::ready);
     const std::string records = log();

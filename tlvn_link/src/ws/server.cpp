@@ -25,6 +25,7 @@
 
 #include "connection.hpp"
 #include "connection_bounds.hpp"
+#include "connection_contexts.hpp"
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
@@ -164,10 +165,13 @@ tcp::acceptor listen(const asio::any_io_executor& executor, std::uint16_t port) 
 asio::awaitable<void> serve(tcp::acceptor acceptor, std::shared_ptr<ClientMap> client_map, ConnectionRules rules) {
     const auto bounds = ConnectionBounds::create(rules.connection_bound, rules.pending_upgrade_bound);
     const auto budget = QueueBudget::create(rules.total_queue_byte_bound);
+    // Gone first: the connections still running on them go with them, while
+    // the bounds and the budget they hold places in are still there.
+    ConnectionContexts contexts;
     RecordRate closed_at_bound(rules.bound_record_interval);
     RecordRate paused(rules.bound_record_interval);
     for (;;) {
-        auto [error, socket] = co_await acceptor.async_accept(asio::make_strand(acceptor.get_executor()), use_tuple);
+        auto [error, socket] = co_await acceptor.async_accept(contexts.next(), use_tuple);
         if (ends_only_that_connection(error)) continue;
         if (passes_with_time(error)) {
             if (const std::size_t times = paused.occurred())

@@ -18,8 +18,9 @@ namespace tlvn_link::ws {
 [[nodiscard]] boost::asio::ip::tcp::acceptor listen(const boost::asio::any_io_executor& executor, std::uint16_t port);
 
 // Accepts connections until accepting fails for good; then writes the
-// "server error: " record and returns. Each connection runs on a strand of
-// its own on the acceptor's execution context, under the given rules and
+// "server error: " record and returns. Each connection runs on one of the
+// server's single-threaded contexts (one per hardware thread, taken in
+// turn), which end with it and the connections on them, under the given rules and
 // within their bounds: a connection past the connection bound is closed at
 // once, one past the pending upgrades closes the oldest of them, and all
 // clients' queues share one budget. Running out of descriptors pauses
