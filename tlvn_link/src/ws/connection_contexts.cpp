@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <boost/asio/ip/tcp.hpp>
+
 #include "tlvn_link/state/runtime_thread.hpp"
 
 namespace tlvn_link::ws {
@@ -10,6 +12,10 @@ ConnectionContexts::ConnectionContexts(std::size_t count) {
     if (count == 0) count = std::max(1u, std::thread::hardware_concurrency());
     for (std::size_t i = 0; i < count; ++i) {
         auto context = std::make_unique<Context>();
+        // The socket service makes the context's reactor and its
+        // descriptors now, not with the first connection, which may come
+        // when none are left.
+        (void)boost::asio::ip::tcp::socket(context->io);
         context->thread = std::thread([io = &context->io] {
             state::mark_runtime_thread();
             io->run();

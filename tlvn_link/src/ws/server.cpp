@@ -162,12 +162,17 @@ tcp::acceptor listen(const asio::any_io_executor& executor, std::uint16_t port) 
     return acceptor;
 }
 
-asio::awaitable<void> serve(tcp::acceptor acceptor, std::shared_ptr<ClientMap> client_map, ConnectionRules rules) {
+namespace {
+
+// The loop of serve, given the contexts that its connections run on.
+asio::awaitable<void> accept_until_failed(tcp::acceptor acceptor, std::shared_ptr<ClientMap> client_map,
+                                          ConnectionRules rules, std::unique_ptr<ConnectionContexts> owned) {
     const auto bounds = ConnectionBounds::create(rules.connection_bound, rules.pending_upgrade_bound);
     const auto budget = QueueBudget::create(rules.total_queue_byte_bound);
     // Gone first: the connections still running on them go with them, while
     // the bounds and the budget they hold places in are still there.
-    ConnectionContexts contexts;
+    const std::unique_ptr<ConnectionContexts> gone_first = std::move(owned);
+    ConnectionContexts& contexts = *gone_first;
     RecordRate closed_at_bound(rules.bound_record_interval);
     RecordRate paused(rules.bound_record_interval);
     for (;;) {
@@ -208,6 +213,16 @@ asio::awaitable<void> serve(tcp::acceptor acceptor, std::shared_ptr<ClientMap> c
         asio::co_spawn(executor, serve_request(std::move(upgrading), std::move(pending), client_map, rules, budget),
                        asio::detached);
     }
+}
+
+}  // namespace
+
+// Not a coroutine: the contexts, with every descriptor they need, are made
+// when the server is made, not once it first runs, when a flood may have
+// taken the descriptors.
+asio::awaitable<void> serve(tcp::acceptor acceptor, std::shared_ptr<ClientMap> client_map, ConnectionRules rules) {
+    return accept_until_failed(std::move(acceptor), std::move(client_map), rules,
+                               std::make_unique<ConnectionContexts>());
 }
 
 asio::awaitable<void> serve(std::uint16_t port, std::shared_ptr<ClientMap> client_map) {
