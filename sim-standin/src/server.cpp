@@ -127,6 +127,8 @@ void Server::fail_call(std::string function, unsigned nth, std::int32_t hresult)
     simulator_->fail_call(std::move(function), nth, hresult);
 }
 
+void Server::withhold_facility_end(unsigned nth) { simulator_->withhold_facility_end(nth); }
+
 void Server::queue_message(std::vector<std::uint8_t> raw) { simulator_->queue_message(std::move(raw)); }
 
 void Server::send_quit() { simulator_->send_quit(); }

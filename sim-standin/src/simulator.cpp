@@ -287,7 +287,8 @@ Simulator::Result Simulator::request_facility_data(Connection& c, const Args& a)
     if (const auto* airport = icao != nullptr ? airports_.find(*icao) : nullptr)
         for (auto& message : facility_messages(definition->second, *airport, request_id, c.next_unique_id))
             push(c, std::move(message));
-    push(c, facility_end_message(request_id));
+    const unsigned count = call_counts_[protocol::function_name(Function::RequestFacilityData)];
+    if (std::erase(withheld_ends_, count) == 0) push(c, facility_end_message(request_id));
     return {};
 }
 
@@ -348,6 +349,12 @@ void Simulator::fail_call(std::string function, unsigned nth, std::int32_t hresu
     std::lock_guard lock(mutex_);
     const unsigned at = call_counts_[function] + nth;
     faults_.push_back(Fault{std::move(function), at, hresult});
+}
+
+void Simulator::withhold_facility_end(unsigned nth) {
+    if (nth == 0) return;
+    std::lock_guard lock(mutex_);
+    withheld_ends_.push_back(call_counts_[protocol::function_name(Function::RequestFacilityData)] + nth);
 }
 
 void Simulator::queue_message(MessageBytes raw) {

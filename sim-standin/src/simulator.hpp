@@ -38,6 +38,7 @@ public:
     std::vector<CallRecord> calls(std::optional<std::string_view> function) const;
     void clear_calls();
     void fail_call(std::string function, unsigned nth, std::int32_t hresult);
+    void withhold_facility_end(unsigned nth);
     void queue_message(MessageBytes raw);
     void send_quit();
     void set_user_value(std::string simvar, double value);
@@ -112,6 +113,8 @@ private:
     std::vector<CallRecord> calls_;
     std::map<std::string, unsigned, std::less<>> call_counts_;
     std::vector<Fault> faults_;
+    // Facility requests, by their place in the call count, answered without an end.
+    std::vector<unsigned> withheld_ends_;
     SimObject user_;
     std::map<std::uint32_t, SimObject> ai_;
     std::uint32_t next_ai_id_ = 1000;

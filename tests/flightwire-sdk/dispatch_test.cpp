@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstring>
 #include <regex>
 
@@ -29,6 +30,23 @@ TEST_F(Dispatch, EmptyQueueAndNullIdGiveNothingAndLogNothing) {
     EXPECT_EQ(log_text(), "");
 }
 
+// SimConnect's empty queue is E_FAIL; any other failure is a broken link,
+// an error holding the HRESULT. Neither is logged.
+TEST_F(Dispatch, OnlyEFailIsAnEmptyQueue) {
+    auto connection = open_connection();
+    const std::int32_t pipe_disconnected = static_cast<std::int32_t>(0xC00000B0u);
+    server_.fail_call("SimConnect_GetNextDispatch", 1, SIMCONNECT_E_FAIL);
+    EXPECT_EQ(take(connection), std::nullopt);
+    for (const std::int32_t hresult : {pipe_disconnected, 1}) {
+        server_.fail_call("SimConnect_GetNextDispatch", 1, hresult);
+        EXPECT_EQ(take_error(connection), SimConnectError(simconnect_error::SimConnectError{hresult}));
+    }
+    server_.stop();
+    const std::int32_t pipe_broken = static_cast<std::int32_t>(0xC000014Bu);
+    EXPECT_EQ(take_error(connection), SimConnectError(simconnect_error::SimConnectError{pipe_broken}));
+    EXPECT_EQ(log_text(), "");
+}
+
 struct NotificationCase {
     const char* name;
     Bytes raw;
@@ -38,17 +56,18 @@ struct NotificationCase {
 const std::vector<NotificationCase>& notification_cases() {
     static const std::vector<NotificationCase> cases = {
         {"quit", message(3, {}), notification::Quit{}},
-        {"end of facility data", message(29, {9}), notification::FacilityDataEnd{}},
-        {"ai aircraft", object_data(503, 500, patterned(64)), AiCraftObject{3, "AiCraftData"}},
-        {"ai aircraft below 500", object_data(499, 500, patterned(64)), AiCraftObject{4294967295u, "AiCraftData"}},
+        {"end of facility data", message(29, {9}), notification::FacilityDataEnd{9}},
+        {"ai aircraft", object_data(503, 500, patterned(64), 8, 4321), AiCraftObject{3, "AiCraftData", {}, 0, 4321}},
+        {"ai aircraft below 500", object_data(499, 500, patterned(64)),
+         AiCraftObject{4294967295u, "AiCraftData", {}, 0, 1}},
         {"user aircraft", object_data(333, 300, patterned(696)), UserCraftObject{"AirplaneData"}},
         {"other definition", object_data(1, 7, patterned(8)), UserCraftObject{"AirplaneData"}},
         {"object data by type", object_data(1, 300, patterned(8), 9), std::nullopt},
-        {"airport", facility_data(0, patterned(124)), DataObject{"FacilityData"}},
-        {"departure", facility_data(10, patterned(20)), DataObject{"SidData"}},
-        {"arrival", facility_data(11, patterned(20)), DataObject{"StarData"}},
-        {"pavement", facility_data(23, patterned(12)), DataObject{"PavementData"}},
-        {"taxi name", facility_data(17, patterned(32)), DataObject{"NameData"}},
+        {"airport", facility_data(0, patterned(124), 77), DataObject{"FacilityData", {}, 0, 77}},
+        {"departure", facility_data(10, patterned(20)), DataObject{"SidData", {}, 0, 1}},
+        {"arrival", facility_data(11, patterned(20)), DataObject{"StarData", {}, 0, 1}},
+        {"pavement", facility_data(23, patterned(12)), DataObject{"PavementData", {}, 0, 1}},
+        {"taxi name", facility_data(17, patterned(32)), DataObject{"NameData", {}, 0, 1}},
     };
     return cases;
 }
@@ -104,6 +123,8 @@ TEST_F(Dispatch, FacilityTypeWithoutKindWritesOneLine) {
         server_.queue_message(facility_data(type, patterned(16)));
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(take(connection), std::nullopt);
+        // The line goes through the logging facility's writer of standard output.
+        tlvn_link::logging::drain_console_for(std::chrono::seconds(60));
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Unable to convert recv id facility data_type: " +
                                                                 std::to_string(type) + " into Facility or Runway\n");
     }
@@ -146,6 +167,7 @@ TEST_F(Dispatch, ShortMessagesAreRefused) {
         message(1, {7}),             // exception without send id and index
         message(8, {503, 1, 500}),   // object data cut before offset 40
         message(28, {1, 2, 0, 10}),  // facility data cut before offset 40
+        message(29, {}),             // end of facility data without its request id
     };
     for (const auto& raw : cases) {
         server_.queue_message(raw);

@@ -44,14 +44,15 @@ inline Bytes message(std::uint32_t id, std::initializer_list<std::uint32_t> fiel
 
 // Object data: request id, object id, definition id, flags, entry, out of,
 // definition count, then the data block at offset 40.
-inline Bytes object_data(std::uint32_t request_id, std::uint32_t define_id, const Bytes& data, std::uint32_t id = 8) {
-    return message(id, {request_id, 1, define_id, 0, 1, 1, 1}, data);
+inline Bytes object_data(std::uint32_t request_id, std::uint32_t define_id, const Bytes& data, std::uint32_t id = 8,
+                         std::uint32_t object_id = 1) {
+    return message(id, {request_id, object_id, define_id, 0, 1, 1, 1}, data);
 }
 
 // Facility data: user request id, unique id, parent id, type, is-list-item,
 // item index, list size, then the data block at offset 40.
-inline Bytes facility_data(std::uint32_t type, const Bytes& data) {
-    return message(28, {1, 2, 0, type, 0, 0, 1}, data);
+inline Bytes facility_data(std::uint32_t type, const Bytes& data, std::uint32_t request_id = 1) {
+    return message(28, {request_id, 2, 0, type, 0, 0, 1}, data);
 }
 
 inline Bytes patterned(std::size_t size) {

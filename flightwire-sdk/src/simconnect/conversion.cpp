@@ -1,8 +1,8 @@
 // The one record conversion behind every try_into_record.
-#include <cstdio>
 #include <cstring>
 
 #include "flightwire_sdk/simconnect/notification.hpp"
+#include "tlvn_base/stdout_lines.hpp"
 
 namespace flightwire_sdk::simconnect::detail {
 namespace {
@@ -15,8 +15,7 @@ bool kind_matches(const RecordKindInfo& info, std::string_view type_name) {
 void write_mismatch_line(std::string_view path, std::string_view type_name) {
     std::string line = "type_name: ";
     line.append(path).append(" does not match self.type_name: ").append(type_name).append("\n");
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
+    tlvn_base::write_stdout_line(line);
 }
 
 }  // namespace

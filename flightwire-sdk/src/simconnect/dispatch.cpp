@@ -1,5 +1,5 @@
 // Turning one received message into a notification.
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -8,6 +8,7 @@
 #include "flightwire_sdk/simconnect/base.hpp"
 #include "log.hpp"
 #include "message.hpp"
+#include "tlvn_base/stdout_lines.hpp"
 
 namespace flightwire_sdk::simconnect {
 namespace {
@@ -18,7 +19,9 @@ constexpr std::uint32_t ai_aircraft_definition_id = 500;
 constexpr std::size_t header_size = sizeof(SIMCONNECT_RECV);
 constexpr std::size_t id_offset = 8;
 constexpr std::size_t object_request_id_offset = 12;
+constexpr std::size_t object_id_offset = 16;
 constexpr std::size_t object_define_id_offset = 20;
+constexpr std::size_t facility_request_id_offset = 12;
 constexpr std::size_t facility_type_offset = 24;
 constexpr std::size_t data_offset = 40;
 
@@ -44,7 +47,7 @@ DispatchResult object_data(const Message& message) {
     if (define_id == ai_aircraft_definition_id)
         return std::optional<Notification>{AiCraftObject{request_id - ai_aircraft_definition_id,
                                                          std::string(record_kind_info(RecordKind::AiCraftData).name),
-                                                         data, size}};
+                                                         data, size, *message.u32(object_id_offset)}};
     return std::optional<Notification>{
         UserCraftObject{std::string(record_kind_info(RecordKind::AirplaneData).name), data, size}};
 }
@@ -56,12 +59,17 @@ DispatchResult facility_data(const Message& message) {
     if (!kind) {
         const std::string line =
             "Unable to convert recv id facility data_type: " + std::to_string(type) + " into Facility or Runway\n";
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fflush(stdout);
+        tlvn_base::write_stdout_line(line);
         return std::optional<Notification>{};
     }
-    return std::optional<Notification>{
-        DataObject{std::string(record_kind_info(*kind).name), message.at(data_offset), message.size_from(data_offset)}};
+    return std::optional<Notification>{DataObject{std::string(record_kind_info(*kind).name), message.at(data_offset),
+                                                  message.size_from(data_offset),
+                                                  *message.u32(facility_request_id_offset)}};
+}
+
+DispatchResult facility_data_end(const Message& message) {
+    if (!message.holds(sizeof(SIMCONNECT_RECV_FACILITY_DATA_END))) return too_short();
+    return std::optional<Notification>{notification::FacilityDataEnd{*message.u32(facility_request_id_offset)}};
 }
 
 }  // namespace
@@ -69,8 +77,12 @@ DispatchResult facility_data(const Message& message) {
 Result<std::optional<Notification>> SimConnect::get_next_dispatch() {
     SIMCONNECT_RECV* data = nullptr;
     DWORD size = 0;
-    // A failing call is what SimConnect returns when nothing is waiting.
-    if (SimConnect_GetNextDispatch(handle_, &data, &size) != 0 || data == nullptr) return std::optional<Notification>{};
+    const std::int32_t result = SimConnect_GetNextDispatch(handle_, &data, &size);
+    // E_FAIL is SimConnect's empty queue; any other failure means its link
+    // to the simulator is broken and no message will come any more.
+    if (result == SIMCONNECT_E_FAIL) return std::optional<Notification>{};
+    if (result != SIMCONNECT_S_OK) return SimConnectError{simconnect_error::SimConnectError{result}};
+    if (data == nullptr) return std::optional<Notification>{};
     const Message message(reinterpret_cast<const std::byte*>(data), size);
     if (!message.holds(header_size)) return too_short();
     const auto id = *message.u32(id_offset);
@@ -88,7 +100,7 @@ Result<std::optional<Notification>> SimConnect::get_next_dispatch() {
             FLIGHTWIRE_LOG(Trace, "Received SIMCONNECT_RECV_SIMOBJECT_DATA_BYTYPE");
             return std::optional<Notification>{};
         case SIMCONNECT_RECV_ID_FACILITY_DATA: return facility_data(message);
-        case SIMCONNECT_RECV_ID_FACILITY_DATA_END: return std::optional<Notification>{notification::FacilityDataEnd{}};
+        case SIMCONNECT_RECV_ID_FACILITY_DATA_END: return facility_data_end(message);
         default: break;
     }
     const auto signed_id = static_cast<std::int32_t>(id);

@@ -14,6 +14,11 @@
 
 namespace simconnect_standin::client {
 
+// What every call on a handle returns once its link to the stand-in has
+// closed, as the simulator's own library does when its pipe breaks
+// (STATUS_PIPE_BROKEN). An empty queue on a live link is E_FAIL instead.
+inline constexpr std::int32_t link_broken_hresult = static_cast<std::int32_t>(0xC000014Bu);
+
 struct Reply {
     std::int32_t hresult = 0;
     std::vector<protocol::Value> values;

@@ -16,6 +16,7 @@ using protocol::Function;
 using protocol::Value;
 using simconnect_standin::client::Connection;
 using simconnect_standin::client::find_connection;
+using simconnect_standin::client::link_broken_hresult;
 
 Value u32(DWORD v) { return Value{static_cast<std::uint32_t>(v)}; }
 
@@ -49,7 +50,7 @@ HRESULT round_trip(HANDLE handle, Function function, const Args&... args) {
     if (!connection) return SIMCONNECT_E_FAIL;
     std::lock_guard lock(connection->mutex());
     auto reply = connection->call(function, arguments(args...));
-    return reply ? reply->hresult : SIMCONNECT_E_FAIL;
+    return reply ? reply->hresult : link_broken_hresult;
 }
 
 }  // namespace
@@ -75,7 +76,7 @@ SIMCONNECTAPI SimConnect_Close(HANDLE hSimConnect) {
     std::lock_guard lock(connection->mutex());
     auto reply = connection->call(Function::Close, protocol::Writer{});
     connection->close();
-    return reply ? reply->hresult : SIMCONNECT_E_FAIL;
+    return reply ? reply->hresult : link_broken_hresult;
 }
 
 SIMCONNECTAPI SimConnect_GetNextDispatch(HANDLE hSimConnect, SIMCONNECT_RECV** ppData, DWORD* pcbData) {
@@ -88,7 +89,7 @@ SIMCONNECTAPI SimConnect_GetNextDispatch(HANDLE hSimConnect, SIMCONNECT_RECV** p
     auto next = connection->next_fetched();
     if (!next) {
         auto reply = connection->call(Function::GetNextDispatchBatch, protocol::Writer{});
-        if (!reply) return SIMCONNECT_E_FAIL;
+        if (!reply) return link_broken_hresult;
         if (reply->hresult != SIMCONNECT_S_OK) return reply->hresult;
         connection->keep_fetched(std::move(reply->values));
         next = connection->next_fetched();

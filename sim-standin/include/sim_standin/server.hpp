@@ -53,6 +53,9 @@ public:
     // The nth call of that function from now on (1-based, counted across
     // connections) fails with hresult and has no effect.
     void fail_call(std::string function, unsigned nth, std::int32_t hresult);
+    // The nth facility request from now on (1-based, counted like
+    // fail_call) is answered without its end message.
+    void withhold_facility_end(unsigned nth);
 
     // Raw message bytes queued on every open connection.
     void queue_message(std::vector<std::uint8_t> raw);

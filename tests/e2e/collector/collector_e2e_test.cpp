@@ -19,7 +19,7 @@
 
 #include "support/child_process.hpp"
 #include "support/log_file.hpp"
-#include "support/ports.hpp"
+#include "support/serving.hpp"
 #include "support/temp_root.hpp"
 #include "support/ws_client.hpp"
 
@@ -33,8 +33,6 @@ protected:
     void SetUp() override {
         server_.set_periodic_interval(100ms);
         server_.start();
-        port_ = free_tcp_port();
-        root_.write_config(port_);
         // The editor's folders exist where export mode writes; the program
         // does not create them.
         for (const char* folder :
@@ -48,9 +46,9 @@ protected:
         options.binary = binary;
         options.simconnect_standin = server_.address();
         options.arguments = std::move(arguments);
-        program_ = std::make_unique<TlvnLink>(std::move(options));
-        ASSERT_TRUE(program_->wait_until_accepting(port_)) << program_->describe();
-        ASSERT_TRUE(client_.connect(port_).accepted);
+        port_ = start_serving(program_, std::move(options), [&](std::uint16_t port) { root_.write_config(port); });
+        ASSERT_NE(port_, 0) << program_->describe();
+        ASSERT_TRUE(connect_registered(client_, port_)) << program_->describe();
     }
 
     // Sends and returns the reply.
@@ -94,7 +92,7 @@ protected:
     sim_standin::Server server_{sim_standin::ServerOptions{0, "127.0.0.1", fs::path(TLVN_AIRPORTS_DIR)}};
     TempRoot root_;
     std::uint16_t port_ = 0;
-    std::unique_ptr<TlvnLink> program_;
+    std::optional<TlvnLink> program_;
     WsClient client_;
 };
 
@@ -204,6 +202,39 @@ TEST_F(Collector, TrafficThenFullHandedOverTogetherWriteBothFiles) {
     EXPECT_TRUE(wait_until([&] { return fs::exists(airport_file("ZZTS.traffic.json")); }));
 }
 
+// The first answer never ends. Each later load writes the file of the kind
+// it asked for, holding only its own airport's records.
+TEST_F(Collector, AfterAnEndThatNeverCameEachFileIsItsOwnKindWithItsOwnRecords) {
+    const auto fixture = [](const std::string& icao) {
+        return nlohmann::json::parse(read_file(fs::path(TLVN_AIRPORTS_DIR) / (icao + ".json")));
+    };
+    server_.withhold_facility_end(1);
+    start();
+    ASSERT_TRUE(client_.send_text("LoadFacilitiesData:ZZTS"));
+    ASSERT_TRUE(wait_until([&] { return server_.calls("SimConnect_RequestFacilityData").size() == 1; }));
+    for (const char* load : {"LoadFacilitiesData:ZZMN", "LoadTrafficFacilitiesData:ZZTS", "LoadFacilitiesData:ZZTS"}) {
+        ASSERT_TRUE(client_.send_text(load));
+        ASSERT_TRUE(wait_for_facilities(client_)) << load;
+    }
+    const auto full_mn = nlohmann::json::parse(read_file(airport_file("ZZMN.json")));
+    const auto traffic_ts = nlohmann::json::parse(read_file(airport_file("ZZTS.traffic.json")));
+    const auto full_ts = nlohmann::json::parse(read_file(airport_file("ZZTS.json")));
+    EXPECT_FALSE(fs::exists(airport_file("ZZMN.traffic.json")));
+    // Two runway ends per runway, one gate per parking place, as listed.
+    for (const auto& [document, icao] : {std::pair{&full_mn, "ZZMN"}, {&traffic_ts, "ZZTS"}, {&full_ts, "ZZTS"}}) {
+        SCOPED_TRACE(icao);
+        EXPECT_EQ(document->at("icaoId"), icao);
+        EXPECT_EQ(document->at("runways").size(), 2 * fixture(icao).at("runways").size());
+    }
+    EXPECT_EQ(full_mn.at("gates").size(), fixture("ZZMN").at("gates").size());
+    EXPECT_EQ(full_ts.at("gates").size(), fixture("ZZTS").at("gates").size());
+    EXPECT_FALSE(traffic_ts.contains("gates"));
+    EXPECT_EQ(
+        records_containing(root_.log_path(), "Facility load of ZZTS for request id 1 got no end before a later one")
+            .size(),
+        1u);
+}
+
 // A code that cannot be sent ends its load at once with the failure status,
 // reported once like a finished load.
 TEST_F(Collector, AnIcaoWithAZeroCharacterIsReportedAsFailed) {
@@ -237,7 +268,7 @@ TEST_F(Collector, AfterThreeHundredUnknownObjectsAKnownOneIsBroadcast) {
     ASSERT_TRUE(wait_until(answered)) << program_->describe() << read_file(root_.log_path());
     const std::string log = read_file(root_.log_path());
     EXPECT_NE(log.find("unable to find_empty_location for " + std::to_string(known)), std::string::npos) << log;
-    EXPECT_NE(log.find("got no answer within 5 s; its slot is free again"), std::string::npos) << log;
+    EXPECT_NE(log.find("AI request slots freed: their requests got no answer within 5 s"), std::string::npos) << log;
     EXPECT_TRUE(program_->running());
 }
 
@@ -253,7 +284,7 @@ TEST_F(Collector, BurstsOfAiRequestsFromManyClientsAllArrive) {
     std::vector<std::unique_ptr<WsClient>> others;
     for (unsigned c = 0; c < clients; ++c) {
         others.push_back(std::make_unique<WsClient>());
-        ASSERT_TRUE(others.back()->connect(port_).accepted);
+        ASSERT_TRUE(connect_registered(*others.back(), port_));
     }
     for (unsigned n = 0; n < per_client; ++n)
         for (unsigned c = 0; c < clients; ++c)
@@ -315,6 +346,74 @@ TEST_F(Collector, AfterTheSimulatorQuitsTheNextMessageEndsTheProgram) {
     EXPECT_EQ(
         records_containing(root_.log_path(), "Connection with sim has been lost, shutting down in 1 seconds").size(),
         1u);
+}
+
+// The stand-in gone without a quit message, as after a crash. Judged by the
+// order of the records and the outcome of the next message.
+class SimulatorGone : public Collector {
+protected:
+    static constexpr const char* broken = "SimCollector: link to the simulator broken: HRESULT 0xC000014B";
+
+    void kill_standin() {
+        server_.stop();
+        ASSERT_TRUE(wait_until([&] { return !records_containing(root_.log_path(), broken).empty(); }))
+            << program_->describe() << read_file(root_.log_path());
+    }
+
+    // The next message ends the program with 0 after the two shutdown
+    // records, which follow the one broken-link record; it is not answered.
+    void expect_next_message_ends_the_program(WsClient& client) {
+        ASSERT_TRUE(client.send_text("GetData"));
+        EXPECT_EQ(program_->wait_for_exit(), 0) << program_->describe();
+        EXPECT_EQ(client.receive_text(), std::nullopt);
+        const auto records = read_log_records(root_.log_path());
+        const auto at = [&](const std::string& piece) {
+            std::vector<std::size_t> found;
+            for (std::size_t i = 0; i < records.size(); ++i)
+                if (records[i].find(piece) != std::string::npos) found.push_back(i);
+            return found;
+        };
+        const auto link = at(broken);
+        const auto line = at(std::string(53, '_'));
+        const auto lost = at("Connection with sim has been lost, shutting down in 1 seconds");
+        ASSERT_EQ(link.size(), 1u) << read_file(root_.log_path());
+        ASSERT_EQ(line.size(), 1u) << read_file(root_.log_path());
+        ASSERT_EQ(lost.size(), 1u) << read_file(root_.log_path());
+        EXPECT_LT(link[0], line[0]);
+        EXPECT_EQ(line[0] + 1, lost[0]);
+        EXPECT_TRUE(at("Panic error").empty()) << read_file(root_.log_path());
+    }
+};
+
+TEST_F(SimulatorGone, TheNextMessageEndsTheProgramInsteadOfStaleData) {
+    start();
+    WsClient other;
+    ASSERT_TRUE(other.connect(port_).accepted);
+    ASSERT_TRUE(wait_until([&] { return ask(client_, "GetData") != "No Data"; }));
+    kill_standin();
+    EXPECT_TRUE(program_->running());
+    expect_next_message_ends_the_program(other);
+}
+
+TEST_F(SimulatorGone, ALoadInFlightLeavesThePreviousFileAsItWas) {
+    start();
+    ASSERT_TRUE(client_.send_text("LoadFacilitiesData:ZZTS"));
+    ASSERT_TRUE(wait_for_facilities(client_));
+    const auto folder = airport_file("ZZTS.json").parent_path();
+    const std::string before = read_file(airport_file("ZZTS.json"));
+    ASSERT_FALSE(before.empty());
+
+    // Its records arrive, its end never does.
+    server_.withhold_facility_end(1);
+    ASSERT_TRUE(client_.send_text("LoadFacilitiesData:ZZTS"));
+    ASSERT_TRUE(wait_until([&] { return server_.calls("SimConnect_RequestFacilityData").size() == 2; }));
+    ASSERT_EQ(ask(client_, "ping"), "pong");
+    kill_standin();
+    expect_next_message_ends_the_program(client_);
+    EXPECT_TRUE(read_file(airport_file("ZZTS.json")) == before) << "the previous file changed";
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"ZZTS.json"});
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "support/child_process.hpp"
-#include "support/ports.hpp"
+#include "support/serving.hpp"
 #include "support/temp_root.hpp"
 #include "support/ws_client.hpp"
 #include "x_display.hpp"
@@ -43,20 +44,19 @@ protected:
     }
 
     void start(const KeyCodes& keys) {
-        port_ = free_tcp_port();
-        root_.write_config(port_, "airports.db", keys);
         LaunchOptions options = LaunchOptions::in(root_);
         options.display = display_->name();
-        program_ = std::make_unique<TlvnLink>(std::move(options));
-        ASSERT_TRUE(program_->wait_until_accepting(port_)) << program_->describe();
-        ASSERT_TRUE(client_.connect(port_).accepted) << client_.last_error();
+        port_ = start_serving(program_, std::move(options),
+                              [&](std::uint16_t port) { root_.write_config(port, "airports.db", keys); });
+        ASSERT_NE(port_, 0) << program_->describe();
+        ASSERT_TRUE(connect_registered(client_, port_)) << client_.last_error();
     }
 
     TempRoot root_;
     std::optional<std::filesystem::path> xdotool_;
     std::unique_ptr<XvfbDisplay> display_;
     std::uint16_t port_ = 0;
-    std::unique_ptr<TlvnLink> program_;
+    std::optional<TlvnLink> program_;
     WsClient client_;
 };
 

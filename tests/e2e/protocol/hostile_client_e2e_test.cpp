@@ -2,18 +2,29 @@
 // own connection, and everybody else is still served.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/websocket/stream.hpp>
+#include <sim_standin/server.hpp>
 
 #include "support/child_process.hpp"
 #include "support/log_file.hpp"
-#include "support/ports.hpp"
+#include "support/serving.hpp"
 #include "support/temp_root.hpp"
 #include "support/ws_client.hpp"
 
@@ -27,12 +38,23 @@ namespace {
 class HostileClient : public ::testing::Test {
 protected:
     void start(std::filesystem::path binary = tlvn_link_binary()) {
-        root_.write_config(port_);
         LaunchOptions options = LaunchOptions::in(root_);
         options.binary = std::move(binary);
-        program_.emplace(std::move(options));
-        ASSERT_TRUE(program_->wait_until_accepting(port_)) << program_->describe();
+        start(std::move(options));
     }
+    void start(LaunchOptions options) {
+        port_ = start_serving(program_, std::move(options), [&](std::uint16_t port) { root_.write_config(port); });
+        ASSERT_NE(port_, 0) << program_->describe();
+    }
+
+    // The program started by prlimit with "--nofile=" + limits ("SOFT:HARD").
+    LaunchOptions with_descriptor_limit(const std::string& limits) const {
+        LaunchOptions options = LaunchOptions::in(root_);
+        options.binary = prlimit;
+        options.arguments = {"--nofile=" + limits, tlvn_link_binary().string()};
+        return options;
+    }
+    static constexpr const char* prlimit = "/usr/bin/prlimit";
 
     std::unique_ptr<WsClient> connect() {
         auto client = std::make_unique<WsClient>();
@@ -49,7 +71,7 @@ protected:
     }
 
     TempRoot root_;
-    std::uint16_t port_ = free_tcp_port();
+    std::uint16_t port_ = 0;
     std::optional<TlvnLink> program_;
 };
 
@@ -104,6 +126,143 @@ TEST_F(HostileClient, AClientThatNeverReadsIsDisconnectedPastTheCapWhileOthersAr
     EXPECT_EQ(other->receive_text(), "pong");
     EXPECT_EQ(warn_records_containing("disconnected: more than 262144 bytes waiting to be sent to it"), 1u);
     EXPECT_TRUE(program_->running());
+}
+
+// Connections that send the start of an upgrade request and then one byte a
+// second, from a thread of their own, until destroyed.
+class TricklingFlood {
+public:
+    TricklingFlood(std::uint16_t port, int connections) {
+        const std::string start = "GET /sim_data HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Trickle: ";
+        for (int i = 0; i < connections; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                ADD_FAILURE() << "connection " << i << " failed";
+                if (fd >= 0) ::close(fd);
+                break;
+            }
+            (void)::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+            fds_.push_back(fd);
+        }
+        trickler_ = std::thread([this] {
+            while (!stop_) {
+                for (const int fd : fds_) (void)::send(fd, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                for (int i = 0; i < 10 && !stop_; ++i) std::this_thread::sleep_for(100ms);
+            }
+        });
+    }
+    ~TricklingFlood() {
+        stop_ = true;
+        trickler_.join();
+        for (const int fd : fds_) ::close(fd);
+    }
+    TricklingFlood(const TricklingFlood&) = delete;
+    TricklingFlood& operator=(const TricklingFlood&) = delete;
+
+    // Waits until the program has ended at least this many of them.
+    bool wait_until_ended(std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + default_wait;
+        while (ended() < count) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
+
+private:
+    std::size_t ended() {
+        std::vector<pollfd> polled;
+        for (const int fd : fds_) polled.push_back({fd, POLLIN | POLLRDHUP, 0});
+        (void)::poll(polled.data(), polled.size(), 0);
+        std::size_t found = 0;
+        for (const pollfd& entry : polled) found += entry.revents != 0 ? 1 : 0;
+        return found;
+    }
+
+    std::vector<int> fds_;
+    std::atomic<bool> stop_ = false;
+    std::thread trickler_;
+};
+
+// The program with a descriptor limit of 256, set on it as it starts, and
+// the simulator stand-in with its fixture airports.
+class DescriptorFlood : public HostileClient {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(prlimit)) GTEST_SKIP() << prlimit << " is missing";
+        standin_.start();
+        LaunchOptions options = with_descriptor_limit("256:256");
+        options.simconnect_standin = standin_.address();
+        start(std::move(options));
+    }
+
+    // Asks for ZZTS and waits until the load is reported.
+    void load_airport(WsClient& client) {
+        ASSERT_TRUE(client.send_text("LoadFacilitiesData:ZZTS"));
+        const auto deadline = std::chrono::steady_clock::now() + default_wait;
+        std::optional<std::string> reply;
+        do {
+            std::this_thread::sleep_for(20ms);
+            ASSERT_TRUE(client.send_text("GetFacilitiesData"));
+            reply = client.receive_text();
+        } while (reply == "NO_FACILITY_DATA_READY" && std::chrono::steady_clock::now() < deadline);
+        ASSERT_EQ(reply, "FacilitiesDataReady") << program_->describe();
+        const std::string airport = read_file(root_.user_folder() / "GeneratedAirports" / "ZZTS.json");
+        EXPECT_NE(airport.find(R"("icaoId":"ZZTS")"), std::string::npos) << airport.substr(0, 200);
+    }
+
+    static void expect_pong(WsClient& client) {
+        ASSERT_TRUE(client.send_text("ping"));
+        EXPECT_EQ(client.receive_text(), "pong");
+    }
+
+    sim_standin::Server standin_{sim_standin::ServerOptions{0, "127.0.0.1", TLVN_AIRPORTS_DIR}};
+};
+
+TEST_F(DescriptorFlood, TricklingUpgradesNeitherKeepAClientOutNorStopAnAirportLoad) {
+    auto early = connect();
+    expect_pong(*early);
+    TricklingFlood flood(port_, 1000);
+    // The program keeps only the newest few waiting; once it has let go of
+    // the rest, the next connection is the newest.
+    ASSERT_TRUE(flood.wait_until_ended(800));
+
+    auto late = connect();
+    expect_pong(*late);
+    load_airport(*early);
+    expect_pong(*early);
+    EXPECT_TRUE(program_->running());
+}
+
+TEST_F(DescriptorFlood, ConnectionsPastTheBoundAreClosedAtOnceAndAnAirportLoadStillWritesItsFile) {
+    auto early = connect();
+    std::vector<std::unique_ptr<WsClient>> flood;
+    // Bounded, so that a program that never closes one fails instead of
+    // taking every descriptor.
+    while (flood.size() < 256) {
+        auto client = std::make_unique<WsClient>();
+        if (!client->connect(port_).accepted) break;
+        flood.push_back(std::move(client));
+    }
+    EXPECT_LT(flood.size(), 256u) << "no connection was closed at the bound";
+    load_airport(*early);
+    expect_pong(*early);
+    expect_pong(*flood.back());
+    EXPECT_EQ(warn_records_containing("closed 1 new connection(s) at once: "), 1u);
+    EXPECT_TRUE(program_->running());
+}
+
+// The connection bound follows the descriptor limit, so the program starts by
+// raising its soft limit as far as the hard one allows.
+TEST_F(HostileClient, TheProgramRaisesItsSoftDescriptorLimitToTheHardOne) {
+    if (!std::filesystem::exists(prlimit)) GTEST_SKIP() << prlimit << " is missing";
+    start(with_descriptor_limit("256:4096"));
+    const std::string limits = read_file("/proc/" + std::to_string(program_->pid()) + "/limits");
+    EXPECT_TRUE(std::regex_search(limits, std::regex(R"(Max open files +4096 +4096 )"))) << limits;
 }
 
 }  // namespace

@@ -31,12 +31,35 @@ function freePort() {
   });
 }
 
-function accepting(port) {
-  return new Promise((resolve) => {
-    const socket = net.connect(port, '127.0.0.1');
-    socket.once('connect', () => { socket.destroy(); resolve(true); });
-    socket.once('error', () => resolve(false));
-  });
+// The port on which process pid, once it runs binary, listens: its sockets'
+// inodes (/proc/<pid>/fd) matched against the listening rows of its TCP
+// table. The program is given port 0 and binds what the kernel picks then,
+// so no other process can take the port between its choice and the bind.
+function listeningPort(pid, binary) {
+  try {
+    if (fs.readlinkSync('/proc/' + pid + '/exe') !== fs.realpathSync(binary)) return null;
+    const inodes = new Set();
+    for (const fd of fs.readdirSync('/proc/' + pid + '/fd')) {
+      try {
+        const target = fs.readlinkSync('/proc/' + pid + '/fd/' + fd);
+        const match = /^socket:\[(\d+)\]$/.exec(target);
+        if (match) inodes.add(match[1]);
+      } catch (error) {
+        // closed meanwhile
+      }
+    }
+    const rows = fs.readFileSync('/proc/' + pid + '/net/tcp', 'utf8').split('\n').slice(1);
+    for (const row of rows) {
+      const fields = row.trim().split(/\s+/);
+      // local address:port, state (0A: listening), inode
+      if (fields.length > 9 && fields[3] === '0A' && inodes.has(fields[9])) {
+        return parseInt(fields[1].split(':')[1], 16);
+      }
+    }
+  } catch (error) {
+    // not started or already gone
+  }
+  return null;
 }
 
 async function waitUntil(condition, what) {
@@ -62,10 +85,9 @@ async function main() {
   const work = path.join(root, 'work');
   fs.mkdirSync(userFolder, { recursive: true });
   fs.mkdirSync(work, { recursive: true });
-  const port = await freePort();
   const nobody = await freePort();  // no simulator listens here
   fs.writeFileSync(userFolder + 'config.json',
-    JSON.stringify({ sim_port: port, database: 'airports.db', key_bindings: [0, 0, 0, 0, 0] }));
+    JSON.stringify({ sim_port: 0, database: 'airports.db', key_bindings: [0, 0, 0, 0, 0] }));
 
   const env = { ...process.env, USERPROFILE: profile, SIMCONNECT_STANDIN: '127.0.0.1:' + nobody };
   delete env.DISPLAY;
@@ -75,7 +97,9 @@ async function main() {
   exited.then((status) => { exitStatus = status; });
 
   try {
-    await waitUntil(async () => exitStatus !== null || (await accepting(port)), 'the program to accept');
+    let port = null;
+    await waitUntil(async () => exitStatus !== null || (port = listeningPort(child.pid, binary)) !== null,
+      'the program to listen');
     if (exitStatus !== null) throw new Error('the program ended early: ' + JSON.stringify(exitStatus));
 
     const ws = new WebSocket('ws://127.0.0.1:' + port + '/sim_data');

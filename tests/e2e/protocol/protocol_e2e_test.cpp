@@ -1,8 +1,5 @@
 // The command protocol and the WebSocket endpoint of the real program.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,7 +11,7 @@
 
 #include "support/child_process.hpp"
 #include "support/log_file.hpp"
-#include "support/ports.hpp"
+#include "support/serving.hpp"
 #include "support/temp_root.hpp"
 #include "support/ws_client.hpp"
 
@@ -24,9 +21,8 @@ namespace {
 class Protocol : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_.write_config(port_);
-        program_.emplace(options());
-        ASSERT_TRUE(program_->wait_until_accepting(port_)) << program_->describe();
+        port_ = start_serving(program_, options(), [&](std::uint16_t port) { root_.write_config(port); });
+        ASSERT_NE(port_, 0) << program_->describe();
     }
 
     virtual LaunchOptions options() const { return LaunchOptions::in(root_); }
@@ -40,7 +36,7 @@ protected:
     }
 
     TempRoot root_;
-    std::uint16_t port_ = free_tcp_port();
+    std::uint16_t port_ = 0;
     std::optional<TlvnLink> program_;
 };
 
@@ -59,11 +55,15 @@ TEST_F(Protocol, NearMissesAreBadRequestsWithALineOnStandardOutput) {
         ASSERT_TRUE(client->send_text(text));
         EXPECT_EQ(client->receive_text(), "bad request - ignored") << text;
     }
+    // Standard output has a writer of its own: the lines follow the replies.
+    const std::string last = "Illegal message seen: ping , returning bad request message\n";
+    const auto deadline = std::chrono::steady_clock::now() + default_wait;
+    while (program_->standard_output().find(last) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
     const std::string printed = program_->standard_output();
     EXPECT_NE(printed.find("Illegal message seen: Ping, returning bad request message\n"), std::string::npos)
         << printed;
-    EXPECT_NE(printed.find("Illegal message seen: ping , returning bad request message\n"), std::string::npos)
-        << printed;
+    EXPECT_NE(printed.find(last), std::string::npos) << printed;
 }
 
 TEST_F(Protocol, BinaryMessagesAndFrequencyTextsGetNoReply) {
@@ -148,38 +148,9 @@ TEST_F(Protocol, AiRequestsWithoutASimulatorHoldNothing) {
     EXPECT_EQ(program_->wait_for_exit(), 0) << program_->describe();
 }
 
-// The program reads its configuration twice as it starts: at start-up and as
-// the key monitor begins. A file replaced before the second read would end the
-// program there, so these tests change it only after both reads.
-class ProtocolAfterTheStartReads : public Protocol {
-protected:
-    void SetUp() override {
-        root_.write_config(port_);
-        const int watch = ::inotify_init1(IN_CLOEXEC);
-        ASSERT_GE(watch, 0);
-        // Opens are watched too: two closes in a row that are not read yet
-        // would reach the queue as one event.
-        ASSERT_GE(::inotify_add_watch(watch, root_.config_path().c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
-        program_.emplace(options());
-        int reads = 0;
-        alignas(inotify_event) char events[4096];
-        while (reads < 2) {
-            pollfd ready{watch, POLLIN, 0};
-            if (::poll(&ready, 1, static_cast<int>(default_wait.count())) != 1) break;
-            const ssize_t got = ::read(watch, events, sizeof events);
-            for (ssize_t at = 0; at < got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                if ((event->mask & IN_CLOSE_NOWRITE) != 0) ++reads;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-        ::close(watch);
-        ASSERT_EQ(reads, 2) << program_->describe();
-        ASSERT_TRUE(program_->wait_until_accepting(port_)) << program_->describe();
-    }
-};
-
-TEST_F(ProtocolAfterTheStartReads, AReloadOfAConfigurationReplacedByAFolderKeepsTheProgramRunning) {
+// Start-up reads the configuration once, before the server accepts: a file
+// changed from then on is read only by a reload.
+TEST_F(Protocol, AReloadOfAConfigurationReplacedByAFolderKeepsTheProgramRunning) {
     auto client = connect();
     std::filesystem::remove(root_.config_path());
     std::filesystem::create_directory(root_.config_path());

@@ -5,7 +5,7 @@
 namespace tlvn_link::ws {
 
 ConnectionRules program_rules() {
-    ConnectionRules rules;
+    ConnectionRules rules = standard_rules();
     rules.queue_byte_cap = 256 * 1024;
     return rules;
 }

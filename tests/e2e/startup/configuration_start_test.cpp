@@ -11,7 +11,7 @@
 #include <string>
 
 #include "support/child_process.hpp"
-#include "support/ports.hpp"
+#include "support/serving.hpp"
 #include "support/temp_root.hpp"
 
 namespace tlvn_e2e {
@@ -93,13 +93,16 @@ TEST(ConfigurationStart, NoSmallRegularFileEndsWith101) {
 }
 
 // The array form is as good as the object form: the server comes up.
-TEST(ConfigurationStart, ArrayFormServesOnTheConfiguredPort) {
+TEST(ConfigurationStart, ArrayFormServes) {
     TempRoot root;
-    const std::uint16_t port = free_tcp_port();
-    root.write_config_text("[" + std::to_string(port) + ", \"airports.db\", [0, 0, 0, 0, 0]]\n\n");
-
-    TlvnLink program(LaunchOptions::in(root));
-    EXPECT_TRUE(program.wait_until_accepting(port)) << program.describe();
+    std::optional<TlvnLink> program;
+    EXPECT_NE(start_serving(program, LaunchOptions::in(root),
+                            [&](std::uint16_t port) {
+                                root.write_config_text("[" + std::to_string(port) +
+                                                       ", \"airports.db\", [0, 0, 0, 0, 0]]\n\n");
+                            }),
+              0)
+        << program->describe();
 }
 
 }  // namespace

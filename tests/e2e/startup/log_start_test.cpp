@@ -1,10 +1,11 @@
 // What a start does to the log files of earlier runs.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "support/child_process.hpp"
-#include "support/ports.hpp"
+#include "support/serving.hpp"
 #include "support/temp_root.hpp"
 
 namespace tlvn_e2e {
@@ -12,15 +13,14 @@ namespace {
 
 TEST(LogStart, PreviousLogIsDeletedAndRolledFilesStay) {
     TempRoot root;
-    const std::uint16_t port = free_tcp_port();
-    root.write_config(port);
     const auto folder = root.user_folder();
     root.write_file(root.log_path(), "2024-01-01 00:00:00.000000000 [WARN ] <tlvn_link:1>:previous run\r\n");
     root.write_file(folder / "talverin.log.0.gz", "newer roll");
     root.write_file(folder / "talverin.log.1.gz", "older roll");
 
-    TlvnLink program(LaunchOptions::in(root));
-    ASSERT_TRUE(program.wait_until_accepting(port)) << program.describe();
+    std::optional<TlvnLink> program;
+    ASSERT_NE(start_serving(program, LaunchOptions::in(root), [&](std::uint16_t port) { root.write_config(port); }), 0)
+        << program->describe();
 
     EXPECT_EQ(read_file(root.log_path()).find("previous run"), std::string::npos);
     EXPECT_EQ(read_file(folder / "talverin.log.0.gz"), "newer roll");

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "support/child_process.hpp"
-#include "support/ports.hpp"
+#include "support/serving.hpp"
 #include "support/temp_root.hpp"
 #include "support/ws_client.hpp"
 
@@ -17,22 +17,22 @@ namespace {
 // lingers on the port after the exit; the next start must bind all the same.
 TEST(RestartStart, StartsAgainOnItsPortRightAfterQuit) {
     TempRoot root;
-    const std::uint16_t port = free_tcp_port();
-    root.write_config(port);
+    const WriteConfig write_config = [&](std::uint16_t port) { root.write_config(port); };
+    std::optional<TlvnLink> program;
+    const std::uint16_t port = start_serving(program, LaunchOptions::in(root), write_config);
+    ASSERT_NE(port, 0) << program->describe();
     {
-        TlvnLink first(LaunchOptions::in(root));
-        ASSERT_TRUE(first.wait_until_accepting(port)) << first.describe();
         WsClient client;
         ASSERT_TRUE(client.connect(port).accepted);
         ASSERT_TRUE(client.send_text("ping"));
         ASSERT_EQ(client.receive_text(), std::optional<std::string>("pong"));
         ASSERT_TRUE(client.send_text("Quit"));
-        ASSERT_EQ(first.wait_for_exit(), 0) << first.describe();
+        ASSERT_EQ(program->wait_for_exit(), 0) << program->describe();
     }
 
-    TlvnLink second(LaunchOptions::in(root));
-    EXPECT_TRUE(second.wait_until_accepting(port)) << second.describe();
-    EXPECT_TRUE(second.running()) << second.describe();
+    // Named as it is: this start is about binding the port of the last run.
+    EXPECT_EQ(start_serving(program, LaunchOptions::in(root), write_config, port), port) << program->describe();
+    EXPECT_TRUE(program->running()) << program->describe();
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TlvnLink::TlvnLink(LaunchOptions options) : options_(std::move(options)) {
     std::vector<char*> argv = pointers(arguments);
     std::vector<char*> envp = pointers(environment);
     const std::string working_dir = options_.working_dir.string();
-    const int out = open_output(options_.output_dir / "stdout.txt");
+    const int out = open_output(options_.standard_output.value_or(options_.output_dir / "stdout.txt"));
     const int err = open_output(options_.output_dir / "stderr.txt");
     const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 
@@ -131,6 +131,29 @@ bool TlvnLink::wait_until_accepting(std::uint16_t port, std::chrono::millisecond
         std::this_thread::sleep_for(poll_interval);
     }
     return false;
+}
+
+// Before its exec the child still runs this program, with copies of its
+// descriptors. Once it runs another, that may be a launcher (prlimit) that
+// runs the program in its place.
+bool TlvnLink::runs_its_binary() const {
+    std::error_code running_error, own_error;
+    const auto running = std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/exe", running_error);
+    const auto own = std::filesystem::read_symlink("/proc/self/exe", own_error);
+    return !running_error && !own_error && running != own;
+}
+
+std::optional<std::uint16_t> TlvnLink::wait_until_listening(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (poll_exit()) return std::nullopt;
+        if (runs_its_binary()) {
+            const std::vector<std::uint16_t> ports = listening_ports(pid_);
+            if (ports.size() == 1) return ports.front();
+        }
+        std::this_thread::sleep_for(poll_interval);
+    }
+    return std::nullopt;
 }
 
 void TlvnLink::kill() {

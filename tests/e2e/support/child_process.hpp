@@ -49,6 +49,9 @@ struct LaunchOptions {
     std::vector<std::string> arguments;
     // Where "stdout.txt" and "stderr.txt" go.
     std::filesystem::path output_dir;
+    // Standard output instead of "stdout.txt": a path opened for writing as
+    // the child starts, a FIFO whose read end the test holds, say.
+    std::optional<std::filesystem::path> standard_output;
     // Further variables, set after the ones above.
     std::vector<std::pair<std::string, std::string>> extra_environment;
 
@@ -70,6 +73,10 @@ public:
     // Waits until 127.0.0.1:port accepts a connection; false when the child
     // ends first or the timeout passes.
     [[nodiscard]] bool wait_until_accepting(std::uint16_t port, std::chrono::milliseconds timeout = default_wait);
+    // Waits until the program (after its exec) listens on a TCP port of its
+    // own and returns that port; nothing when the child ends first or the
+    // timeout passes.
+    [[nodiscard]] std::optional<std::uint16_t> wait_until_listening(std::chrono::milliseconds timeout = default_wait);
     void kill();
 
     [[nodiscard]] pid_t pid() const noexcept { return pid_; }
@@ -80,6 +87,7 @@ public:
 
 private:
     bool poll_exit();
+    [[nodiscard]] bool runs_its_binary() const;
 
     LaunchOptions options_;
     std::unique_ptr<HeldPort> refusing_port_;

@@ -7,8 +7,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tlvn_e2e {
 namespace {
@@ -41,7 +46,46 @@ int bind_ephemeral(std::uint16_t& port) {
     return fd;
 }
 
+namespace fs = std::filesystem;
+
+// The inodes of the sockets that a process (its folder in /proc) holds.
+std::set<unsigned long> socket_inodes(const fs::path& process) {
+    constexpr std::string_view head = "socket:[";
+    std::set<unsigned long> inodes;
+    std::error_code error;
+    for (fs::directory_iterator entry(process / "fd", error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        std::error_code link_error;
+        const std::string target = fs::read_symlink(entry->path(), link_error).string();
+        if (!link_error && target.starts_with(head)) inodes.insert(std::stoul(target.substr(head.size())));
+    }
+    return inodes;
+}
+
 }  // namespace
+
+std::vector<std::uint16_t> listening_ports(pid_t pid) {
+    const fs::path process = "/proc/" + std::to_string(pid);
+    const std::set<unsigned long> its = socket_inodes(process);
+    const std::set<unsigned long> ours = socket_inodes("/proc/self");
+    std::vector<std::uint16_t> ports;
+    // Rows: slot, local address:port, remote address:port, state (0A is
+    // listening), queues, timer, retransmits, uid, timeout, inode; addresses,
+    // ports and state in hexadecimal.
+    std::ifstream table(process / "net" / "tcp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+        std::istringstream row(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout;
+        unsigned long inode = 0;
+        if (!(row >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode))
+            continue;
+        if (state != "0A" || !its.contains(inode) || ours.contains(inode)) continue;
+        ports.push_back(static_cast<std::uint16_t>(std::stoul(local.substr(local.find(':') + 1), nullptr, 16)));
+    }
+    return ports;
+}
 
 std::uint16_t free_tcp_port() {
     std::uint16_t port = 0;

@@ -1,13 +1,22 @@
 // Loopback TCP ports for whole-process tests.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <vector>
 
 namespace tlvn_e2e {
 
-// A port that was free a moment ago (bound to 0 and released), for the
-// program to bind itself.
+// A port that was free a moment ago (bound to 0 and released). Another
+// process may take it before the program binds it: a program that is to
+// serve is started with start_serving (serving.hpp) instead.
 [[nodiscard]] std::uint16_t free_tcp_port();
+
+// The TCP ports on which process pid listens through sockets of its own:
+// sockets that this process holds as well (inherited by the child) are left
+// out. Read from /proc.
+[[nodiscard]] std::vector<std::uint16_t> listening_ports(pid_t pid);
 
 // Holds a loopback port for as long as it lives: bound only (connections are
 // refused, nothing else can take it) or listening (the port is taken).

@@ -67,5 +67,24 @@ TEST_F(FacilityRequest, UnknownAirportAnswersOnlyTheEnd) {
               std::vector<Bytes>{Block{}.u32(16).u32(6).u32(29).u32(10).bytes});
 }
 
+// The withheld answer keeps its records; only its end is missing, and the
+// requests around it end as usual.
+TEST_F(FacilityRequest, AWithheldEndLeavesOutOnlyThatRequestsEnd) {
+    server.withhold_facility_end(2);
+    for (const std::uint32_t request_id : {21u, 22u, 23u})
+        ASSERT_EQ(SimConnect_RequestFacilityData(handle_, kFullDefinition, request_id, "ZZTS", ""), SIMCONNECT_S_OK);
+    const auto messages = receive_until(SIMCONNECT_RECV_ID_FACILITY_DATA_END);
+    const auto rest = receive_until(SIMCONNECT_RECV_ID_FACILITY_DATA_END);
+    EXPECT_EQ(messages.back(), (Block{}.u32(16).u32(6).u32(29).u32(21).bytes));
+    EXPECT_EQ(rest.back(), (Block{}.u32(16).u32(6).u32(29).u32(23).bytes));
+    // The second request's records, then the third's, with no end between.
+    const std::size_t records = outline_types(true).size();
+    ASSERT_EQ(rest.size(), 2 * records + 1);
+    for (std::size_t i = 0; i < 2 * records; ++i) {
+        ASSERT_EQ(word(rest[i], Id), 28u) << i;
+        EXPECT_EQ(word(rest[i], UserRequest), i < records ? 22u : 23u) << i;
+    }
+}
+
 }  // namespace
 }  // namespace facility_test

@@ -178,15 +178,22 @@ TEST_F(StandinTest, DeadHandlesFailWithoutCrashing) {
     EXPECT_EQ(SimConnect_Close(live), SIMCONNECT_S_OK);
 }
 
-TEST_F(StandinTest, LostConnectionFailsEveryCall) {
+// A live link with nothing queued answers E_FAIL; once the stand-in has
+// closed the link, every call answers "pipe broken", as the simulator's own
+// library does after a crash.
+TEST_F(StandinTest, AnEmptyQueueIsEFailAndALostLinkIsPipeBroken) {
+    constexpr HRESULT pipe_broken = static_cast<HRESULT>(0xC000014Bu);
     HANDLE h = open_drained();
-    server.stop();
-    EXPECT_EQ(server.open_connections(), 0u);
     SIMCONNECT_RECV* data = nullptr;
     DWORD size = 0;
     EXPECT_EQ(SimConnect_GetNextDispatch(h, &data, &size), SIMCONNECT_E_FAIL);
-    EXPECT_EQ(SimConnect_MapClientEventToSimEvent(h, 1, "GEAR_UP"), SIMCONNECT_E_FAIL);
-    EXPECT_EQ(SimConnect_Close(h), SIMCONNECT_E_FAIL);
+    EXPECT_EQ(SimConnect_GetNextDispatch(h, &data, &size), SIMCONNECT_E_FAIL);
+    server.stop();
+    EXPECT_EQ(server.open_connections(), 0u);
+    EXPECT_EQ(SimConnect_GetNextDispatch(h, &data, &size), pipe_broken);
+    EXPECT_EQ(SimConnect_GetNextDispatch(h, &data, &size), pipe_broken);
+    EXPECT_EQ(SimConnect_MapClientEventToSimEvent(h, 1, "GEAR_UP"), pipe_broken);
+    EXPECT_EQ(SimConnect_Close(h), pipe_broken);
 }
 
 }  // namespace

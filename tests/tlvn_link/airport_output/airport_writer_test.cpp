@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <algorithm>
+#include <climits>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -374,9 +381,10 @@ const FatalCase fatal_cases[] = {
      [](const fs::path&, const char*) {
          return std::string("Unable to create required directory for generated airports: reason: ");
      }},
-    {"airport_file_is_a_folder",
-     [](const fs::path&, const fs::path& user_folder, const char* ending) {
-         fs::create_directories(user_folder / (std::string("ZZTS") + ending));
+    {"airport_folder_is_a_file",
+     [](const fs::path&, const fs::path& user_folder, const char*) {
+         fs::create_directories(user_folder.parent_path());
+         write_text(user_folder, "not a folder");
      },
      [](const fs::path& user_folder, const char* ending) {
          // Joined as text, with "/" on every system.
@@ -414,23 +422,107 @@ TEST_P(FatalWrite, LogsTheErrorAndEndsTheProcess) {
 TEST_P(EachWriter, AFailedReplacementLeavesThePreviousFileByteForByte) {
     const WriterCase& w = GetParam();
     const JSONCollector collector = fixture_airport();
-    const fs::path file = user_folder() / (std::string("ZZTS") + w.ending);
     const std::string previous = R"({"icaoId":"ZZTS","previous":true})";
-    fs::create_directories(user_folder());
+#ifdef _WIN32
+    const fs::path folder = user_folder();
+#else
+    // The temporary beside it cannot be made: the profile lies so deep that
+    // the file's path still fits the system's bound on paths and no
+    // temporary's path beside it does.
+    const std::string below = "/AppData/LocalLow/Orvelle, Inc/Talverin/GeneratedAirports/ZZTS" + std::string(w.ending);
+    std::string profile = (root_ / "deep").string();
+    while (profile.size() + below.size() < PATH_MAX - 6)
+        profile += "/" + std::string(std::min<std::size_t>(200, PATH_MAX - 6 - profile.size() - below.size() - 1), 'd');
+    ASSERT_EQ(profile.size() + below.size(), PATH_MAX - 6u);
+    ::setenv("USERPROFILE", profile.c_str(), 1);
+    const fs::path folder = profile + "/AppData/LocalLow/Orvelle, Inc/Talverin/GeneratedAirports";
+#endif
+    const fs::path file = folder / (std::string("ZZTS") + w.ending);
+    fs::create_directories(folder);
     write_text(file, previous);
-    // The temporary beside it cannot be made.
-    fs::create_directories(fs::path(file.string() + ".tmp") / "taken");
+    ASSERT_EQ(read_text(file), previous);
+#ifdef _WIN32
+    // A reader holds the file open and keeps it from being replaced.
+    const HANDLE held = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::string expected = "Unable to write " + folder.string() + "/ZZTS" + w.ending + ": ";
+#else
+    const std::string expected = "Unable to find path for " + profile + below + ", cannot continue";
+#endif
     EXPECT_EXIT(
         {
             fatal::install_panic_hook();
             w.run(collector);
         },
         testing::ExitedWithCode(tlvn_test::exit_code_as_seen(fatal::exit_code_after_hook)), "");
+#ifdef _WIN32
+    ::CloseHandle(held);
+#endif
     EXPECT_EQ(read_text(file), previous);
+    EXPECT_EQ(files_below(folder), std::set<std::string>{std::string("ZZTS") + w.ending});
     const std::string log = read_text(log_path());
-    EXPECT_NE(log.find("Unable to find path for " + user_folder().string() + "/ZZTS" + w.ending + ", cannot continue"),
-              std::string::npos)
-        << log;
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
+}
+
+// Each file of a run that cannot be written ends the process saying which
+// and why, with the system's reason; the file is left as it was and no
+// temporary stays.
+TEST_P(EachWriter, AFileThatCannotBeWrittenEndsTheProcessWithTheReason) {
+    const WriterCase& w = GetParam();
+    const JSONCollector collector = fixture_airport();
+    const std::string editor_text = "../Editor/StreamingAirports/";
+    const std::string file_name = std::string("ZZTS") + w.ending;
+    struct Case {
+        const char* what;
+        bool exporting;
+        fs::path file;
+        std::string named;   // in the message, joined as text with "/" on every system
+        std::string reason;  // on Linux
+    };
+    const Case cases[] = {
+        {"the per-user file, a folder", false, user_folder() / file_name, user_folder().string() + "/" + file_name,
+         "Is a directory"},
+        {"the editor copy, a folder", true, editor_root() / w.editor_copy / file_name,
+         editor_text + w.editor_copy + file_name, "Is a directory"},
+        {"the raw dump, its folder missing", true, editor_root() / w.raw_dump, editor_text + w.raw_dump,
+         "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(editor_root());
+        fs::remove_all(user_folder());
+        fs::create_directories(user_folder());
+        for (const char* folder : {w.editor_copy, "DebugAirports", "DebugTrafficAirports"})
+            fs::create_directories(editor_root() / folder);
+        if (c.reason == "Is a directory") {
+            fs::create_directories(c.file / "inside");
+        } else {
+            fs::remove_all(c.file.parent_path());
+        }
+        EXPECT_EXIT(
+            {
+                fatal::install_panic_hook();
+                if (c.exporting) w.export_mode->set();
+                w.run(collector);
+            },
+            testing::ExitedWithCode(tlvn_test::exit_code_as_seen(fatal::exit_code_after_hook)), "");
+        if (c.reason == "Is a directory") {
+            EXPECT_TRUE(fs::is_directory(c.file / "inside"));
+        }
+        EXPECT_EQ(files_below(user_folder()), std::set<std::string>{}) << "no temporary stays";
+        // Each case's message names its own file.
+        const std::string log = read_text(log_path());
+        const std::string message = "Unable to write " + c.named + ": ";
+        const auto at = log.find(message);
+        ASSERT_NE(at, std::string::npos) << log;
+        const std::string reason = log.substr(at + message.size(), log.find('\r', at) - at - message.size());
+        EXPECT_FALSE(reason.empty()) << log;
+#ifndef _WIN32
+        EXPECT_EQ(reason, c.reason);
+#endif
+        EXPECT_EQ(log.find("Unable to find path for"), std::string::npos) << log;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FatalWrite,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -18,14 +19,68 @@
 // The fixture below is named after what it tests, not after this macro.
 #undef ReplaceFile
 #else
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string_view>
+#include <vector>
 #endif
 
 #include "replace_file.hpp"
+#include "temporaries.hpp"
 #include "tlvn_link/state/runtime_thread.hpp"
+#include "tlvn_test/no_process_id.hpp"
 #include "tlvn_test/temp_folder.hpp"
 #include "tlvn_test/read_file.hpp"
+
+#ifndef _WIN32
+// The file steps as the system sees them, on the thread that asks: the file
+// each sync reached and what each move moved where are recorded, and a sync
+// or the close of a temporary can be made to fail as a disk would.
+namespace file_steps {
+thread_local std::vector<std::string>* recorded = nullptr;
+thread_local std::string_view failing;  // "sync" or "close"
+
+std::string file_of(int descriptor) {
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), path, sizeof path);
+    return length < 0 ? std::string("?") : std::string(path, static_cast<std::size_t>(length));
+}
+
+// Whether the step on that descriptor fails: it has been done all the same.
+bool fails(std::string_view step, int descriptor) {
+    if (failing != step || !file_of(descriptor).ends_with(".tmp")) return false;
+    errno = EIO;
+    return true;
+}
+}  // namespace file_steps
+
+extern "C" int fsync(int descriptor) {
+    static auto* const system_sync = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    if (file_steps::recorded != nullptr) file_steps::recorded->push_back("sync " + file_steps::file_of(descriptor));
+    if (file_steps::fails("sync", descriptor)) return -1;
+    return system_sync(descriptor);
+}
+
+extern "C" int close(int descriptor) {
+    static auto* const system_close = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "close"));
+    const bool failed = file_steps::fails("close", descriptor);
+    const int closed = system_close(descriptor);
+    if (!failed) return closed;
+    errno = EIO;
+    return -1;
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    static auto* const system_move = reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
+    if (file_steps::recorded != nullptr) file_steps::recorded->push_back(std::string("move ") + from + " to " + to);
+    return system_move(from, to);
+}
+#endif
 
 namespace tlvn_link::sim_types::replace_file {
 namespace {
@@ -64,31 +119,56 @@ TEST_F(ReplaceFile, TheNewContentTakesTheNameAndNoTemporaryStays) {
     EXPECT_EQ(names(), (std::set<std::string>{"ZZMN.json", "ZZTS.json"}));
 }
 
-TEST_F(ReplaceFile, TheTemporaryLiesBesideTheFileUnderAnEndingOfItsOwn) {
-    EXPECT_EQ(temporary_path("a/b/ZZTS.traffic.json"), "a/b/ZZTS.traffic.json.tmp");
+// While a replacement is under way its temporary lies beside the file, named
+// after it, this process and a count: each replacement has one of its own,
+// and the one finished last gives the content.
+TEST_F(ReplaceFile, EachReplacementHasATemporaryOfItsOwnBesideTheFile) {
+    const std::regex temporary("ZZTS\\.json\\." + std::to_string(this_process()) + "\\.[0-9]+\\.tmp");
+    const auto temporaries = [&] {
+        std::set<std::string> found;
+        for (const std::string& name : names())
+            if (std::regex_match(name, temporary)) found.insert(name);
+        return found;
+    };
+    Replacement first(target_);
+    ASSERT_FALSE(first.failure());
+    first.write("first");
+    const std::set<std::string> first_temporary = temporaries();
+    ASSERT_EQ(first_temporary.size(), 1u) << testing::PrintToString(names());
+    Replacement second(target_);
+    ASSERT_FALSE(second.failure());
+    second.write("second");
+    EXPECT_EQ(temporaries().size(), 2u) << testing::PrintToString(names());
+    EXPECT_EQ(names().size(), 3u) << testing::PrintToString(names());
+
+    ASSERT_FALSE(second.finish());
+    EXPECT_EQ(read_text(target_), "second");
+    EXPECT_EQ(temporaries(), first_temporary);
+    ASSERT_FALSE(first.finish());
+    EXPECT_EQ(read_text(target_), "first");
+    EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
 }
 
 // Each way a replacement can fail leaves the previous file byte for byte and
 // nothing of the attempt.
 TEST_F(ReplaceFile, AFailureLeavesThePreviousFile) {
-    // The temporary cannot be made: something else holds its name.
-    fs::create_directory(temporary_path(target_));
-    fs::create_directory(fs::path(temporary_path(target_)) / "inside");
-    auto failure = replace_whole_file(target_, "{\"cut\":");
+    // The temporary cannot be made: what should be its folder is a file.
+    auto failure = replace_whole_file(target_ + "/ZZMN.json", "{\"cut\":");
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->step, Step::create);
     EXPECT_FALSE(failure->reason.empty());
     EXPECT_EQ(read_text(target_), previous_);
-    EXPECT_TRUE(fs::is_directory(fs::path(temporary_path(target_)) / "inside")) << "not ours to remove";
-    fs::remove_all(temporary_path(target_));
+    EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
 
     // The complete temporary cannot be moved over the name: a folder is there.
     const std::string folder_target = (folder_ / "GATE.json").string();
     fs::create_directories(fs::path(folder_target) / "inside");
     failure = replace_whole_file(folder_target, "{}");
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->step, Step::create);
+    EXPECT_EQ(failure->step, Step::write);
+    EXPECT_FALSE(failure->reason.empty());
     EXPECT_EQ(names(), (std::set<std::string>{"GATE.json", "ZZTS.json"}));
+    EXPECT_TRUE(fs::is_directory(fs::path(folder_target) / "inside")) << "not ours to remove";
     EXPECT_EQ(read_text(target_), previous_);
 }
 
@@ -157,8 +237,88 @@ TEST_F(ReplaceFile, APieceRefusedPartWayLeavesThePreviousFile) {
     EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
 }
 
+// The temporary reaches the disk before it takes the name: the file synced is
+// the one then moved over the old one, and nothing is moved before the sync.
+TEST_F(ReplaceFile, TheTemporaryIsSyncedBeforeItIsMovedOverTheName) {
+    std::vector<std::string> steps;
+    file_steps::recorded = &steps;
+    std::optional<Failure> failure;
+    {
+        Replacement replacement(target_);
+        replacement.write("{}");
+        failure = replacement.finish();
+    }
+    file_steps::recorded = nullptr;
+    ASSERT_FALSE(failure);
+    ASSERT_EQ(steps.size(), 2u) << testing::PrintToString(steps);
+    const std::string sync = "sync ";
+    const std::string move = "move ";
+    ASSERT_EQ(steps[0].rfind(sync, 0), 0u) << testing::PrintToString(steps);
+    ASSERT_EQ(steps[1].rfind(move, 0), 0u) << testing::PrintToString(steps);
+    const std::string to = " to " + target_;
+    ASSERT_TRUE(steps[1].ends_with(to)) << steps[1];
+    const fs::path moved = steps[1].substr(move.size(), steps[1].size() - move.size() - to.size());
+    EXPECT_EQ(fs::path(steps[0].substr(sync.size())), fs::canonical(moved.parent_path()) / moved.filename());
+    EXPECT_NE(moved, fs::path(target_));
+    EXPECT_EQ(read_text(target_), "{}");
+}
+
+// A sync or a close that fails may have lost data: the replacement fails
+// saying why, the previous file stays and the temporary goes.
+TEST_F(ReplaceFile, AFailedSyncOrCloseLeavesThePreviousFile) {
+    for (const std::string_view step : {"sync", "close"}) {
+        SCOPED_TRACE(step);
+        file_steps::failing = step;
+        const auto failure = replace_whole_file(target_, "{}");
+        file_steps::failing = {};
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->step, Step::write);
+        EXPECT_EQ(failure->reason, "Input/output error");
+        EXPECT_EQ(read_text(target_), previous_);
+        EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
+    }
+}
+
+// What writers that no longer run left beside the file goes at the next
+// replacement of it: only names of the writers' own form for this file,
+// never a folder, and a link as a name only; what it leads to stays.
+TEST_F(ReplaceFile, TemporariesLeftByWritersThatEndedAreRemoved) {
+    const std::string ended = tlvn_test::no_process_id();
+    ASSERT_NE(ended, "0");
+    const auto left = [&](const std::string& count) { return "ZZTS.json." + ended + "." + count + ".tmp"; };
+    tlvn_test::TempFolder outside{"tlvn-outside-"};
+    std::ofstream(outside / "linked.json", std::ios::binary) << "linked";
+    std::ofstream(outside / "hard.json", std::ios::binary) << "hard";
+    std::ofstream(folder_ / left("1"), std::ios::binary) << "{\"cut\":";
+    fs::create_symlink(outside / "linked.json", folder_ / left("2"));
+    fs::create_hard_link(outside / "hard.json", folder_ / left("3"));
+    fs::create_directory(folder_ / left("4"));
+    const std::set<std::string> kept{
+        "ZZTS.json",
+        left("4"),
+        "ZZTS.json." + std::to_string(this_process()) + ".999.tmp",  // this process's may be in use
+        "ZZTS.json." + std::to_string(::getppid()) + ".1.tmp",       // so may a running one's
+        "ZZMN.json." + ended + ".1.tmp",                             // another file's
+        "ZZTS.json.tmp",
+        "ZZTS.json." + ended + ".tmp",
+        "ZZTS.json." + ended + ".1.tmp.json",
+        "ZZTS.json.x" + ended + ".1.tmp",
+        "ZZTS.json." + ended + ".draft.tmp",
+        "AZZTS.json." + ended + ".1.tmp",
+    };
+    for (const std::string& name : kept)
+        if (!fs::exists(folder_ / name)) std::ofstream(folder_ / name, std::ios::binary) << "kept";
+
+    ASSERT_FALSE(replace_whole_file(target_, "{}"));
+    EXPECT_EQ(read_text(target_), "{}");
+    EXPECT_EQ(names(), kept);
+    EXPECT_EQ(read_text(outside / "linked.json"), "linked");
+    EXPECT_EQ(read_text(outside / "hard.json"), "hard");
+    EXPECT_TRUE(fs::is_directory(folder_ / left("4")));
+}
+
 // The process ends part way through the write, as on "Quit" during a large
-// airport: the previous file stands, and the next replacement takes over the
+// airport: the previous file stands, and the next replacement removes the
 // temporary the ended one left.
 TEST_F(ReplaceFile, AProcessEndedMidWriteLeavesThePreviousFile) {
     // Forked, so the child writes to this test's folder.
@@ -242,7 +402,7 @@ TEST_F(ReplaceFile, AFileHeldOpenOnARuntimeThreadStaysAsItWas) {
     }).join();
     ::CloseHandle(held);
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->step, Step::create);
+    EXPECT_EQ(failure->step, Step::write);
     EXPECT_EQ(read_text(target_), previous_);
     EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +19,7 @@
 
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "tlvn_test/blocked_stdout.hpp"
 #include "tlvn_test/death_test_child.hpp"
 #include "tlvn_test/start_gate.hpp"
 
@@ -149,6 +153,29 @@ TEST_F(FailAfterHook, UncaughtExceptionBecomesTheRecord) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_TRUE(matches(found[0], "<tlvn_link:[0-9]+>:Panic error: panicked at .*:\nnobody caught me$")) << found[0];
 }
+
+#ifndef _WIN32
+// Standard output full and never read, with more queued for it than it may
+// hold: the failure still ends the process, its record in the file after
+// every record before it.
+TEST_F(FailAfterHook, EndsTheProcessWhateverStandardOutputDoes) {
+    constexpr int filler_records = 5000;
+    EXPECT_EXIT(
+        {
+            alarm(120);  // a child stuck on standard output fails the test
+            tlvn_test::block_standard_output();
+            arm();
+            for (int i = 0; i < filler_records; ++i) TLVN_WARN("tlvn_link", "filler {} {}", i, std::string(200, 'f'));
+            fail("the reason");
+        },
+        testing::ExitedWithCode(exit_after_hook_as_seen), "");
+    const auto found = records();
+    ASSERT_EQ(found.size(), filler_records + 1u);
+    EXPECT_NE(found[filler_records - 1].find(">:filler " + std::to_string(filler_records - 1) + " "),
+              std::string::npos);
+    EXPECT_TRUE(matches(found.back(), record_pattern(":\nthe reason"))) << found.back();
+}
+#endif
 
 TEST_F(FailAfterHook, WithoutLoggingNothingIsWritten) {
     EXPECT_EXIT(

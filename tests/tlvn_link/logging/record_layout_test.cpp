@@ -21,6 +21,9 @@ TEST_F(RecordLayout, WarnAndErrorRecordsHaveTheExactLayout) {
     const int warn_line = __LINE__ - 1;
     TLVN_ERROR("tlvn_link", "Panic error: {}", 42);
     const int error_line = __LINE__ - 1;
+    // Standard output has a writer of its own, which writes all that is
+    // queued before it goes.
+    testing::reset();
     const auto console = ::testing::internal::GetCapturedStdout();
 
     const std::regex expected(time_part + R"( \[WARN \] <flightwire_sdk::simconnect::base:)" +

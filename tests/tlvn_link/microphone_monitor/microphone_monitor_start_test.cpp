@@ -1,55 +1,20 @@
-// The thread's start: the configuration is read once, a failure is fatal
-// with the reader's message, and the loop runs on the loaded keys.
+// The thread's start: it runs on the keys that start-up read, whatever the
+// file holds by then (a host may be rewriting it), and never ends the process
+// for it.
 #include "microphone_monitor_fixture.hpp"
 
 #include <cstdlib>
-#include <regex>
-
-#include "tlvn_link/config/configuration.hpp"
-#include "tlvn_link/microphone_monitor/microphone_monitor.hpp"
+#include <filesystem>
+#include <optional>
+#include <string>
 
 namespace tlvn_link::manager::microphone_monitor::test {
 namespace {
 
-std::string escaped(const std::string& text) {
-    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-    return std::regex_replace(text, special, R"(\$&)");
-}
+using KeyMonitorStartDeathTest = KeyMonitorFixture;
 
-// The message as a pattern with the test's folder left open: where death
-// tests rerun the whole test the child has a folder of its own.
-std::string pattern_for(const std::string& message, const std::filesystem::path& folder) {
-    std::string pattern = escaped(message);
-    const std::string escaped_folder = escaped(folder.string());
-    for (std::size_t at = pattern.find(escaped_folder); at != std::string::npos;
-         at = pattern.find(escaped_folder, at + 2))
-        pattern.replace(at, escaped_folder.size(), ".*");
-    return pattern;
-}
-
-class KeyMonitorStart : public KeyMonitorFixture {};
-
-using KeyMonitorStartDeathTest = KeyMonitorStart;
-
-TEST_F(KeyMonitorStartDeathTest, AnUnreadableConfigurationIsFatalWithTheReadersMessage) {
-    const std::string texts[] = {"", "{", R"({"sim_port":1,"database":"d","key_bindings":[1,2,3,4]})"};
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
-        write_config(text);
-        const auto loaded = config::load_config(config_path());
-        ASSERT_FALSE(loaded.has_value());
-        EXPECT_EXIT(key_monitor_thread(config_path(), client_map_), ::testing::ExitedWithCode(101),
-                    "panicked at .*:\n" + pattern_for(config::failure_text(loaded.error()), folder_));
-    }
-    std::filesystem::remove(config_path());
-    const auto missing = config::load_config(config_path());
-    ASSERT_FALSE(missing.has_value());
-    EXPECT_EXIT(key_monitor_thread(config_path(), client_map_), ::testing::ExitedWithCode(101),
-                pattern_for(config::failure_text(missing.error()), folder_));
-}
-
-// A clock that presses key 0 at the first sleep and, at the second, ends the
-// process with 0 when exactly "on" went out.
+// A clock that presses key 0x41 at the first sleep and, at the second, ends
+// the process with 0 when exactly "on" went out, 1 otherwise.
 class ExitingClock final : public MonitorClock {
 public:
     ExitingClock(platform::keys::ScriptedKeyReader& keys, ws::OutgoingQueue& queue) : keys_(keys), queue_(queue) {}
@@ -72,14 +37,27 @@ private:
     int sleeps_ = 0;
 };
 
-TEST_F(KeyMonitorStartDeathTest, RunsTheLoopOnTheLoadedKeys) {
-    write_config(config_text({0x41, 0, 0, 0, 0}));
-    EXPECT_EXIT(
-        {
-            ExitingClock clock(keys_, *queue_);
-            run_key_monitor(config_path(), client_map_, KeyMonitorIo{keys_, clock});
-        },
-        ::testing::ExitedWithCode(0), "");
+TEST_F(KeyMonitorStartDeathTest, RunsOnTheKeysStartUpReadWhateverTheFileHoldsNow) {
+    const std::optional<std::string> files[] = {
+        config_text({0x42, 0, 0, 0, 0}),
+        "",
+        "{",
+        R"({"sim_port":1,"database":"d","key_bindings":[1,2,3,4]})",
+        std::nullopt,  // no file at all
+    };
+    for (const std::optional<std::string>& file : files) {
+        SCOPED_TRACE(file.value_or("(none)"));
+        if (file)
+            write_config(*file);
+        else
+            std::filesystem::remove(config_path());
+        EXPECT_EXIT(
+            {
+                ExitingClock clock(keys_, *queue_);
+                run_key_monitor(config_path(), {0x41, 0, 0, 0, 0}, client_map_, KeyMonitorIo{keys_, clock});
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace

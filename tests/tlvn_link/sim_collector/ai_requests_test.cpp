@@ -124,10 +124,10 @@ TEST_F(AiRequests, UnansweredRequestsGiveTheirSlotsBackAfterTheBound) {
     }));
     EXPECT_EQ(received, std::deque<std::string>{expected_message(known, "47.25")});
     EXPECT_EQ(ai_requests().back(), (std::pair<std::uint32_t, std::uint32_t>{500, known}));
+    // One record for the whole pass.
     const std::string log = log_text();
-    EXPECT_EQ(count(log, "got no answer within 5 s; its slot is free again"), AI_REQUEST_SLOT_COUNT);
-    EXPECT_EQ(count(log, "AI request 500 for 900001 got no answer within 5 s; its slot is free again"), 1u);
-    EXPECT_EQ(count(log, "AI request 749 for 900250 got no answer within 5 s; its slot is free again"), 1u);
+    EXPECT_EQ(count(log, "AI request slots freed"), 1u) << log;
+    EXPECT_EQ(count(log, "250 AI request slots freed: their requests got no answer within 5 s\r\n"), 1u) << log;
     const auto now = slots();
     EXPECT_EQ(std::count(now.begin(), now.end(), 0u), static_cast<long>(AI_REQUEST_SLOT_COUNT));
 }
@@ -142,6 +142,41 @@ TEST_F(AiRequests, AnAnswerWithoutASlotIsDroppedWithARecord) {
     ASSERT_TRUE(settle());
     EXPECT_FALSE(finished_.load());
     EXPECT_TRUE(client.received().empty());
+}
+
+// Neither request is answered by the stand-in; both answers are queued by
+// hand, the late one for the first object after its slot went to the second.
+TEST_F(AiRequests, ALateAnswerForAFreedAndTakenSlotIsNotBroadcast) {
+    TestClient client;
+    add_client("a", client);
+    start_connected();
+    server_.fail_call("SimConnect_RequestDataOnSimObject", 1, 0);
+    server_.fail_call("SimConnect_RequestDataOnSimObject", 2, 0);
+    request_ai({1234});
+    ASSERT_TRUE(wait_for([&] { return ai_requests().size() == 1; }));
+    advance_clock(std::chrono::seconds(5));
+    request_ai({5678});
+    ASSERT_TRUE(wait_for([&] { return ai_requests().size() == 2; }));
+    ASSERT_EQ(ai_requests().back(), (std::pair<std::uint32_t, std::uint32_t>{500, 5678}));
+
+    const auto answer = [](double latitude) {
+        return Block{}.f64(latitude).f64(0).f64(0).f64(0).f64(0).f64(0).f64(0).f64(0).bytes;
+    };
+    server_.queue_message(object_data(500, 500, answer(1.5), 1234));
+    server_.queue_message(object_data(500, 500, answer(2.5), 5678));
+    std::deque<std::string> received;
+    ASSERT_TRUE(wait_for([&] {
+        (void)client.queue->take_all(received);
+        return !received.empty();
+    }));
+    ASSERT_TRUE(settle());
+    (void)client.queue->take_all(received);
+    EXPECT_EQ(received, std::deque<std::string>{expected_message(5678, "2.5")});
+    EXPECT_EQ(count(log_text(),
+                    "AI aircraft data for object 1234 on request id 500 came after its slot was freed; dropped\r\n"),
+              1u)
+        << log_text();
+    EXPECT_EQ(slots(), std::vector<std::uint32_t>(AI_REQUEST_SLOT_COUNT, 0));
 }
 
 TEST_F(AiRequests, AnAnswerWithNoClientStillFreesTheSlot) {

@@ -17,6 +17,8 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +27,7 @@
 
 #include "sim_collector_loop.hpp"
 #include "sim_standin/wire_writer.hpp"
+#include "tlvn_link/json/json.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
 #include "tlvn_link/state/hand_off.hpp"
@@ -67,12 +70,13 @@ enum FacilityType : std::uint32_t {
     Pavement = 23,
 };
 
-inline Bytes facility_data(std::uint32_t type, const Bytes& data) {
-    return message(28, {1, 2, 0, type, 0, 0, 1}, data);
+inline Bytes facility_data(std::uint32_t type, const Bytes& data, std::uint32_t request_id = 1) {
+    return message(28, {request_id, 2, 0, type, 0, 0, 1}, data);
 }
 inline Bytes facility_end(std::uint32_t request_id = 1) { return message(29, {request_id}); }
-inline Bytes object_data(std::uint32_t request_id, std::uint32_t define_id, const Bytes& data) {
-    return message(8, {request_id, 1, define_id, 0, 1, 1, 1}, data);
+inline Bytes object_data(std::uint32_t request_id, std::uint32_t define_id, const Bytes& data,
+                         std::uint32_t object_id = 1) {
+    return message(8, {request_id, object_id, define_id, 0, 1, 1, 1}, data);
 }
 inline Bytes exception_message(std::uint32_t code) { return message(1, {code, 0, 0}); }
 
@@ -136,6 +140,33 @@ inline Bytes leg_block(std::string_view fix) {
         .i32(0)
         .i32(0)
         .bytes;
+}
+
+// What a whole load of a bundled fixture airport collects: the fixture as
+// written, less the approach legs without a fix, which are not kept, and
+// with a missing region taken from the four-letter code.
+inline std::optional<sim_types::JSONCollector> fixture_airport(const std::string& icao) {
+    std::ifstream in(std::string(TLVN_AIRPORTS_DIR) + "/" + icao + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto expected = json::read<sim_types::JSONCollector>(text.str());
+    EXPECT_TRUE(expected) << expected.error().description;
+    if (!expected) return std::nullopt;
+    if (expected->airport && !expected->airport->region && icao.size() == 4)
+        expected->airport->region = icao.substr(0, 2);
+    const auto drop_fixless = [](std::vector<sim_types::ApproachLegData>& legs) {
+        std::erase_if(legs, [](const auto& leg) { return leg.fix_icao.empty(); });
+    };
+    for (auto& approach : expected->approaches)
+        for (auto& transition : approach.approach_transitions) drop_fixless(transition.legs);
+    const auto drop_in = [&](sim_types::ProcedureFields& procedure) {
+        drop_fixless(procedure.approach_legs);
+        for (auto& transition : procedure.runway_transitions) drop_fixless(transition.legs);
+        for (auto& transition : procedure.enroute_transitions) drop_fixless(transition.legs);
+    };
+    for (auto& sid : expected->sids) drop_in(sid);
+    for (auto& star : expected->stars) drop_in(star);
+    return std::move(expected).value();
 }
 
 // One connected client whose queue the test reads.
@@ -252,6 +283,16 @@ protected:
         state::TRAFFIC_AIRPORT_QUEUE()->lock()->push_back(icao);
         state::FACILITY_REQUEST_IS_TRAFFIC.set();
         state::FACILITY_REQUEST_PENDING.set();
+    }
+    // A full load in flight whose answer the stand-in swallows, so that the
+    // test queues its records and its end itself; returns its request id.
+    std::uint32_t load_airport_unanswered(const std::string& icao) {
+        const auto requests = [this] { return server_.calls("SimConnect_RequestFacilityData"); };
+        const auto before = requests().size();
+        server_.fail_call("SimConnect_RequestFacilityData", 1, 0);
+        load_airport(icao);
+        EXPECT_TRUE(wait_for([&] { return requests().size() == before + 1; }));
+        return std::get<std::uint32_t>(requests().back().args.at(1));
     }
     void request_ai(std::initializer_list<std::uint32_t> ids) {
         auto requests = state::AI_OBJECT_REQUESTS()->lock();

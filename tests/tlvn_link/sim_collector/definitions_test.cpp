@@ -69,7 +69,7 @@ protected:
 
 TEST_F(DefinitionCalls, EachDefinitionPassesItsTextsInOrderUnderItsId) {
     struct Case {
-        void (*add)(sc::SimConnect&);
+        sc::Result<void> (*add)(sc::SimConnect&);
         std::uint32_t id;
         const char* golden;
         std::size_t count;
@@ -80,7 +80,7 @@ TEST_F(DefinitionCalls, EachDefinitionPassesItsTextsInOrderUnderItsId) {
         const auto expected = golden_texts(c.golden);
         ASSERT_EQ(expected.size(), c.count);
         server_.clear_calls();
-        c.add(*connection_);
+        ASSERT_TRUE(c.add(*connection_));
         const auto adds = server_.calls("SimConnect_AddToFacilityDefinition");
         ASSERT_EQ(adds.size(), expected.size());
         for (std::size_t i = 0; i < adds.size(); ++i) {
@@ -274,7 +274,7 @@ TEST_F(FacilityLoadEnd, ARefusedIcaoEndsWithTheFailureStatus) {
                 routing.collector.airport->icao = *icao;
             }
             sim_collector::FacilityRequests requests;
-            requests.in_flight.push_back({traffic, icao.value_or("")});
+            requests.in_flight.push_back({7, traffic, icao.value_or(""), std::move(routing)});
             int written = 0;
             const AirportWriters writers{[&](const sim_types::JSONCollector& c) {
                                              written += traffic ? 100 : 1;
@@ -284,13 +284,12 @@ TEST_F(FacilityLoadEnd, ARefusedIcaoEndsWithTheFailureStatus) {
                                              written += traffic ? 1 : 100;
                                              return program_writers_.traffic(c);
                                          }};
-            end_facility_load(routing, requests, writers);
+            end_facility_load(requests, 7, writers);
             const std::string name = icao.value_or("no header") + (traffic ? " traffic" : " full");
             EXPECT_EQ(written, 1) << name;
             EXPECT_EQ(*state::FACILITIES_STATUS()->lock(), status) << name;
             EXPECT_TRUE(state::FACILITIES_DATA_READY.test()) << name;
             EXPECT_TRUE(requests.in_flight.empty()) << name;
-            EXPECT_FALSE(routing.collector.airport.has_value()) << name;
         }
     }
 }
@@ -309,15 +308,88 @@ TEST_F(FacilityLoadEnd, TheWritersAnswerDecidesTheStatus) {
             routing.collector.airport.emplace();
             routing.collector.airport->icao = "ZZTS";
             sim_collector::FacilityRequests requests;
-            requests.in_flight.push_back({traffic, "ZZTS"});
+            requests.in_flight.push_back({7, traffic, "ZZTS", std::move(routing)});
             const AirportWriters writers{[&](const sim_types::JSONCollector&) { return wrote; },
                                          [&](const sim_types::JSONCollectorAI&) { return wrote; }};
-            end_facility_load(routing, requests, writers);
+            end_facility_load(requests, 7, writers);
             const std::string name = std::string(wrote ? "written" : "not written") + (traffic ? " traffic" : " full");
             EXPECT_EQ(*state::FACILITIES_STATUS()->lock(), status) << name;
             EXPECT_TRUE(state::FACILITIES_DATA_READY.test()) << name;
         }
     }
+}
+
+// A traffic load holds what the fixture lists for its blocks, once each.
+void expect_whole_traffic(const sim_types::JSONCollectorAI& got, const std::string& icao) {
+    const auto fixture = fixture_airport(icao);
+    ASSERT_TRUE(fixture && fixture->airport && got.airport);
+    EXPECT_EQ(got.airport->icao, icao);
+    EXPECT_EQ(got.runways.size(), fixture->runways.size());
+    EXPECT_EQ(got.approaches.size(), fixture->approaches.size());
+    EXPECT_EQ(got.sids.size(), fixture->sids.size());
+    EXPECT_EQ(got.stars.size(), fixture->stars.size());
+    EXPECT_EQ(got.frequencies.size(), fixture->frequencies.size());
+    EXPECT_EQ(got.starts.size(), fixture->starts.size());
+}
+
+// The answer to the first request never ends. Each later load is written as
+// the kind asked for under its own request id, with only its own records;
+// the load without an end is given up with one record.
+TEST_F(FacilityRequests, AfterAnEndThatNeverCameEachLoadIsItsOwnKindWithItsOwnRecords) {
+    server_.withhold_facility_end(1);
+    start_connected();
+    load_airport("ZZTS");
+    ASSERT_TRUE(wait_for([this] { return server_.calls("SimConnect_RequestFacilityData").size() == 1; }));
+    load_airport("ZZMN");
+    ASSERT_TRUE(wait_for([this] { return airports().size() == 1; }));
+    load_traffic("ZZTS");
+    ASSERT_TRUE(wait_for([this] { return traffic().size() == 1; }));
+    load_airport("ZZTS");
+    ASSERT_TRUE(wait_for([this] { return airports().size() == 2; }));
+    ASSERT_TRUE(settle());
+
+    EXPECT_EQ(airports()[0], fixture_airport("ZZMN"));
+    EXPECT_EQ(airports()[1], fixture_airport("ZZTS"));
+    ASSERT_EQ(traffic().size(), 1u);
+    expect_whole_traffic(traffic()[0], "ZZTS");
+    const std::string log = log_text();
+    EXPECT_EQ(count(log, "Facility load of ZZTS for request id 1 got no end before a later one; given up\r\n"), 1u)
+        << log;
+    EXPECT_EQ(count(log, "[WARN ]"), 1u) << log;
+    EXPECT_FALSE(state::TRAFFIC_REQUEST_IN_FLIGHT.test());
+}
+
+// A traffic load given up lets go of the flight: the code queued behind it
+// goes out and is written as traffic.
+TEST_F(FacilityRequests, AGivenUpTrafficLoadLetsTheQueuedCodeGoOut) {
+    server_.withhold_facility_end(1);
+    start_connected();
+    load_traffic("ZZMN");
+    ASSERT_TRUE(wait_for([] { return state::TRAFFIC_REQUEST_IN_FLIGHT.test(); }));
+    load_traffic("ZZTS");
+    load_airport("ZZMN");
+    ASSERT_TRUE(wait_for([this] { return airports().size() == 1 && traffic().size() == 1; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(airports()[0], fixture_airport("ZZMN"));
+    expect_whole_traffic(traffic()[0], "ZZTS");
+    EXPECT_EQ(count(log_text(), "Facility load of ZZMN for request id 1 got no end before a later one; given up"), 1u)
+        << log_text();
+    EXPECT_FALSE(state::TRAFFIC_REQUEST_IN_FLIGHT.test());
+    EXPECT_TRUE(state::TRAFFIC_AIRPORT_QUEUE()->lock()->empty());
+}
+
+// Records and an end that answer no request in flight are dropped: the
+// records unread, the end with one record; nothing is written or announced.
+TEST_F(FacilityRequests, AnAnswerForNoLoadInFlightIsDropped) {
+    start_connected();
+    server_.queue_message(facility_data(Start, Bytes(3, 0), 9));
+    server_.queue_message(facility_end(9));
+    ASSERT_TRUE(wait_for([this] { return count(log_text(), "matches no load in flight") == 1; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(count(log_text(), "Facility data end for request id 9 matches no load in flight; dropped\r\n"), 1u);
+    EXPECT_FALSE(finished_.load());
+    EXPECT_TRUE(airports().empty());
+    EXPECT_FALSE(state::FACILITIES_DATA_READY.test());
 }
 
 TEST_F(FacilityRequests, AnIcaoCodeWithAZeroCharacterIsNotSent) {

@@ -99,6 +99,37 @@ TEST_F(Loop, ADispatchErrorIsLoggedAndTheNextPassComesAtOnce) {
     EXPECT_FALSE(finished_.load());
 }
 
+// A simulator gone without its quit message: one warn record with the
+// HRESULT, taken as a quit, and the loop ends. A request handed over before
+// the loop noticed fails on the broken link and ends the loop the same way,
+// not the process.
+TEST_F(Loop, ABrokenLinkIsTakenAsAQuitAndEndsTheLoop) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"nothing handed over", [] {}},
+        {"a full airport handed over", [this] { load_airport("ZZTS"); }},
+        {"a traffic airport handed over", [this] { load_traffic("ZZTS"); }},
+        {"an AI request handed over", [this] { request_ai({1234}); }},
+    };
+    const std::string record = "SimCollector: link to the simulator broken: HRESULT 0xC000014B\r\n";
+    std::size_t ended = 0;
+    for (const auto& [name, hand_over] : cases) {
+        SCOPED_TRACE(name);
+        stop();
+        tlvn_test::reset_hand_off_state();
+        server_.clear_calls();
+        tlvn_test::start_standin(server_);
+        start_connected();
+        at_idle([&, hand_over = hand_over] {
+            server_.stop();
+            hand_over();
+        });
+        ASSERT_TRUE(wait_for([this] { return finished_.load(); }));
+        EXPECT_EQ(count(log_text(), record), ++ended) << log_text();
+        EXPECT_TRUE(state::SIM_QUIT.test());
+    }
+    EXPECT_EQ(count(log_text(), "[WARN ]"), ended) << log_text();
+}
+
 TEST_F(Loop, AUserAircraftRecordThatDoesNotReadEndsTheLoopAndClosesTheConnection) {
     start_connected();
     server_.queue_message(object_data(333, 300, Bytes(20, 0)));
@@ -113,9 +144,10 @@ TEST_F(Loop, AUserAircraftRecordThatDoesNotReadEndsTheLoopAndClosesTheConnection
 
 TEST_F(Loop, AFacilityBlockThatDoesNotReadEndsTheLoopAndDiscardsTheCollection) {
     start_connected();
-    server_.queue_message(facility_data(Runway, runway_block(1)));
-    server_.queue_message(facility_data(Start, Bytes(3, 0)));
-    server_.queue_message(facility_end());
+    const auto load = load_airport_unanswered("ZZXX");
+    server_.queue_message(facility_data(Runway, runway_block(1), load));
+    server_.queue_message(facility_data(Start, Bytes(3, 0), load));
+    server_.queue_message(facility_end(load));
     ASSERT_TRUE(wait_for([this] { return finished_.load(); }));
     EXPECT_EQ(count(log_text(), "Notification(DataObject) Unable to try into StartData DataObject {"), 1u)
         << log_text();
@@ -125,9 +157,10 @@ TEST_F(Loop, AFacilityBlockThatDoesNotReadEndsTheLoopAndDiscardsTheCollection) {
 
 TEST_F(Loop, AFacilityTypeWithoutAKindIsSkippedAndTheLoadGoesOn) {
     start_connected();
-    server_.queue_message(facility_data(99, Bytes(8, 0)));
-    server_.queue_message(facility_data(Runway, runway_block(1)));
-    server_.queue_message(facility_end());
+    const auto load = load_airport_unanswered("ZZXX");
+    server_.queue_message(facility_data(99, Bytes(8, 0), load));
+    server_.queue_message(facility_data(Runway, runway_block(1), load));
+    server_.queue_message(facility_end(load));
     ASSERT_TRUE(wait_for([this] { return airports().size() == 1; }));
     EXPECT_EQ(airports()[0].runways.size(), 1u);
     EXPECT_FALSE(finished_.load());

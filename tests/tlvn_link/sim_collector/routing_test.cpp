@@ -2,14 +2,11 @@
 // through the binding and routed into the collected airport.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "collector_fixture.hpp"
 #include "flightwire_sdk/simconnect/base.hpp"
-#include "tlvn_link/json/json.hpp"
 #include "tlvn_link/sim_collector/facility_routing.hpp"
 
 namespace tlvn_link::manager::sim_collector::test {
@@ -265,24 +262,8 @@ TEST_F(CollectorTest, AFixtureAirportArrivesWhole) {
     load_airport("ZZTS");
     // The load's end is announced after its writer returns.
     ASSERT_TRUE(wait_for([this] { return airports().size() == 1 && state::FACILITIES_DATA_READY.test(); }));
-    std::ifstream in(std::string(TLVN_AIRPORTS_DIR) + "/ZZTS.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto expected = json::read<sim_types::JSONCollector>(text.str());
-    ASSERT_TRUE(expected) << expected.error().description;
-    // Approach legs without a fix are not kept.
-    const auto drop_fixless = [](std::vector<sim_types::ApproachLegData>& legs) {
-        std::erase_if(legs, [](const auto& leg) { return leg.fix_icao.empty(); });
-    };
-    for (auto& approach : expected->approaches)
-        for (auto& transition : approach.approach_transitions) drop_fixless(transition.legs);
-    const auto drop_in = [&](sim_types::ProcedureFields& procedure) {
-        drop_fixless(procedure.approach_legs);
-        for (auto& transition : procedure.runway_transitions) drop_fixless(transition.legs);
-        for (auto& transition : procedure.enroute_transitions) drop_fixless(transition.legs);
-    };
-    for (auto& sid : expected->sids) drop_in(sid);
-    for (auto& star : expected->stars) drop_in(star);
+    const auto expected = fixture_airport("ZZTS");
+    ASSERT_TRUE(expected);
     EXPECT_EQ(airports()[0], *expected);
     EXPECT_EQ(*state::FACILITIES_STATUS()->lock(), "FacilitiesDataReady");
     EXPECT_TRUE(state::FACILITIES_DATA_READY.test());

@@ -1,7 +1,9 @@
 // The process-wide flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "tlvn_link/state/hand_off.hpp"
 
@@ -16,6 +18,7 @@ struct NamedFlag {
 const NamedFlag all_flags[] = {
     {"FACILITY_REQUEST_PENDING", &FACILITY_REQUEST_PENDING},
     {"FACILITY_REQUEST_IS_TRAFFIC", &FACILITY_REQUEST_IS_TRAFFIC},
+    {"FULL_REQUEST_PENDING", &FULL_REQUEST_PENDING},
     {"TRAFFIC_REQUEST_IN_FLIGHT", &TRAFFIC_REQUEST_IN_FLIGHT},
     {"AI_REQUEST_IS_PENDING", &AI_REQUEST_IS_PENDING},
     {"SIM_CONNECTED", &SIM_CONNECTED},
@@ -40,6 +43,13 @@ TEST(FlagDeathTest, EveryFlagStartsClear) {
             std::_Exit(set);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// Whoever treats all flags alike (a reset between tests) finds each once.
+TEST(Flag, TheListOfAllFlagsHoldsEachFlagOnce) {
+    EXPECT_EQ(ALL_FLAGS.size(), std::size(all_flags));
+    for (const NamedFlag& named : all_flags)
+        EXPECT_EQ(std::count(ALL_FLAGS.begin(), ALL_FLAGS.end(), named.flag), 1) << named.name;
 }
 
 TEST(Flag, SetAndClearAreIdempotent) {

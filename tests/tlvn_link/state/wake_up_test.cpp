@@ -51,6 +51,31 @@ TEST(WakeUp, ARaiseResumesAWaitingCoroutineAndItsThreadServesOthersMeanwhile) {
     pool.join();
 }
 
+// The other side changes the condition and raises just after the coroutine
+// found it unready and before its wait has begun: the raise must still end
+// that wait.
+TEST(WakeUp, ARaiseBetweenTheTestAndTheWaitIsNotLost) {
+    boost::asio::thread_pool pool{1};
+    WakeUp wake_up;
+    std::atomic<int> tests{0};
+    std::future<void> waiting = boost::asio::co_spawn(
+        pool,
+        [&]() -> boost::asio::awaitable<void> {
+            co_await wake_up.async_wait(
+                [&] {
+                    if (tests.fetch_add(1) > 0) return true;
+                    wake_up.raise();  // the change lands once this test has seen it unready
+                    return false;
+                },
+                never);
+        },
+        boost::asio::use_future);
+    EXPECT_EQ(waiting.wait_for(generous), std::future_status::ready);
+    EXPECT_EQ(tests.load(), 2);
+    wake_up.raise();  // releases a wait that the first raise did not end
+    pool.join();
+}
+
 TEST(WakeUp, AChangeThatIsNeverRaisedIsSeenAtThePoll) {
     boost::asio::thread_pool pool{1};
     WakeUp wake_up;

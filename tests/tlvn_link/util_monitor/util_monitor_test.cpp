@@ -110,6 +110,21 @@ TEST_F(UtilMonitorTest, FinishesWhatDoesNotReadWithAWarnRecord) {
     }
 }
 
+// The reader's error quotes the string value whole; the record holds both
+// texts cut, each followed by its length.
+TEST_F(UtilMonitorTest, AnErrorTextThatQuotesTheCommandIsCutInTheRecord) {
+    const std::string value(5000, '7');
+    const std::string text = R"({"command":"set_frequency","frequency":")" + value + R"("})";
+    hand_over(text);
+    EXPECT_TRUE(util_monitor_pass());
+    EXPECT_TRUE(is_done());
+    const std::string records = log();
+    EXPECT_LT(records.size(), 3000u) << records;
+    EXPECT_NE(records.find("DbMonitor, command does not read: invalid type: string \"777"), std::string::npos)
+        << records;
+    EXPECT_NE(records.find("... (" + std::to_string(text.size()) + " bytes)"), std::string::npos) << records;
+}
+
 TEST_F(UtilMonitorTest, TheThreadFinishesAHandedOverCommand) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // In a child process of its own: the thread never ends.

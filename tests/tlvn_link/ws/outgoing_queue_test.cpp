@@ -3,6 +3,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tlvn_link/ws/outgoing_queue.hpp"
 
@@ -67,16 +68,19 @@ constexpr std::size_t three_messages = 3 * (4 + OutgoingQueue::per_message_bytes
 TEST(OutgoingQueue, ThePushPastTheCapDropsEverythingAndTellsTheConsumerOnce) {
     const auto queue = OutgoingQueue::create(three_messages);
     int notified = 0;
-    int overflowed = 0;
+    std::vector<Overflow> overflows;
     queue->set_notify([&] { ++notified; });
-    queue->set_overflow([&] { ++overflowed; });
+    queue->set_overflow([&](const Overflow& overflow) { overflows.push_back(overflow); });
     const Sender sender = queue->make_sender();
     for (const char* text : {"aaaa", "bbbb", "cccc"}) ASSERT_TRUE(sender.send(text)) << text;
     EXPECT_FALSE(queue->overflowed());
     EXPECT_FALSE(sender.send("d"));
     EXPECT_FALSE(sender.send("e"));
     EXPECT_TRUE(queue->overflowed());
-    EXPECT_EQ(overflowed, 1);
+    ASSERT_EQ(overflows.size(), 1u);
+    EXPECT_EQ(overflows[0].cause, Overflow::Cause::own_cap);
+    EXPECT_EQ(overflows[0].bound, three_messages);
+    EXPECT_EQ(overflows[0].backlog, three_messages);
     EXPECT_EQ(notified, 3) << "the overflow is no message to wake for";
     Texts taken;
     (void)queue->take_all(taken);
@@ -94,6 +98,78 @@ TEST(OutgoingQueue, TakenMessagesCountUntilTheyAreWritten) {
     EXPECT_TRUE(sender.send("dddd"));
     EXPECT_TRUE(sender.send("eeee"));
     EXPECT_FALSE(sender.send("ffff")) << "the third taken message is not written yet";
+}
+
+// Queues of one budget, each with what it was told when it overflowed.
+struct Member {
+    std::shared_ptr<OutgoingQueue> queue;
+    Sender sender;
+    std::vector<Overflow> overflows = {};
+
+    explicit Member(const std::shared_ptr<QueueBudget>& budget)
+        : queue(OutgoingQueue::create(1024, budget)), sender(queue->make_sender()) {
+        queue->set_overflow([this](const Overflow& overflow) { overflows.push_back(overflow); });
+    }
+    void fill(int messages) {
+        for (int i = 0; i < messages; ++i) ASSERT_TRUE(sender.send("aaaa"));
+    }
+};
+
+constexpr std::size_t message_cost = 4 + OutgoingQueue::per_message_bytes;
+
+TEST(QueueBudget, ThePushPastTheBoundDisconnectsTheLargestBacklogOnly) {
+    const auto budget = QueueBudget::create(10 * message_cost);
+    Member small(budget), large(budget), pushing(budget);
+    small.fill(2);
+    large.fill(5);
+    pushing.fill(3);
+    EXPECT_EQ(budget->held(), 10 * message_cost) << "at the bound, not past it";
+    EXPECT_TRUE(large.overflows.empty());
+
+    EXPECT_TRUE(pushing.sender.send("aaaa")) << "the push that passed the bound was not the largest's";
+    ASSERT_EQ(large.overflows.size(), 1u);
+    EXPECT_EQ(large.overflows[0].cause, Overflow::Cause::budget);
+    EXPECT_EQ(large.overflows[0].bound, 10 * message_cost);
+    EXPECT_EQ(large.overflows[0].backlog, 5 * message_cost);
+    EXPECT_TRUE(large.queue->overflowed());
+    EXPECT_FALSE(large.sender.send("aaaa"));
+    Texts taken;
+    (void)large.queue->take_all(taken);
+    EXPECT_TRUE(taken.empty()) << "what it held is released";
+
+    EXPECT_TRUE(small.overflows.empty());
+    EXPECT_TRUE(pushing.overflows.empty());
+    EXPECT_EQ(budget->held(), 6 * message_cost);
+    EXPECT_TRUE(small.sender.send("aaaa"));
+}
+
+TEST(QueueBudget, APusherHoldingTheMostIsTheOneDisconnected) {
+    const auto budget = QueueBudget::create(4 * message_cost);
+    Member other(budget), pushing(budget);
+    other.fill(1);
+    pushing.fill(3);
+    EXPECT_FALSE(pushing.sender.send("aaaa"));
+    EXPECT_EQ(pushing.overflows.size(), 1u);
+    EXPECT_TRUE(other.overflows.empty());
+    EXPECT_EQ(budget->held(), 1 * message_cost);
+}
+
+// Whatever way a queue lets go of its messages, the budget gets them back.
+TEST(QueueBudget, WrittenEndedAndDestroyedQueuesGiveTheirBytesBack) {
+    const auto budget = QueueBudget::create(8 * message_cost);
+    Member written(budget), ended(budget);
+    auto destroyed = std::make_unique<Member>(budget);
+    written.fill(2);
+    ended.fill(2);
+    destroyed->fill(2);
+    Texts taken;
+    (void)written.queue->take_all(taken);
+    written.queue->written(4);
+    EXPECT_EQ(budget->held(), 5 * message_cost) << "taken messages count until written";
+    (void)ended.queue->consumer_ended();
+    EXPECT_EQ(budget->held(), 3 * message_cost);
+    destroyed.reset();
+    EXPECT_EQ(budget->held(), 1 * message_cost);
 }
 
 }  // namespace

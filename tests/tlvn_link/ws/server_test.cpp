@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,10 @@
 #include <boost/beast/websocket/stream.hpp>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #endif
 
 #include "forwarder.hpp"
@@ -55,8 +59,12 @@ public:
         ws_.next_layer().open(tcp::v4());
         if (receive_buffer) ws_.next_layer().set_option(asio::socket_base::receive_buffer_size(*receive_buffer));
         ws_.next_layer().connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port));
-        ws_.handshake("127.0.0.1:" + std::to_string(port), "/sim_data");
+        beast::error_code error;
+        ws_.handshake("127.0.0.1:" + std::to_string(port), "/sim_data", error);
+        upgraded_ = !error;
     }
+
+    [[nodiscard]] bool upgraded() const noexcept { return upgraded_; }
 
     void send(std::string_view text, bool as_text = true) {
         ws_.text(as_text);
@@ -101,6 +109,54 @@ private:
 
     asio::io_context io_;
     websocket::stream<tcp::socket> ws_{io_};
+    bool upgraded_ = false;
+};
+
+// A TCP peer that never finishes its upgrade: it sends the start of a
+// request, or nothing.
+class Trickle {
+public:
+    explicit Trickle(std::uint16_t port, std::string_view start = "GET /sim_data HTTP/1.1\r\nHost: 127.0") {
+        socket_.connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port));
+        if (!start.empty()) asio::write(socket_, asio::buffer(start));
+    }
+
+    // Waits until the server ends the connection; false when it sends
+    // anything or keeps it for the generous while.
+    bool ended() { return read_to_end() == ""; }
+
+    // What the server sends until it ends the connection; "<open>" when it
+    // keeps it for the generous while.
+    std::string read_to_end() {
+        std::string received;
+        bool ended = false;
+        std::array<char, 512> chunk{};
+        std::function<void(beast::error_code, std::size_t)> on_read = [&](beast::error_code error, std::size_t size) {
+            received.append(chunk.data(), size);
+            if (error) {
+                ended = error == asio::error::eof || error == asio::error::connection_reset;
+                return;
+            }
+            socket_.async_read_some(asio::buffer(chunk), on_read);
+        };
+        socket_.async_read_some(asio::buffer(chunk), on_read);
+        io_.restart();
+        io_.run_for(generous);
+        return ended ? received : "<open>";
+    }
+
+    // True when nothing has ended the connection so far.
+    bool open_now() {
+        socket_.non_blocking(true);
+        char byte = 0;
+        beast::error_code error;
+        (void)socket_.read_some(asio::buffer(&byte, 1), error);
+        return error == asio::error::would_block;
+    }
+
+private:
+    asio::io_context io_;
+    tcp::socket socket_{io_};
 };
 
 using tlvn_test::read_file;
@@ -159,6 +215,23 @@ protected:
     }
 
     std::string log() const { return read_file(folder_ / "talverin.log"); }
+
+    // A client that asks and never reads, beside one that reads: the server
+    // drops the first and goes on serving the second. Returns the log.
+    std::string drop_a_hog_beside_a_reader() {
+        Client reader(port_);
+        EXPECT_TRUE(wait_for_registered(1));
+        Client hog(port_, 4096);
+        EXPECT_TRUE(wait_for_registered(2));
+        // Bounded, so that a server that never gives up fails instead of hanging.
+        int sent = 0;
+        while (sent < 2'000'000 && hog.try_send("GetData")) ++sent;
+        EXPECT_LT(sent, 2'000'000) << "the server never dropped the client";
+        EXPECT_TRUE(wait_for_registered(1));
+        reader.send("ping");
+        EXPECT_EQ(reader.receive(), "pong");
+        return log();
+    }
 
     std::shared_ptr<ClientMap> clients_ = ClientMap::create();
     asio::thread_pool pool_{2};
@@ -244,6 +317,79 @@ TEST_F(ServerTest, AServerWhoseAcceptingFailsWritesTheServerErrorRecordAndEnds) 
 }
 #endif
 
+#ifndef _WIN32
+// Takes every descriptor the process may still open, down to a low limit,
+// and gives them all back when destroyed.
+class DescriptorsTaken {
+public:
+    DescriptorsTaken() {
+        (void)::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit low = saved_;
+        low.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 1024);
+        (void)::setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd = 0; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken_.push_back(fd);
+    }
+    ~DescriptorsTaken() {
+        for (const int fd : taken_) ::close(fd);
+        (void)::setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+    DescriptorsTaken(const DescriptorsTaken&) = delete;
+    DescriptorsTaken& operator=(const DescriptorsTaken&) = delete;
+
+private:
+    rlimit saved_{};
+    std::vector<int> taken_;
+};
+
+// The whole of an open file, read through a descriptor opened before.
+std::string read_open_file(int fd) {
+    std::string content;
+    std::array<char, 4096> chunk{};
+    for (ssize_t got = 0; (got = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(content.size()))) > 0;)
+        content.append(chunk.data(), static_cast<std::size_t>(got));
+    return content;
+}
+
+// A connection that arrives while the process has no descriptor left waits
+// in the listen queue; once descriptors are back it is served.
+TEST_F(ServerTest, AcceptingGoesOnOnceDescriptorsAreBack) {
+#ifdef __SANITIZE_ADDRESS__
+    // That build also checks undefined behaviour, and it checks a type the
+    // first time it meets one through a pipe, which needs descriptors: with
+    // none left it reports a fault that is not there.
+    GTEST_SKIP() << "the type checks of the sanitizer build need descriptors";
+#endif
+    // Everything the client and the test need is open before the descriptors go.
+    asio::io_context io;
+    websocket::stream<tcp::socket> client(io);
+    client.next_layer().open(tcp::v4());
+    const int log_fd = ::open((folder_ / "talverin.log").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(log_fd, 0);
+    const std::string paused = ">:accepting paused for a second, 1 time(s) since the last record: ";
+    {
+        const DescriptorsTaken taken;
+        client.next_layer().connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port_));
+        const auto deadline = std::chrono::steady_clock::now() + generous;
+        while (read_open_file(log_fd).find(paused) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+    }
+    ::close(log_fd);
+    const std::string records = log();
+    ASSERT_NE(records.find(paused + make_error_code(asio::error::no_descriptors).message() + "\r\n"), std::string::npos)
+        << records;
+
+    beast::error_code error = asio::error::timed_out;
+    client.async_handshake("127.0.0.1:" + std::to_string(port_), "/sim_data",
+                           [&](beast::error_code done) { error = done; });
+    io.run_for(generous);
+    ASSERT_FALSE(error) << error.message();
+    client.write(asio::buffer(std::string_view("ping")));
+    beast::flat_buffer reply;
+    client.read(reply);
+    EXPECT_EQ(beast::buffers_to_string(reply.data()), "pong");
+}
+#endif
+
 // Once the simulator had connected and has quit, any item a client sends
 // ends the process with exit code 0 after the two warn records; the item
 // itself is not handled. The child's standard output goes to a file, where
@@ -291,6 +437,7 @@ protected:
         ConnectionRules tight;
         tight.upgrade_time_limit = upgrade_limit;
         tight.queue_byte_cap = cap;
+        tight.total_queue_byte_bound = 2 * cap;
         tight.handle = [](const Message& message, const std::string& id, ClientMap& map) -> asio::awaitable<void> {
             if (message.payload == "throw") throw std::runtime_error("handler failed for the test");
             co_await handle_client_message(message, id, map);
@@ -321,38 +468,132 @@ TEST_F(TightServerTest, AHandlerThatThrowsEndsOnlyItsConnectionWithOneRecord) {
 }
 
 TEST_F(TightServerTest, AClientThatDoesNotReadIsDisconnectedPastTheCap) {
-    Client reader(port_);
-    ASSERT_TRUE(wait_for_registered(1));
-    Client hog(port_, 4096);
-    ASSERT_TRUE(wait_for_registered(2));
-    // Bounded, so that a server that never gives up fails instead of hanging.
-    int sent = 0;
-    while (sent < 2'000'000 && hog.try_send("GetData")) ++sent;
-    EXPECT_LT(sent, 2'000'000) << "the server never dropped the client";
-    EXPECT_TRUE(wait_for_registered(1));
-    reader.send("ping");
-    EXPECT_EQ(reader.receive(), "pong");
-
-    const std::string records = log();
+    const std::string records = drop_a_hog_beside_a_reader();
     EXPECT_EQ(count(records, "[WARN ] <tlvn_link::ws:"), 1u) << records;
     EXPECT_EQ(count(records, " disconnected: more than 16384 bytes waiting to be sent to it\r\n"), 1u) << records;
 }
 
+// What was written stops counting, for the client's cap and for all clients'
+// bound alike.
+TEST_F(TightServerTest, AClientThatReadsIsServedPastManyTimesTheCaps) {
+    Client client(port_);
+    constexpr std::size_t pong_cost = 4 + OutgoingQueue::per_message_bytes;
+    constexpr int batch = 100;
+    std::size_t received = 0;
+    while (received < 4 * 2 * cap) {
+        for (int i = 0; i < batch; ++i) client.send("ping");
+        for (int i = 0; i < batch; ++i) ASSERT_EQ(client.receive(), "pong") << "after " << received << " bytes";
+        received += batch * pong_cost;
+    }
+    EXPECT_EQ(log(), "");
+}
+
 TEST_F(TightServerTest, AnUpgradeThatDoesNotFinishInTimeLosesItsConnection) {
-    asio::io_context io;
-    tcp::socket trickle(io);
-    trickle.connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port_));
-    asio::write(trickle, asio::buffer(std::string_view("GET /sim_data HTTP/1.1\r\nHost: 127.0")));
-    char byte = 0;
-    beast::error_code ended;
-    trickle.async_read_some(asio::buffer(&byte, 1), [&](beast::error_code error, std::size_t) { ended = error; });
-    io.run_for(generous);
-    EXPECT_EQ(ended, asio::error::eof) << ended.message();
+    Trickle trickle(port_);
+    EXPECT_TRUE(trickle.ended());
 
     Client upgraded(port_);
     std::this_thread::sleep_for(2 * upgrade_limit);
     upgraded.send("ping");
     EXPECT_EQ(upgraded.receive(), "pong") << "the limit ends with the upgrade";
+}
+
+// Outgoing queues that may each hold much, but little all together.
+class SmallBudgetServerTest : public ServerTest {
+protected:
+    static constexpr std::size_t bound = 16 * 1024;
+
+    ConnectionRules rules() const override {
+        ConnectionRules small = program_rules();
+        small.queue_byte_cap = 64 * bound;
+        small.total_queue_byte_bound = bound;
+        return small;
+    }
+};
+
+TEST_F(SmallBudgetServerTest, AClientThatDoesNotReadIsDisconnectedWhenAllClientsPassTheBound) {
+    const std::string records = drop_a_hog_beside_a_reader();
+    EXPECT_EQ(count(records, "[WARN ] <tlvn_link::ws:"), 1u) << records;
+    EXPECT_EQ(count(records, " disconnected: more than 16384 bytes waiting to be sent to all clients, "), 1u)
+        << records;
+    EXPECT_EQ(count(records, " of them to it, the most of any\r\n"), 1u) << records;
+}
+
+// Room for three connections, two of them upgrading, and nothing that ends
+// an upgrade by time while a test runs.
+class BoundedServerTest : public ServerTest {
+protected:
+    ConnectionRules rules() const override {
+        ConnectionRules bounded = program_rules();
+        bounded.connection_bound = 3;
+        bounded.pending_upgrade_bound = 2;
+        bounded.upgrade_time_limit = 2 * generous;
+        bounded.bound_record_interval = std::chrono::hours(1);
+        return bounded;
+    }
+};
+
+TEST_F(BoundedServerTest, ANewConnectionClosesTheOldestPendingUpgrade) {
+    Trickle oldest(port_);
+    Trickle newer(port_);
+    Client client(port_);
+    EXPECT_TRUE(oldest.ended());
+    client.send("ping");
+    EXPECT_EQ(client.receive(), "pong");
+    EXPECT_TRUE(newer.open_now()) << "only the oldest makes room";
+
+    // The closed one's place is free again: a third upgrade fits in.
+    Client another(port_);
+    another.send("ping");
+    EXPECT_EQ(another.receive(), "pong");
+    EXPECT_TRUE(newer.open_now());
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(BoundedServerTest, AConnectionPastTheBoundIsClosedAtOnceUntilAPlaceIsFree) {
+    std::optional<Client> first(std::in_place, port_);
+    Client second(port_);
+    Client third(port_);
+    ASSERT_TRUE(wait_for_registered(3));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Trickle(port_, "").read_to_end(), "") << i;
+    second.send("ping");
+    EXPECT_EQ(second.receive(), "pong");
+
+    // A client that has left gives its place back once its connection task
+    // and forwarder are done, a moment after it sees the end.
+    ASSERT_TRUE(first->close());
+    first.reset();
+    std::unique_ptr<Client> fourth;
+    const auto deadline = std::chrono::steady_clock::now() + generous;
+    while (!(fourth = std::make_unique<Client>(port_))->upgraded() && std::chrono::steady_clock::now() < deadline) {
+    }
+    ASSERT_TRUE(fourth->upgraded());
+    fourth->send("ping");
+    EXPECT_EQ(fourth->receive(), "pong");
+
+    const std::string records = log();
+    EXPECT_EQ(count(records, "[WARN ] <tlvn_link::ws:"), 1u) << "one record an interval: " << records;
+    EXPECT_EQ(count(records,
+                    ">:closed 1 new connection(s) at once: 3 connections are open, the most the descriptor "
+                    "limit leaves room for\r\n"),
+              1u)
+        << records;
+}
+
+// A peer that sees the end of its connection finds its place free again.
+TEST_F(BoundedServerTest, RefusedRequestsGiveTheirPlacesBack) {
+    for (int i = 0; i < 4; ++i) {
+        Trickle refused(port_, "GET /elsewhere HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        EXPECT_TRUE(refused.read_to_end().starts_with("HTTP/1.1 404 ")) << i;
+    }
+    Client first(port_);
+    Client second(port_);
+    Client third(port_);
+    for (Client* client : {&first, &second, &third}) {
+        ASSERT_TRUE(client->upgraded());
+        client->send("ping");
+        EXPECT_EQ(client->receive(), "pong");
+    }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -20,13 +19,6 @@ namespace tlvn_link::sim_types::airport_files {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A run on the collector thread and a read-back run on a connection task
-// can overlap; without this they could interleave writes to one file.
-std::mutex& file_write_mutex() {
-    static std::mutex mutex;
-    return mutex;
-}
 
 bool metadata_readable(const std::string& path) {
     std::error_code ec;
@@ -56,7 +48,6 @@ std::string editor_path(std::string_view folder, std::string_view stem, std::str
 void write_raw_dump_once(const OutputKind& kind, std::string_view icao,
                          const std::function<std::string()>& raw_dump_text) {
     const std::string path = editor_path(kind.raw_dump_folder, icao, kind.raw_dump_ending);
-    std::lock_guard lock(file_write_mutex());
     if (metadata_readable(path)) return;
     // Written like the others, so a dump cut short never stands under its
     // name and blocks the next one for good.
@@ -81,9 +72,10 @@ std::string user_folder(const char* target) {
 
 // The document is written piece by piece into its file. In export mode the
 // editor copy comes first, as a whole, and the per-user file is written from
-// the text kept meanwhile.
+// the text kept meanwhile. Runs that overlap (the collector's and read-backs,
+// or another program's on the same folder) each write temporaries of their
+// own, so they need no lock: each file is one run's whole document.
 void store_document(const OutputKind& kind, std::string_view stem, const WriteDocument& write_document) {
-    std::lock_guard lock(file_write_mutex());
     const bool exporting = kind.export_mode->test();
     std::string kept;
     if (exporting) {
@@ -98,6 +90,7 @@ void store_document(const OutputKind& kind, std::string_view stem, const WriteDo
     }
 
     const std::string path = fmt::format("{}/{}{}", user_folder(kind.log_target), stem, kind.ending);
+    // A file that cannot be made is told apart from one whose writing failed.
     const auto fail_user_file = [&](const replace_file::Failure& failure) {
         if (failure.step == replace_file::Step::create) {
             log_and_fail(kind.log_target, fmt::format("Unable to find path for {}, cannot continue", path));

@@ -1,18 +1,21 @@
-// Replacing a file whole: the new content goes to a temporary file beside it,
-// which is moved over the old name only once it is complete, so a reader
-// sees the old file or the new one and a failed write leaves the old one.
+// Replacing a file whole: the new content goes to a temporary file of the
+// writer's own beside it, which is synced and moved over the old name only
+// once it is complete, so a reader sees the old file or the new one, a failed
+// write leaves the old one, and writers that meet at one file each move a
+// whole one in: the last move wins.
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "new_file.hpp"
+
 namespace tlvn_link::sim_types::replace_file {
 
 enum class Step {
-    create,  // the file could not be made under its name
-    write,   // its content could not be written in full
+    create,  // the temporary could not be made: nothing was written
+    write,   // its content could not be written in full, synced or moved in
 };
 
 struct Failure {
@@ -20,45 +23,36 @@ struct Failure {
     std::string reason;  // the system's error text
 };
 
-// The temporary that a replacement of path is written to: same folder, an
-// ending that no reader of the folder looks for.
-[[nodiscard]] std::string temporary_path(std::string_view path);
-
-// One file replaced whole, its new content written piece by piece to the
-// temporary, which is flushed to the disk and moved over path at finish. On
-// any failure, and when it ends unfinished, path is as it was and the
-// temporary is gone.
+// One file replaced whole, its new content written piece by piece to a
+// temporary made new for it beside path (see temporaries.hpp), which is
+// flushed to the disk and moved over path at finish. On any failure, and when
+// it ends unfinished, path is as it was and the temporary is gone.
 class Replacement {
 public:
-    // Creates the temporary; failure() tells whether it could be.
+    // Removes what earlier writers of path that no longer run left beside
+    // it, then creates the temporary; failure() tells whether it could be.
     explicit Replacement(std::string path);
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
     ~Replacement();
 
     [[nodiscard]] const std::optional<Failure>& failure() const noexcept { return failure_; }
-    // Nothing once a piece has failed.
+    // Nothing once a piece has failed or the temporary could not be made.
     void write(std::string_view piece);
     [[nodiscard]] std::optional<Failure> finish();
 
 private:
+    // Closes and removes the temporary, if it is still there.
+    void discard();
+
     std::string path_;
     std::string temporary_;
-    std::FILE* file_ = nullptr;
+    std::optional<NewFile> file_;  // while the replacement is under way
     std::optional<Failure> failure_;
 };
 
-// Writes text to the temporary, flushes it to the disk and moves it over
-// path. On failure path is as it was and the temporary is gone.
+// Writes text to a temporary, flushes it to the disk and moves it over path.
+// On failure path is as it was and the temporary is gone.
 [[nodiscard]] std::optional<Failure> replace_whole_file(const std::string& path, std::string_view text);
-
-// How often a move over a name that a reader holds open is tried: several
-// times with a short pause between off the runtime, once on a runtime
-// thread, which must never pause.
-[[nodiscard]] int move_tries_here() noexcept;
-
-// The system's move of a complete file over another name, replacing what is
-// there at once; the error text on failure.
-[[nodiscard]] std::optional<std::string> move_over(const std::string& from, const std::string& to);
 
 }  // namespace tlvn_link::sim_types::replace_file

@@ -1,6 +1,7 @@
 #include "tlvn_link/fatal/fail.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +16,10 @@ namespace tlvn_link::fatal {
 namespace {
 
 std::atomic<bool> hook_installed{false};
+
+// How long an ending process gives standard output to take its last lines:
+// enough for an output that is read, and a bound for one that is not.
+constexpr std::chrono::milliseconds console_drain_bound{250};
 
 // Set while this thread reports a failure: a failure raised by the report
 // itself (inside logging, say) ends the process without a second record.
@@ -45,8 +50,10 @@ thread_local bool reporting = false;
 }  // namespace
 
 void end_process(int code) noexcept {
-    std::fflush(stdout);
-    std::fflush(stderr);
+    // Standard output is only ever written by the logging facility's writer,
+    // which may be stuck in a write: waiting on the stream itself could last
+    // for ever. Standard error is unbuffered.
+    logging::drain_console_for(console_drain_bound);
     std::_Exit(code);
 }
 

@@ -1,14 +1,17 @@
-// The process-wide state: the maximum level and the installed logger.
+// The process-wide state: the maximum level, the installed logger and the
+// one writer of standard output.
 #include <atomic>
 #include <memory>
 #include <mutex>
 
 #include <spdlog/logger.h>
-#include <spdlog/sinks/stdout_color_sinks.h>
 
+#include "console_sink.hpp"
+#include "console_writer.hpp"
 #include "record_pattern.hpp"
 #include "rolling_gzip_sink.hpp"
 #include "tlvn_base/log_sink.hpp"
+#include "tlvn_base/stdout_lines.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
 
@@ -19,6 +22,9 @@ struct Facility {
     std::atomic<Level> max_level{Level::Off};
     std::mutex set_up_mutex;
     std::shared_ptr<spdlog::logger> logger;
+    // Owned by the logger's console output; standard-output lines and the
+    // fatal path reach it here.
+    std::atomic<ConsoleWriter*> console{nullptr};
 };
 
 Facility& facility() {
@@ -40,8 +46,18 @@ spdlog::level::level_enum to_spdlog(Level level) {
 
 constexpr Level configured_level = Level::Warn;
 
-// The libraries below this one write their records through the base library.
+// What may wait for standard output; a host that stops reading it costs the
+// program no more than this.
+constexpr std::size_t console_queue_bytes = 1024 * 1024;
+
+void queue_stdout_line(std::string_view line) {
+    if (ConsoleWriter* console = facility().console.load(std::memory_order_acquire)) (void)console->push_line(line);
+}
+
+// The libraries below this one write their records and their standard-output
+// lines through the base library.
 constexpr tlvn_base::LogSink facility_sink{&enabled, &write_formatted};
+constexpr tlvn_base::StdoutSink facility_stdout{&queue_stdout_line};
 
 }  // namespace
 
@@ -67,16 +83,19 @@ std::optional<std::string> set_up(const std::filesystem::path& log_path, std::ui
     if (auto* error = std::get_if<std::string>(&created)) return *error;
     try {
         auto file = std::get<std::shared_ptr<RollingGzipSink>>(std::move(created));
-        auto console = std::make_shared<spdlog::sinks::stdout_color_sink_mt>(spdlog::color_mode::automatic);
+        auto writer = std::make_shared<ConsoleWriter>(make_stdout_output(), console_queue_bytes);
+        auto console = std::make_shared<QueuedConsoleSink>(writer);
         auto logger = std::make_shared<spdlog::logger>("tlvn_link", spdlog::sinks_init_list{file, console});
         logger->set_formatter(make_record_formatter());
         logger->set_level(to_spdlog(configured_level));
         logger->flush_on(spdlog::level::trace);
         state.logger = std::move(logger);
+        state.console.store(writer.get(), std::memory_order_release);
     } catch (const std::exception& e) {
         return std::string("cannot set up logging: ") + e.what();
     }
     tlvn_base::install_log_sink(facility_sink);
+    tlvn_base::install_stdout_sink(&facility_stdout);
     state.max_level.store(configured_level, std::memory_order_release);
     return std::nullopt;
 }
@@ -89,12 +108,24 @@ void write_formatted(Level level, const char* target, int line, std::string_view
                       spdlog::string_view_t(message.data(), message.size()));
 }
 
+void drain_console_for(std::chrono::milliseconds bound) noexcept {
+    try {
+        if (ConsoleWriter* console = facility().console.load(std::memory_order_acquire))
+            (void)console->drain_for(bound);
+    } catch (...) {
+        // The process ends anyway; the console may go without its last lines.
+    }
+}
+
 namespace testing {
 
 void reset() {
     auto& state = facility();
     std::lock_guard lock(state.set_up_mutex);
     state.max_level.store(Level::Off, std::memory_order_release);
+    tlvn_base::install_stdout_sink(nullptr);
+    state.console.store(nullptr, std::memory_order_release);
+    // Its console output writes what is queued before it goes.
     state.logger.reset();
 }
 

@@ -6,7 +6,6 @@
 #include "microphone_monitor_broadcast.hpp"
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/config/configuration.hpp"
-#include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 
@@ -100,14 +99,13 @@ void key_monitor_loop(KeyMonitorState state, std::shared_ptr<ws::ClientMap> clie
     while (state.running) key_monitor_pass(state, stamps, client_map, io);
 }
 
-void run_key_monitor(std::string config_path, std::shared_ptr<ws::ClientMap> client_map, const KeyMonitorIo& io) {
-    json::Result<config::Configuration> loaded = config::load_config(config_path);
-    if (!loaded) fatal::fail(config::failure_text(loaded.error()));
+void run_key_monitor(std::string config_path, const std::array<std::int32_t, 5>& key_bindings,
+                     std::shared_ptr<ws::ClientMap> client_map, const KeyMonitorIo& io) {
     KeyMonitorState state{
         .config_path = std::move(config_path),
         .talk_active = 0,
         .talk_key = 0,
-        .keys = loaded->key_bindings,
+        .keys = key_bindings,
         .running = true,
         .mic_on = false,
     };

@@ -2,7 +2,9 @@
 // reload request, then push-to-talk, then the command keys.
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include <platform/keys/key_state.hpp>
@@ -33,8 +35,10 @@ void key_monitor_pass(KeyMonitorState& state, CommandStamps& stamps, const std::
 // running is clear, which nothing does.
 void key_monitor_loop(KeyMonitorState state, std::shared_ptr<ws::ClientMap> client_map, const KeyMonitorIo& io);
 
-// The thread body on any key reader and clock: loads the configuration
-// (failure is fatal), builds the state and runs the loop.
-void run_key_monitor(std::string config_path, std::shared_ptr<ws::ClientMap> client_map, const KeyMonitorIo& io);
+// The thread body on any key reader and clock: builds the state on the keys
+// that start-up read and runs the loop. The file is read again only for a
+// reload: a host rewriting it meanwhile can cost a reload, never the process.
+void run_key_monitor(std::string config_path, const std::array<std::int32_t, 5>& key_bindings,
+                     std::shared_ptr<ws::ClientMap> client_map, const KeyMonitorIo& io);
 
 }  // namespace tlvn_link::manager::microphone_monitor

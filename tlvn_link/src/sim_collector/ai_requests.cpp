@@ -8,7 +8,6 @@
 
 #include "flightwire_sdk/simconnect/debug_text.hpp"
 #include "sim_collector_log.hpp"
-#include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/sim_types/ai_craft_data.hpp"
 #include "tlvn_link/state/hand_off.hpp"
@@ -16,22 +15,28 @@
 namespace tlvn_link::manager::sim_collector {
 namespace {
 
-// Gives back the slots whose requests went unanswered for too long.
-void free_expired_slots(std::vector<std::uint32_t>& slots, AiRequestTimes& times) {
+// Gives back the slots whose requests went unanswered for too long, with one
+// record for all of them.
+void free_expired_slots(AiRequestTimes& times) {
+    auto slots_handle = state::AI_REQUEST_SLOTS();
+    auto slots = slots_handle->lock();
     const auto now = times.now();
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (slots[i] == 0 || now - times.sent(i) < AI_REQUEST_TIMEOUT) continue;
-        TLVN_WARN(log_target, "AI request {} for {} got no answer within {} s; its slot is free again",
-                  static_cast<std::uint32_t>(AI_REQUEST_ID_BASE + i), slots[i], AI_REQUEST_TIMEOUT.count());
-        slots[i] = 0;
+    std::size_t freed = 0;
+    for (std::size_t i = 0; i < slots->size(); ++i) {
+        auto& slot = (*slots)[i];
+        if (slot == 0 || now - times.sent(i) < AI_REQUEST_TIMEOUT) continue;
+        slot = 0;
+        ++freed;
     }
+    if (freed > 0)
+        TLVN_WARN(log_target, "{} AI request slots freed: their requests got no answer within {} s", freed,
+                  AI_REQUEST_TIMEOUT.count());
 }
 
 // Reserves the lowest free slot for object_id.
 std::optional<std::uint32_t> reserve_slot(std::uint32_t object_id, AiRequestTimes& times) {
     auto slots_handle = state::AI_REQUEST_SLOTS();
     auto slots = slots_handle->lock();
-    free_expired_slots(*slots, times);
     auto free = std::find(slots->begin(), slots->end(), 0u);
     if (free == slots->end()) return std::nullopt;
     *free = object_id;
@@ -48,23 +53,26 @@ void add_ai_request_slots() {
     slots->insert(slots->end(), AI_REQUEST_SLOT_COUNT, 0u);
 }
 
-void ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added, AiRequestTimes& times) {
-    if (!state::AI_REQUEST_IS_PENDING.test()) return;
+sc::Result<void> ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added, AiRequestTimes& times) {
+    if (!state::AI_REQUEST_IS_PENDING.test()) return {};
+    sc::Result<void> requested;
     auto requests_handle = state::AI_OBJECT_REQUESTS();
     auto requests = requests_handle->lock();
+    free_expired_slots(times);
     for (const std::uint32_t object_id : *requests) {
         const auto slot = reserve_slot(object_id, times);
         if (!slot) {
             TLVN_WARN(log_target, "AI_REQUEST_IS_PENDING, unable to find_empty_location for {}", object_id);
             continue;
         }
-        auto requested =
+        requested =
             sim_types::request_ai_craft_data(simconnect, ai_definition_added, AI_REQUEST_ID_BASE + *slot, object_id);
-        if (!requested) fatal::fail(sc::debug_text(requested.error()));
+        if (!requested) break;
     }
     requests->clear();
     state::AI_REQUEST_IS_PENDING.clear();
     state::AI_REQUEST_WAKE_UP.raise();
+    return requested;
 }
 
 bool ai_reply(const sc::AiCraftObject& object, ws::ClientMap& client_map) {
@@ -82,11 +90,17 @@ bool ai_reply(const sc::AiCraftObject& object, ws::ClientMap& client_map) {
         return true;
     }
     auto& slot = (*slots)[object.request_id];
-    const std::uint32_t object_id = slot;
+    // An answer that comes after its slot was freed belongs to no request
+    // any more, whatever object the slot holds now.
+    if (slot != object.object_id) {
+        TLVN_WARN(log_target, "AI aircraft data for object {} on request id {} came after its slot was freed; dropped",
+                  object.object_id, static_cast<std::uint32_t>(object.request_id + AI_REQUEST_ID_BASE));
+        return true;
+    }
     slot = 0;
     const std::string payload = record->serialize();
     // The slots stay locked across the broadcast; the map's lock comes after them.
-    broadcast_ai_craft_data(payload, client_map, object_id);
+    broadcast_ai_craft_data(payload, client_map, object.object_id);
     return true;
 }
 

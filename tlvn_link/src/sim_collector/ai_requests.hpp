@@ -44,12 +44,16 @@ private:
 void add_ai_request_slots();
 
 // Requests every id of AI_OBJECT_REQUESTS while AI_REQUEST_IS_PENDING is set,
-// each in the lowest free slot; a slot whose request is older than
-// AI_REQUEST_TIMEOUT counts as free, after one warn record.
-void ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added, AiRequestTimes& times);
+// each in the lowest free slot; first the slots whose requests are older
+// than AI_REQUEST_TIMEOUT are freed, with one warn record. A failed
+// definition or request call ends the step; its error is returned.
+[[nodiscard]] sc::Result<void> ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added,
+                                               AiRequestTimes& times);
 
-// Frees the answer's slot and broadcasts the aircraft. False when the record
-// cannot be read (after its warn record): the loop ends then.
+// Frees the answer's slot and broadcasts the aircraft, when the slot still
+// holds the answer's object; otherwise the answer is dropped with a warn
+// record. False when the record cannot be read (after its warn record): the
+// loop ends then.
 [[nodiscard]] bool ai_reply(const sc::AiCraftObject& object, ws::ClientMap& client_map);
 
 // {"response":"AiCraftData","object_id":N,"payload":P}

@@ -3,8 +3,6 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "tlvn_link/fatal/fail.hpp"
-
 namespace tlvn_link::manager::sim_collector {
 namespace {
 
@@ -78,11 +76,12 @@ Texts definition_texts(bool full) {
                        procedure_block("ARRIVAL"), procedure_block("DEPARTURE")}));
 }
 
-void add_definition(sc::SimConnect& simconnect, std::uint32_t define_id, const Texts& texts) {
+sc::Result<void> add_definition(sc::SimConnect& simconnect, std::uint32_t define_id, const Texts& texts) {
     for (const auto& text : texts) {
         auto added = simconnect.add_to_facility_definition(define_id, text);
-        if (!added) fatal::fail(sc::debug_text(added.error()));
+        if (!added) return added;
     }
+    return {};
 }
 
 }  // namespace
@@ -97,12 +96,12 @@ const std::vector<std::string>& traffic_facility_definition_texts() {
     return texts;
 }
 
-void add_airport_facility_definition(sc::SimConnect& simconnect) {
-    add_definition(simconnect, AIRPORT_FACILITY_DEFINITION_ID, airport_facility_definition_texts());
+sc::Result<void> add_airport_facility_definition(sc::SimConnect& simconnect) {
+    return add_definition(simconnect, AIRPORT_FACILITY_DEFINITION_ID, airport_facility_definition_texts());
 }
 
-void add_traffic_facility_definition(sc::SimConnect& simconnect) {
-    add_definition(simconnect, TRAFFIC_FACILITY_DEFINITION_ID, traffic_facility_definition_texts());
+sc::Result<void> add_traffic_facility_definition(sc::SimConnect& simconnect) {
+    return add_definition(simconnect, TRAFFIC_FACILITY_DEFINITION_ID, traffic_facility_definition_texts());
 }
 
 }  // namespace tlvn_link::manager::sim_collector

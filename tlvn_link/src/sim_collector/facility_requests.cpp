@@ -1,5 +1,7 @@
 #include "facility_requests.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +12,6 @@
 #include "sim_collector_log.hpp"
 #include "tlvn_link/airport_output/airport_collector.hpp"
 #include "tlvn_link/airport_output/airport_collector_ai.hpp"
-#include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/sim_collector/facility_definitions.hpp"
@@ -30,16 +31,35 @@ bool sendable(std::string_view icao) {
     return false;
 }
 
-void request(sc::SimConnect& simconnect, std::uint32_t define_id, std::uint32_t& request_id, std::string_view icao) {
-    auto requested = simconnect.request_facility_data(define_id, request_id, icao);
-    if (!requested) fatal::fail(sc::debug_text(requested.error()));
-    request_id = next_facility_request_id(request_id);
-}
+// What each kind of load is requested with.
+struct LoadKind {
+    std::uint32_t define_id;
+    bool FacilityDefinitionFlags::*added;
+    sc::Result<void> (*add)(sc::SimConnect&);
+};
+constexpr LoadKind full_kind{AIRPORT_FACILITY_DEFINITION_ID, &FacilityDefinitionFlags::airport_definition_added,
+                             add_airport_facility_definition};
+constexpr LoadKind traffic_kind{TRAFFIC_FACILITY_DEFINITION_ID, &FacilityDefinitionFlags::traffic_definition_added,
+                                add_traffic_facility_definition};
 
-void add_once(bool& added, void (*add)(sc::SimConnect&), sc::SimConnect& simconnect) {
-    if (added) return;
-    add(simconnect);
-    added = true;
+// Adds the kind's definition once per connection, then sends the request and
+// keeps the load in flight.
+sc::Result<void> issue(sc::SimConnect& simconnect, FacilityRequests& requests, std::uint32_t& request_id,
+                       FacilityLoad load) {
+    const LoadKind& kind = load.traffic ? traffic_kind : full_kind;
+    bool& added = requests.definitions.*kind.added;
+    if (!added) {
+        auto defined = kind.add(simconnect);
+        if (!defined) return defined;
+        added = true;
+    }
+    auto requested = simconnect.request_facility_data(kind.define_id, request_id, load.icao);
+    if (!requested) return requested;
+    load.request_id = request_id;
+    request_id = next_facility_request_id(request_id);
+    if (load.traffic) state::TRAFFIC_REQUEST_IN_FLIGHT.set();
+    requests.in_flight.push_back(std::move(load));
+    return {};
 }
 
 // The text is replaced before the flag is set, so a client that sees the
@@ -49,6 +69,18 @@ void announce(std::string_view status_text) {
     auto status = status_handle->lock();
     *status = status_text;
     state::FACILITIES_DATA_READY.set();
+}
+
+std::deque<FacilityLoad>::iterator find_load(std::deque<FacilityLoad>& in_flight, std::uint32_t request_id) {
+    return std::find_if(in_flight.begin(), in_flight.end(),
+                        [request_id](const FacilityLoad& load) { return load.request_id == request_id; });
+}
+
+// The traffic load in flight has left: the next queued code may go out.
+void traffic_load_over() {
+    state::TRAFFIC_REQUEST_IN_FLIGHT.clear();
+    auto queue_handle = state::TRAFFIC_AIRPORT_QUEUE();
+    if (!queue_handle->lock()->empty()) state::FACILITY_REQUEST_PENDING.set();
 }
 
 bool traffic_waiting(const std::vector<std::string>& queue) {
@@ -84,26 +116,20 @@ std::uint32_t next_facility_request_id(std::uint32_t id) noexcept {
     return next == request_id_wrap ? 0 : next;
 }
 
-void facility_request_step(sc::SimConnect& simconnect, FacilityRequests& requests, std::uint32_t& request_id) {
-    if (!state::FACILITY_REQUEST_PENDING.test()) return;
+sc::Result<void> facility_request_step(sc::SimConnect& simconnect, FacilityRequests& requests,
+                                       std::uint32_t& request_id) {
+    if (!state::FACILITY_REQUEST_PENDING.test()) return {};
     bool refused = false;
+    sc::Result<void> issued;
     {
         auto queue_handle = state::TRAFFIC_AIRPORT_QUEUE();
         auto queue = queue_handle->lock();
         if (traffic_waiting(*queue) || state::FULL_REQUEST_PENDING.test()) {
             auto load = take_next_load(*queue);
-            if (!load) {
+            if (load)
+                issued = issue(simconnect, requests, request_id, std::move(*load));
+            else
                 refused = true;
-            } else if (load->traffic) {
-                add_once(requests.definitions.traffic_definition_added, add_traffic_facility_definition, simconnect);
-                request(simconnect, TRAFFIC_FACILITY_DEFINITION_ID, request_id, load->icao);
-                state::TRAFFIC_REQUEST_IN_FLIGHT.set();
-                requests.in_flight.push_back(std::move(*load));
-            } else {
-                add_once(requests.definitions.airport_definition_added, add_airport_facility_definition, simconnect);
-                request(simconnect, AIRPORT_FACILITY_DEFINITION_ID, request_id, load->icao);
-                requests.in_flight.push_back(std::move(*load));
-            }
         }
         // Cleared before the look at what still waits: a full request
         // handed over meanwhile sets it again and is not lost.
@@ -111,28 +137,37 @@ void facility_request_step(sc::SimConnect& simconnect, FacilityRequests& request
         if (traffic_waiting(*queue) || state::FULL_REQUEST_PENDING.test()) state::FACILITY_REQUEST_PENDING.set();
     }
     if (refused) announce(facilities_failed);
+    return issued;
 }
 
-void end_facility_load(FacilityRouting& routing, FacilityRequests& requests, const AirportWriters& writers) {
-    // An end with nothing in flight is taken as a full load, as before any
-    // request was remembered.
-    FacilityLoad load;
-    if (!requests.in_flight.empty()) {
-        load = std::move(requests.in_flight.front());
-        requests.in_flight.pop_front();
+bool route_load_record(FacilityRequests& requests, const sc::DataObject& object) {
+    const auto load = find_load(requests.in_flight, object.request_id);
+    return load == requests.in_flight.end() || route_facility_record(load->routing, object);
+}
+
+void end_facility_load(FacilityRequests& requests, std::uint32_t request_id, const AirportWriters& writers) {
+    auto& in_flight = requests.in_flight;
+    const auto ended = find_load(in_flight, request_id);
+    if (ended == in_flight.end()) {
+        TLVN_WARN(log_target, "Facility data end for request id {} matches no load in flight; dropped", request_id);
+        return;
     }
+    for (auto given_up = in_flight.begin(); given_up != ended; ++given_up) {
+        TLVN_WARN(log_target, "Facility load of {} for request id {} got no end before a later one; given up",
+                  logging::excerpt(given_up->icao), given_up->request_id);
+        if (given_up->traffic) traffic_load_over();
+    }
+    FacilityLoad load = std::move(*ended);
+    in_flight.erase(in_flight.begin(), std::next(ended));
     bool written = false;
     if (load.traffic) {
-        const auto traffic = sim_types::JSONCollectorAI::from_collector(std::move(routing.collector));
+        const auto traffic = sim_types::JSONCollectorAI::from_collector(std::move(load.routing.collector));
         written = writers.traffic(traffic);
-        state::TRAFFIC_REQUEST_IN_FLIGHT.clear();
-        auto queue_handle = state::TRAFFIC_AIRPORT_QUEUE();
-        if (!queue_handle->lock()->empty()) state::FACILITY_REQUEST_PENDING.set();
+        traffic_load_over();
     } else {
-        written = writers.airport(routing.collector);
+        written = writers.airport(load.routing.collector);
     }
     announce(written ? facilities_ready : facilities_failed);
-    routing.collector = sim_types::JSONCollector{};
 }
 
 }  // namespace tlvn_link::manager::sim_collector

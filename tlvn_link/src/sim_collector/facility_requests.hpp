@@ -23,17 +23,21 @@ struct FacilityDefinitionFlags {
     bool traffic_definition_added = false;
 };
 
-// A request that went out. Its load is written as this kind when it ends,
-// whatever clients ask for meanwhile.
+// A request that went out, and what has come back for it so far. Its load is
+// written as this kind when it ends, whatever clients ask for meanwhile.
 struct FacilityLoad {
+    std::uint32_t request_id = 0;
     bool traffic = false;
     std::string icao;
+    // Its own collected airport and routing kinds: records of one request
+    // never join another's.
+    FacilityRouting routing;
 };
 
 // The collector's side of the facility requests.
 struct FacilityRequests {
     FacilityDefinitionFlags definitions;
-    // Issued and not yet ended, oldest first: answers come in request order.
+    // Issued and not yet ended, in the order they went out.
     std::deque<FacilityLoad> in_flight;
 };
 
@@ -56,11 +60,20 @@ struct AirportWriters {
 // queued traffic airport when no traffic load is in flight, else the
 // requested full airport when one is pending. The flag stays set while the
 // other kind still waits. A code that cannot be sent ends its load at once
-// with facilities_failed.
-void facility_request_step(sc::SimConnect& simconnect, FacilityRequests& requests, std::uint32_t& request_id);
+// with facilities_failed. A failed definition or request call is returned.
+[[nodiscard]] sc::Result<void> facility_request_step(sc::SimConnect& simconnect, FacilityRequests& requests,
+                                                     std::uint32_t& request_id);
 
-// The oldest load in flight has ended: write its file as the kind it was
-// requested, announce whether it was written, empty the collector.
-void end_facility_load(FacilityRouting& routing, FacilityRequests& requests, const AirportWriters& writers);
+// Files one record under the load of the request it answers. A record for no
+// load in flight (one given up, or never asked for) is dropped unread. False
+// when the record cannot be read (after its warn record): the loop ends then.
+[[nodiscard]] bool route_load_record(FacilityRequests& requests, const sc::DataObject& object);
+
+// The end of the load of request_id. The simulator answers in request order,
+// so a load that went out before it and is still in flight will get no end:
+// it is given up, its records dropped, with one warn record. Then the load's
+// file is written as the kind it was requested, and whether it was written
+// is announced. An end for no load in flight is dropped with a warn record.
+void end_facility_load(FacilityRequests& requests, std::uint32_t request_id, const AirportWriters& writers);
 
 }  // namespace tlvn_link::manager::sim_collector

@@ -1,6 +1,7 @@
 #include "tlvn_link/sim_collector/sim_collector.hpp"
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -12,7 +13,6 @@
 #include "sim_collector_loop.hpp"
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
-#include "tlvn_link/sim_collector/facility_routing.hpp"
 #include "tlvn_link/sim_types/airplane_data.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 
@@ -23,7 +23,6 @@ namespace notification = sc::notification;
 
 struct LoopState {
     sc::SimConnect connection;
-    FacilityRouting routing;
     FacilityRequests facility;
     bool ai_definition_added = false;
     std::int32_t camera_state = 0;
@@ -50,6 +49,31 @@ bool user_aircraft(LoopState& loop, const sc::UserCraftObject& object) {
     return true;
 }
 
+// The HRESULT of a failed dispatch: the only error of get_next_dispatch
+// that holds one, and it means the link to the simulator is broken.
+std::optional<std::int32_t> broken_link(const sc::SimConnectError& error) {
+    if (const auto* failed = std::get_if<sc::simconnect_error::SimConnectError>(&error)) return failed->hresult;
+    return std::nullopt;
+}
+
+// A simulator gone without its quit message is taken as one that quit; the
+// loop then asks nothing more of it.
+void lose_link(std::int32_t hresult) {
+    TLVN_WARN(log_target, "SimCollector: link to the simulator broken: HRESULT 0x{:08X}",
+              static_cast<std::uint32_t>(hresult));
+    state::SIM_QUIT.set();
+}
+
+// A definition or request call failed. That is fatal while the link is up;
+// the call's own result does not tell a broken link, the next dispatch
+// does, and then the loop ends as on a failed dispatch.
+void end_after_failed_call(sc::SimConnect& connection, const sc::SimConnectError& error) {
+    auto next = connection.get_next_dispatch();
+    const auto hresult = next ? std::nullopt : broken_link(next.error());
+    if (!hresult) fatal::fail(sc::debug_text(error));
+    lose_link(*hresult);
+}
+
 // False when the loop ends.
 bool handle(LoopState& loop, const sc::Notification& received, ws::ClientMap& client_map, const CollectorHooks& hooks) {
     return std::visit(
@@ -58,14 +82,14 @@ bool handle(LoopState& loop, const sc::Notification& received, ws::ClientMap& cl
             if constexpr (std::is_same_v<N, notification::Open>) {
                 state::SIM_CONNECTED.set();
                 auto registered = sim_types::register_airplane_data(loop.connection, 0);
-                if (!registered) fatal::fail(sc::debug_text(registered.error()));
-                return true;
+                if (!registered) end_after_failed_call(loop.connection, registered.error());
+                return registered.has_value();
             } else if constexpr (std::is_same_v<N, sc::UserCraftObject>) {
                 return user_aircraft(loop, n);
             } else if constexpr (std::is_same_v<N, sc::DataObject>) {
-                return route_facility_record(loop.routing, n);
+                return route_load_record(loop.facility, n);
             } else if constexpr (std::is_same_v<N, notification::FacilityDataEnd>) {
-                end_facility_load(loop.routing, loop.facility, hooks.writers);
+                end_facility_load(loop.facility, n.request_id, hooks.writers);
                 return true;
             } else if constexpr (std::is_same_v<N, sc::AiCraftObject>) {
                 return ai_reply(n, client_map);
@@ -96,12 +120,20 @@ void run_sim_collector(std::uint32_t& request_id, std::shared_ptr<ws::ClientMap>
         TLVN_WARN(log_target, "SimCollector: unable to connect to client: {}", sc::debug_text(opened.error()));
         return;
     }
-    LoopState loop{std::move(opened).value(), {}, {}, false, 0, AiRequestTimes(hooks.clock)};
+    LoopState loop{std::move(opened).value(), {}, false, 0, AiRequestTimes(hooks.clock)};
     for (;;) {
-        facility_request_step(loop.connection, loop.facility, request_id);
-        ai_request_step(loop.connection, loop.ai_definition_added, loop.ai_times);
+        auto requested = facility_request_step(loop.connection, loop.facility, request_id);
+        if (requested) requested = ai_request_step(loop.connection, loop.ai_definition_added, loop.ai_times);
+        if (!requested) {
+            end_after_failed_call(loop.connection, requested.error());
+            return;
+        }
         auto next = loop.connection.get_next_dispatch();
         if (!next) {
+            if (const auto hresult = broken_link(next.error())) {
+                lose_link(*hresult);
+                return;
+            }
             TLVN_WARN(log_target, "SimCollector: error seen from dispatch: {}", sc::debug_text(next.error()));
             continue;
         }

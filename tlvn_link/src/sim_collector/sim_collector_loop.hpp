@@ -30,7 +30,7 @@ struct CollectorHooks {
 };
 
 // Returns when the connection cannot be opened, when a received record cannot
-// be read, or when hooks.idle says so.
+// be read, when the link to the simulator breaks, or when hooks.idle says so.
 void run_sim_collector(std::uint32_t& request_id, std::shared_ptr<ws::ClientMap>& client_map,
                        const CollectorHooks& hooks = {});
 

@@ -44,7 +44,7 @@ boost::asio::awaitable<void> async_main(int argc, char** argv) {
 
     // The threads run before the server is bound, so no client can connect
     // before them.
-    start_dedicated_threads(std::move(paths.config_path), client_map);
+    start_dedicated_threads(std::move(paths.config_path), configuration->key_bindings, client_map);
 
     TLVN_INFO(tlvn_base::log_targets::tlvn_link, "Starting server version: '{}', at: 127.0.0.1:{}", version_text,
               sim_port);

@@ -26,11 +26,12 @@ void spawn(Function&& function, Args&&... args) {
 
 }  // namespace
 
-void start_dedicated_threads(std::string config_path, const std::shared_ptr<ws::ClientMap>& client_map) {
+void start_dedicated_threads(std::string config_path, const std::array<std::int32_t, 5>& key_bindings,
+                             const std::shared_ptr<ws::ClientMap>& client_map) {
     if (state::THREADS_STARTED.test()) return;
     spawn(manager::sim_collector::sim_collector_thread, client_map);
     spawn(manager::util_monitor::util_monitor_thread);
-    spawn(manager::microphone_monitor::key_monitor_thread, std::move(config_path), client_map);
+    spawn(manager::microphone_monitor::key_monitor_thread, std::move(config_path), key_bindings, client_map);
     state::THREADS_STARTED.set();
 }
 

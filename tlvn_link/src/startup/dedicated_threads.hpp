@@ -1,6 +1,8 @@
 // The three dedicated threads, started once per process.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,7 +12,9 @@ namespace tlvn_link::startup {
 
 // Unless THREADS_STARTED is set: starts sim_collector, util_monitor and
 // microphone_monitor in that order as plain detached threads, then sets it.
-// A thread that cannot be started is fatal.
-void start_dedicated_threads(std::string config_path, const std::shared_ptr<ws::ClientMap>& client_map);
+// The key monitor starts on key_bindings, read by start-up, and keeps
+// config_path for reloads. A thread that cannot be started is fatal.
+void start_dedicated_threads(std::string config_path, const std::array<std::int32_t, 5>& key_bindings,
+                             const std::shared_ptr<ws::ClientMap>& client_map);
 
 }  // namespace tlvn_link::startup

@@ -12,6 +12,7 @@
 #include "async_main.hpp"
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/state/runtime_thread.hpp"
+#include "tlvn_link/ws/descriptor_limit.hpp"
 
 #ifndef _WIN32
 #include <csignal>
@@ -28,6 +29,9 @@ void run_program(int argc, char** argv) {
     // of the process.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    // Every connection takes a descriptor; the server bounds them by what the
+    // limit leaves after its reserve, so the limit is as high as allowed.
+    ws::raise_descriptor_limit();
 
     std::optional<asio::io_context> runtime;
     // The pool threads wait for work until the process ends; a handler that

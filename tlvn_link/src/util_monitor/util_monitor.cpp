@@ -34,7 +34,9 @@ template <class Command>
 std::optional<Command> read_as(std::string_view text) {
     json::Result<Command> command = json::read<Command>(text);
     if (command) return std::move(command).value();
-    TLVN_WARN(log_target, "DbMonitor, command does not read: {}: {}", command.error().message(),
+    // The reader's error text may quote the client's text, a string value
+    // say, whole: cut like the text itself.
+    TLVN_WARN(log_target, "DbMonitor, command does not read: {}: {}", logging::excerpt(command.error().message()),
               logging::excerpt(text));
     return std::nullopt;
 }

@@ -62,23 +62,24 @@ asio::awaitable<void> receive_until_closed(WebSocket& socket, OutgoingQueue& que
 
 }  // namespace
 
-asio::awaitable<void> ws_handler(beast::tcp_stream stream, UpgradeRequest request,
-                                 std::shared_ptr<ClientMap> client_map, ConnectionRules rules) {
-    auto socket = std::make_shared<WebSocket>(std::move(stream));
+asio::awaitable<void> ws_handler(std::shared_ptr<WebSocket> socket, UpgradeRequest request,
+                                 std::shared_ptr<ClientMap> client_map, ConnectionRules rules,
+                                 std::shared_ptr<QueueBudget> budget) {
     auto [error] = co_await socket->async_accept(request, use_tuple);
     if (error) co_return;
     beast::get_lowest_layer(*socket).expires_never();
-    asio::co_spawn(socket->get_executor(), client_connection(socket, std::move(client_map), rules), asio::detached);
+    asio::co_spawn(socket->get_executor(), client_connection(socket, std::move(client_map), rules, std::move(budget)),
+                   asio::detached);
 }
 
 asio::awaitable<void> client_connection(std::shared_ptr<WebSocket> socket, std::shared_ptr<ClientMap> client_map,
-                                        ConnectionRules rules) {
+                                        ConnectionRules rules, std::shared_ptr<QueueBudget> budget) {
     TLVN_INFO(log_target, "establishing client connection... {}", "WebSocket");
     const std::string client_id = utils::new_uuid_text();
 
     // The socket's two halves: this task reads, the forwarder writes, both on
     // the socket's strand.
-    const auto queue = OutgoingQueue::create(rules.queue_byte_cap);
+    const auto queue = OutgoingQueue::create(rules.queue_byte_cap, std::move(budget));
     asio::co_spawn(socket->get_executor(), forward(socket, queue, client_id),
                    [](std::exception_ptr failure, boost::system::error_code result) {
                        if (failure) std::rethrow_exception(failure);

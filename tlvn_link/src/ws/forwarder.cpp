@@ -13,6 +13,10 @@
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/log.hpp"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = boost::beast::websocket;
@@ -22,19 +26,42 @@ namespace {
 
 constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
+// A queue that held this much leaves freed memory that the allocator keeps
+// for itself unless asked to give it back.
+constexpr std::size_t large_backlog = std::size_t{1} << 20;
+
+void give_back_free_memory() {
+#ifdef __GLIBC__
+    (void)malloc_trim(0);
+#endif
+}
+
 // Ends the consumer side however the task ends, also when the runtime is
 // torn down with the task suspended: no producer may post to a strand whose
-// runtime is gone.
+// runtime is gone. By then the task's own messages are freed too.
 struct ConsumerEnd {
     std::shared_ptr<OutgoingQueue> queue;
-    ~ConsumerEnd() { queue->consumer_ended(); }
+    ~ConsumerEnd() {
+        if (queue->consumer_ended() >= large_backlog) give_back_free_memory();
+    }
 };
+
+void log_overflow(const std::string& client_id, const Overflow& overflow) {
+    if (overflow.cause == Overflow::Cause::own_cap)
+        TLVN_WARN(tlvn_base::log_targets::ws, "client {} disconnected: more than {} bytes waiting to be sent to it",
+                  client_id, overflow.bound);
+    else
+        TLVN_WARN(tlvn_base::log_targets::ws,
+                  "client {} disconnected: more than {} bytes waiting to be sent to all clients, {} of them to it, "
+                  "the most of any",
+                  client_id, overflow.bound, overflow.backlog);
+}
 
 // A client that does not read what it asked for: its socket goes, with the
 // write in progress, and the forwarder is woken in case it was waiting.
-void disconnect_over_cap(WebSocket& socket, asio::steady_timer& wake, const std::string& client_id, std::size_t cap) {
-    TLVN_WARN(tlvn_base::log_targets::ws, "client {} disconnected: more than {} bytes waiting to be sent to it",
-              client_id, cap);
+void disconnect_over_cap(WebSocket& socket, asio::steady_timer& wake, const std::string& client_id,
+                         const Overflow& overflow) {
+    log_overflow(client_id, overflow);
     beast::get_lowest_layer(socket).close();
     wake.cancel();
 }
@@ -55,11 +82,11 @@ asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> so
         });
     });
     queue->set_overflow([executor = socket->get_executor(), weak_socket = std::weak_ptr(socket),
-                         weak_wake = std::weak_ptr(wake), client_id, cap = queue->byte_cap()] {
-        asio::post(executor, [weak_socket, weak_wake, client_id, cap] {
+                         weak_wake = std::weak_ptr(wake), client_id](const Overflow& overflow) {
+        asio::post(executor, [weak_socket, weak_wake, client_id, overflow] {
             const auto alive = weak_socket.lock();
             const auto timer = weak_wake.lock();
-            if (alive && timer) disconnect_over_cap(*alive, *timer, client_id, cap);
+            if (alive && timer) disconnect_over_cap(*alive, *timer, client_id, overflow);
         });
     });
     const ConsumerEnd consumer_end{queue};

@@ -17,9 +17,11 @@ namespace tlvn_link::ws {
 // queue is closed and drained, closes the socket (when it is still open) and
 // ends with success. The first write or close error ends it with that error.
 // Either way the queue drops whatever is queued later. A queue past its cap
-// gets one warn record naming the client, and the TCP connection is closed at
+// (or the one holding most when all queues together pass their bound) gets
+// one warn record naming the client, and the TCP connection is closed at
 // once, which also ends the connection task's read; the forwarder then ends
-// with success. Runs on the socket's executor, the strand that the connection
+// with success. The end of a queue that held much gives freed memory back to
+// the system. Runs on the socket's executor, the strand that the connection
 // task reads on.
 boost::asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> socket,
                                                           std::shared_ptr<OutgoingQueue> queue, std::string client_id);

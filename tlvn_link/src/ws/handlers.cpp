@@ -2,7 +2,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -10,6 +9,7 @@
 
 #include "blocking_work.hpp"
 #include "tlvn_base/log_targets.hpp"
+#include "tlvn_base/stdout_lines.hpp"
 #include "tlvn_link/airport_output/airport_collector.hpp"
 #include "tlvn_link/airport_output/airport_collector_ai.hpp"
 #include "tlvn_link/fatal/fail.hpp"
@@ -182,11 +182,10 @@ asio::awaitable<bool> busy_or_json_command(const Request& request) {
 asio::awaitable<void> json_command_or_bad_request(const Request& request) {
     const bool answered = co_await busy_or_json_command(request);
     if (answered) co_return;
-    // Written with the ClientMap free: a standard output that nobody reads
-    // holds up this connection alone. One write per line, so lines of
+    // Queued for standard output, never waited on; one line each, so lines of
     // parallel connections never mix.
-    fmt::print(stdout, "Illegal message seen: {}, returning bad request message\n", logging::excerpt(request.text));
-    std::fflush(stdout);
+    tlvn_base::write_stdout_line(
+        fmt::format("Illegal message seen: {}, returning bad request message\n", logging::excerpt(request.text)));
     co_await reply(request, "bad request - ignored");
 }
 

@@ -2,6 +2,6 @@
 
 namespace tlvn_link::ws {
 
-ConnectionRules program_rules() { return {}; }
+ConnectionRules program_rules() { return standard_rules(); }
 
 }  // namespace tlvn_link::ws

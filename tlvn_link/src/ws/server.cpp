@@ -1,6 +1,9 @@
 #include "tlvn_link/ws/server.hpp"
 
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -8,6 +11,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/error.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -20,6 +24,7 @@
 #include <boost/beast/http/write.hpp>
 
 #include "connection.hpp"
+#include "connection_bounds.hpp"
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
@@ -34,13 +39,12 @@ namespace tlvn_link::ws {
 namespace {
 
 constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
+constexpr const char* log_target = tlvn_base::log_targets::ws;
 
-asio::awaitable<void> answer_and_close(beast::tcp_stream& stream, const UpgradeRequest& request,
-                                       const Refusal& refusal) {
+// The connection closes when its task ends, right after.
+asio::awaitable<void> send_refusal(beast::tcp_stream& stream, const UpgradeRequest& request, const Refusal& refusal) {
     auto answer = refusal_answer(request, refusal);
     (void)co_await http::async_write(stream, answer, use_tuple);
-    boost::system::error_code ignored;
-    stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
 }
 
 // A request that is no HTTP at all gets the plain 400; a peer that went away
@@ -50,27 +54,78 @@ bool is_malformed_request(const boost::system::error_code& error) {
            error != http::error::end_of_stream && error != http::error::partial_message;
 }
 
-// One accepted connection: read the upgrade request, refuse it or upgrade.
-// One expiry covers the whole upgrade, so a peer that trickles its request or
-// never finishes the handshake loses its connection.
-asio::awaitable<void> serve_request(tcp::socket socket, std::shared_ptr<ClientMap> client_map, ConnectionRules rules) {
-    beast::tcp_stream stream(std::move(socket));
+// One accepted connection from its acceptance to its end: the socket, which
+// the upgrade reads on and the connection task and forwarder share after it,
+// and the connection's place among the bounded ones. The place goes before
+// the descriptor, so that a peer that sees the end and connects again finds
+// it free.
+struct AcceptedSocket {
+    AcceptedSocket(tcp::socket accepted, ConnectionBounds::Place taken)
+        : socket(std::move(accepted)), place(std::move(taken)) {}
+    WebSocket socket;
+    std::optional<ConnectionBounds::Place> place;
+};
+
+// Closes a connection that is still upgrading, on its own strand; one that
+// has finished by then is left alone. Closing, not cancelling: a read that has
+// completed but not yet been handed on would start the next one unharmed.
+std::function<void()> close_unless_upgraded(const std::shared_ptr<AcceptedSocket>& accepted) {
+    return [executor = accepted->socket.get_executor(), weak = std::weak_ptr(accepted)] {
+        asio::post(executor, [weak] {
+            const auto alive = weak.lock();
+            if (!alive || alive->socket.is_open()) return;
+            alive->place.reset();
+            beast::get_lowest_layer(alive->socket).close();
+        });
+    };
+}
+
+// Read the upgrade request, refuse it or upgrade. One expiry covers the whole
+// upgrade, so a peer that trickles its request or never finishes the
+// handshake loses its connection. The connection counts as pending until this
+// ends.
+asio::awaitable<void> serve_request(std::shared_ptr<WebSocket> socket,
+                                    [[maybe_unused]] ConnectionBounds::PendingUpgrade pending,
+                                    std::shared_ptr<ClientMap> client_map, ConnectionRules rules,
+                                    std::shared_ptr<QueueBudget> budget) {
+    beast::tcp_stream& stream = socket->next_layer();
     stream.expires_after(rules.upgrade_time_limit);
     beast::flat_buffer buffer;
     http::request_parser<http::string_body> parser;
     auto [error, size] = co_await http::async_read(stream, buffer, parser, use_tuple);
     if (error) {
         if (is_malformed_request(error))
-            co_await answer_and_close(stream, UpgradeRequest{}, plain_refusal(http::status::bad_request));
+            co_await send_refusal(stream, UpgradeRequest{}, plain_refusal(http::status::bad_request));
         co_return;
     }
     UpgradeRequest request = parser.release();
     if (const auto refusal = refusal_of(request)) {
-        co_await answer_and_close(stream, request, *refusal);
+        co_await send_refusal(stream, request, *refusal);
         co_return;
     }
-    co_await ws_handler(std::move(stream), std::move(request), std::move(client_map), rules);
+    co_await ws_handler(std::move(socket), std::move(request), std::move(client_map), rules, std::move(budget));
 }
+
+// At most one record an interval; each covers the occurrences since the last.
+class RecordRate {
+public:
+    explicit RecordRate(std::chrono::steady_clock::duration interval) : interval_(interval) {}
+
+    // How many occurrences the record written now covers, this one included;
+    // 0 when no record is due.
+    std::size_t occurred() {
+        ++unrecorded_;
+        const auto now = std::chrono::steady_clock::now();
+        if (last_ && now - *last_ < interval_) return 0;
+        last_ = now;
+        return std::exchange(unrecorded_, 0);
+    }
+
+private:
+    const std::chrono::steady_clock::duration interval_;
+    std::optional<std::chrono::steady_clock::time_point> last_;
+    std::size_t unrecorded_ = 0;
+};
 
 // Errors that concern one connection that never got going.
 bool ends_only_that_connection(const boost::system::error_code& error) {
@@ -107,20 +162,42 @@ tcp::acceptor listen(const asio::any_io_executor& executor, std::uint16_t port) 
 }
 
 asio::awaitable<void> serve(tcp::acceptor acceptor, std::shared_ptr<ClientMap> client_map, ConnectionRules rules) {
+    const auto bounds = ConnectionBounds::create(rules.connection_bound, rules.pending_upgrade_bound);
+    const auto budget = QueueBudget::create(rules.total_queue_byte_bound);
+    RecordRate closed_at_bound(rules.bound_record_interval);
+    RecordRate paused(rules.bound_record_interval);
     for (;;) {
         auto [error, socket] = co_await acceptor.async_accept(asio::make_strand(acceptor.get_executor()), use_tuple);
         if (ends_only_that_connection(error)) continue;
         if (passes_with_time(error)) {
+            if (const std::size_t times = paused.occurred())
+                TLVN_WARN(log_target, "accepting paused for a second, {} time(s) since the last record: {}", times,
+                          error.message());
             asio::steady_timer pause(acceptor.get_executor(), std::chrono::seconds(1));
             (void)co_await pause.async_wait(use_tuple);
             continue;
         }
         if (error) {
-            TLVN_ERROR(tlvn_base::log_targets::ws, "server error: {}", error.message());
+            TLVN_ERROR(log_target, "server error: {}", error.message());
             co_return;
         }
-        const auto executor = socket.get_executor();
-        asio::co_spawn(executor, serve_request(std::move(socket), client_map, rules), asio::detached);
+        std::optional<ConnectionBounds::Place> place = bounds->admit();
+        if (!place) {
+            boost::system::error_code ignored;
+            (void)socket.close(ignored);
+            if (const std::size_t times = closed_at_bound.occurred())
+                TLVN_WARN(log_target,
+                          "closed {} new connection(s) at once: {} connections are open, the most the descriptor "
+                          "limit leaves room for",
+                          times, rules.connection_bound);
+            continue;
+        }
+        const auto accepted = std::make_shared<AcceptedSocket>(std::move(socket), std::move(*place));
+        ConnectionBounds::PendingUpgrade pending = bounds->begin_upgrade(close_unless_upgraded(accepted));
+        std::shared_ptr<WebSocket> upgrading(accepted, &accepted->socket);
+        const auto executor = upgrading->get_executor();
+        asio::co_spawn(executor, serve_request(std::move(upgrading), std::move(pending), client_map, rules, budget),
+                       asio::detached);
     }
 }
 

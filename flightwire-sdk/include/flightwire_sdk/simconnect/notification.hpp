@@ -39,6 +39,8 @@ struct DataObject {
     std::string type_name;
     const std::byte* data_addr = nullptr;
     std::size_t data_size = 0;
+    // The request the record answers: its user request id.
+    std::uint32_t request_id = 0;
 
     // For a facility kind: the payload's type name must occur in the kind's
     // path; a mismatch also writes one line to standard output.
@@ -71,6 +73,8 @@ struct AiCraftObject {
     std::string type_name;
     const std::byte* data_addr = nullptr;
     std::size_t data_size = 0;
+    // The object whose data this is.
+    std::uint32_t object_id = 0;
 
     template <WireRecord Wire>
     Result<Wire> try_into_record() const {
@@ -89,7 +93,9 @@ struct Open {
 struct Quit {
     bool operator==(const Quit&) const = default;
 };
+// The end of the answer to one facility request.
 struct FacilityDataEnd {
+    std::uint32_t request_id = 0;
     bool operator==(const FacilityDataEnd&) const = default;
 };
 

@@ -1,6 +1,6 @@
 // What both airport file writers share: the file names and folders, the
-// refusal of names that are not plain file names, the one lock around the
-// file writes of the process, and the fatal path of every failed write.
+// refusal of names that are not plain file names, and the fatal path of every
+// failed write.
 #pragma once
 
 #include <functional>

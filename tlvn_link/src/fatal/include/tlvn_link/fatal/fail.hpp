@@ -21,9 +21,10 @@ inline constexpr int exit_code_after_hook = -1;
 [[noreturn]] void fail_with_exception(const std::exception_ptr& error,
                                       std::source_location where = std::source_location::current());
 
-// Ends the process with code at once, from any thread: standard output and
-// error are flushed, nothing else is torn down, so threads still running never
-// meet destroyed process-wide state.
+// Ends the process with code from any thread: standard output gets a short,
+// bounded time to take what is queued for it (never more, whatever it does),
+// nothing is torn down, so threads still running never meet destroyed
+// process-wide state.
 [[noreturn]] void end_process(int code) noexcept;
 
 // Uncaught exceptions and std::terminate end up in fail().

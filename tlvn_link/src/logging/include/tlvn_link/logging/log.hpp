@@ -1,7 +1,10 @@
 // The process-wide logging facility: a rolling gzip log file, then standard
 // output. Records below the maximum level are dropped before any formatting.
+// The file takes every record as it is written; standard output is written by
+// a thread of its own, which drops what does not fit while it takes nothing.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -27,6 +30,11 @@ inline constexpr std::uint64_t default_roll_size = 100u * 1024u * 1024u;
 // Writes one already formatted record; callers go through the macros, which
 // test the level first.
 void write_formatted(Level level, const char* target, int line, std::string_view message);
+
+// Waits at most bound for standard output to take what is queued for it, for
+// a process about to end; returns at once on the writer's own thread and
+// before set-up.
+void drain_console_for(std::chrono::milliseconds bound) noexcept;
 
 template <typename... Args>
 void write(Level level, const char* target, int line, fmt::format_string<Args...> format, Args&&... args) {

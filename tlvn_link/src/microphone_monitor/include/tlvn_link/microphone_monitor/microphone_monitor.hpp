@@ -2,6 +2,8 @@
 // push-to-talk and command-key events.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,9 @@
 
 namespace tlvn_link::manager::microphone_monitor {
 
-void key_monitor_thread(std::string config_path, std::shared_ptr<ws::ClientMap> client_map);
+// Starts on key_bindings, the keys of the configuration that start-up read;
+// config_path is read again only when a client asks for a reload.
+void key_monitor_thread(std::string config_path, std::array<std::int32_t, 5> key_bindings,
+                        std::shared_ptr<ws::ClientMap> client_map);
 
 }  // namespace tlvn_link::manager::microphone_monitor

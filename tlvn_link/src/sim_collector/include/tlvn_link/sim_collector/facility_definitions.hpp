@@ -20,8 +20,9 @@ inline constexpr std::uint32_t TRAFFIC_FACILITY_DEFINITION_ID = 333;
 [[nodiscard]] const std::vector<std::string>& airport_facility_definition_texts();
 [[nodiscard]] const std::vector<std::string>& traffic_facility_definition_texts();
 
-// One add call per text; a failing call is fatal.
-void add_airport_facility_definition(sc::SimConnect& simconnect);
-void add_traffic_facility_definition(sc::SimConnect& simconnect);
+// One add call per text, up to the first that fails; its error is returned
+// (the caller decides what it means).
+[[nodiscard]] sc::Result<void> add_airport_facility_definition(sc::SimConnect& simconnect);
+[[nodiscard]] sc::Result<void> add_traffic_facility_definition(sc::SimConnect& simconnect);
 
 }  // namespace tlvn_link::manager::sim_collector

@@ -19,7 +19,11 @@ namespace tlvn_link::ws {
 
 // Accepts connections until accepting fails for good; then writes the
 // "server error: " record and returns. Each connection runs on a strand of
-// its own on the acceptor's execution context, under the given rules.
+// its own on the acceptor's execution context, under the given rules and
+// within their bounds: a connection past the connection bound is closed at
+// once, one past the pending upgrades closes the oldest of them, and all
+// clients' queues share one budget. Running out of descriptors pauses
+// accepting for a second.
 boost::asio::awaitable<void> serve(boost::asio::ip::tcp::acceptor acceptor, std::shared_ptr<ClientMap> client_map,
                                    ConnectionRules rules = program_rules());
 
