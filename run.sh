@@ -148,16 +148,28 @@ cmd_bench() {
 }
 
 # The demo's own build folder holds only the two programs it runs, without
-# debug information: the whole debug preset would take many times as long.
+# debug information, each library compiled as one file or a few (see
+# cmake/unity_build.cmake): the whole debug preset would take many times as
+# long. Should two files of a library ever clash in one, it builds again file
+# by file.
+demo_build() {
+    local build="$1" unity="$2"
+    log "configure $build"
+    cmake --preset linux-debug -B "$build" -DTLVN_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g0 \
+        -DCMAKE_C_FLAGS_DEBUG=-g0 -DCMAKE_UNITY_BUILD="$unity" -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 \
+        -DTLVN_WARNINGS_AS_ERRORS="${TLVN_WARNINGS_AS_ERRORS:-OFF}" >/dev/null &&
+        log "build tlvn_link and the simulator stand-in" &&
+        cmake --build "$build" -j "$(nproc)" --target tlvn_demo
+}
+
 cmd_demo() {
     local build=build/demo
     ensure_node_modules
     ensure_packages "${LINUX_PACKAGES[@]}"
-    log "configure $build"
-    cmake --preset linux-debug -B "$build" -DTLVN_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g0 \
-        -DCMAKE_C_FLAGS_DEBUG=-g0 -DTLVN_WARNINGS_AS_ERRORS="${TLVN_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
-    log "build tlvn_link and the simulator stand-in"
-    cmake --build "$build" -j "$(nproc)" --target tlvn_demo
+    if ! demo_build "$build" ON; then
+        log "the one-file-per-library build failed; building file by file"
+        demo_build "$build" OFF
+    fi
     scripts/demo.sh "$build"
 }
 

@@ -43,6 +43,9 @@ public:
     // Loads the airports, binds and starts serving; throws std::system_error
     // when the address cannot be bound.
     void start();
+    // Closes every connection without a quit message, as a simulator that
+    // crashed: the client library then answers every call on those handles
+    // with the broken-pipe HRESULT 0xC000014B.
     void stop();
     std::uint16_t port() const;
     std::string address() const;  // "127.0.0.1:PORT", for SIMCONNECT_STANDIN

@@ -1,0 +1,27 @@
+# The demo's one-off build compiles each library as a few large files
+# (CMAKE_UNITY_BUILD), so that the standard, Boost and product headers are
+# parsed once per batch rather than once per file. The other builds leave it
+# off: there every file has to compile on its own.
+if(CMAKE_UNITY_BUILD)
+  # Each file of a batch is an included file there, and GCC warns about every
+  # type of it that holds a type from its anonymous namespace.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
+
+# Takes files out of target's batches; each is compiled on its own.
+function(tlvn_build_alone target)
+  list(TRANSFORM ARGN PREPEND "${PROJECT_SOURCE_DIR}/" OUTPUT_VARIABLE files)
+  set_source_files_properties(${files} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# Called once every target is defined. The files named define a file-local
+# name that another file of their library defines too.
+function(tlvn_unity_build_exceptions)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  tlvn_build_alone(tlvn_base base/src/stdout_lines.cpp)
+  tlvn_build_alone(tlvn_ws tlvn_link/src/ws/connection.cpp tlvn_link/src/ws/handlers.cpp
+                   tlvn_link/src/ws/forwarder.cpp tlvn_link/src/ws/server.cpp)
+  tlvn_build_alone(tlvn_sim_types tlvn_link/src/sim_types/ai_craft_data.cpp)
+endfunction()
