@@ -65,16 +65,20 @@ struct AcceptedSocket {
         : socket(std::move(accepted)), place(std::move(taken)) {}
     WebSocket socket;
     std::optional<ConnectionBounds::Place> place;
+    // Until its request has been read and found good; touched only on the
+    // connection's own executor. The stream's own state would not do: the
+    // answer may have gone out before the stream hears that it has.
+    bool upgrading = true;
 };
 
-// Closes a connection that is still upgrading, on its own strand; one that
-// has finished by then is left alone. Closing, not cancelling: a read that has
-// completed but not yet been handed on would start the next one unharmed.
+// Closes a connection that is still upgrading, on its own executor; one whose
+// request was good by then is left alone. Closing, not cancelling: a read that
+// has completed but not yet been handed on would start the next one unharmed.
 std::function<void()> close_unless_upgraded(const std::shared_ptr<AcceptedSocket>& accepted) {
     return [executor = accepted->socket.get_executor(), weak = std::weak_ptr(accepted)] {
         asio::post(executor, [weak] {
             const auto alive = weak.lock();
-            if (!alive || alive->socket.is_open()) return;
+            if (!alive || !alive->upgrading) return;
             alive->place.reset();
             beast::get_lowest_layer(alive->socket).close();
         });
@@ -83,12 +87,13 @@ std::function<void()> close_unless_upgraded(const std::shared_ptr<AcceptedSocket
 
 // Read the upgrade request, refuse it or upgrade. One expiry covers the whole
 // upgrade, so a peer that trickles its request or never finishes the
-// handshake loses its connection. The connection counts as pending until this
-// ends.
-asio::awaitable<void> serve_request(std::shared_ptr<WebSocket> socket,
-                                    [[maybe_unused]] ConnectionBounds::PendingUpgrade pending,
+// handshake loses its connection. The connection counts as pending until its
+// request is found good: the answer then goes out with no further wait on the
+// peer, and a peer that has it is never closed as the oldest.
+asio::awaitable<void> serve_request(std::shared_ptr<AcceptedSocket> accepted, ConnectionBounds::PendingUpgrade pending,
                                     std::shared_ptr<ClientMap> client_map, ConnectionRules rules,
                                     std::shared_ptr<QueueBudget> budget) {
+    std::shared_ptr<WebSocket> socket(accepted, &accepted->socket);
     beast::tcp_stream& stream = socket->next_layer();
     stream.expires_after(rules.upgrade_time_limit);
     beast::flat_buffer buffer;
@@ -104,6 +109,8 @@ asio::awaitable<void> serve_request(std::shared_ptr<WebSocket> socket,
         co_await send_refusal(stream, request, *refusal);
         co_return;
     }
+    accepted->upgrading = false;
+    { const ConnectionBounds::PendingUpgrade ended_here = std::move(pending); }
     co_await ws_handler(std::move(socket), std::move(request), std::move(client_map), rules, std::move(budget));
 }
 
@@ -208,9 +215,8 @@ asio::awaitable<void> accept_until_failed(tcp::acceptor acceptor, std::shared_pt
         (void)socket.set_option(tcp::no_delay(true), no_delay_error);
         const auto accepted = std::make_shared<AcceptedSocket>(std::move(socket), std::move(*place));
         ConnectionBounds::PendingUpgrade pending = bounds->begin_upgrade(close_unless_upgraded(accepted));
-        std::shared_ptr<WebSocket> upgrading(accepted, &accepted->socket);
-        const auto executor = upgrading->get_executor();
-        asio::co_spawn(executor, serve_request(std::move(upgrading), std::move(pending), client_map, rules, budget),
+        const auto executor = accepted->socket.get_executor();
+        asio::co_spawn(executor, serve_request(accepted, std::move(pending), client_map, rules, budget),
                        asio::detached);
     }
 }
