@@ -31,7 +31,7 @@ constexpr const char* log_target = tlvn_base::log_targets::ws;
 constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
 // Ping, pong and close frames never complete a read: they are seen here,
-// inside the read, on the connection's strand. The command handler drops
+// inside the read, on the connection's executor. The command handler drops
 // every kind but text, so the shutdown check is all they lead to.
 void watch_control_frames(WebSocket& socket) {
     socket.control_callback([executor = socket.get_executor()](websocket::frame_type, beast::string_view) {
@@ -78,7 +78,7 @@ asio::awaitable<void> client_connection(std::shared_ptr<WebSocket> socket, std::
     const std::string client_id = utils::new_uuid_text();
 
     // The socket's two halves: this task reads, the forwarder writes, both on
-    // the socket's strand.
+    // the socket's executor.
     const auto queue = OutgoingQueue::create(rules.queue_byte_cap, std::move(budget));
     asio::co_spawn(socket->get_executor(), forward(socket, queue, client_id),
                    [](std::exception_ptr failure, boost::system::error_code result) {

@@ -16,7 +16,7 @@ namespace tlvn_link::ws {
 
 // Answers an upgrade request that passed the route's checks with the
 // switching-protocols handshake and starts client_connection as a task of
-// its own on the socket's strand. A handshake that fails or does not finish
+// its own on the socket's executor. A handshake that fails or does not finish
 // before the stream's expiry ends the stream; nothing is logged. The stream's
 // expiry ends with the upgrade.
 boost::asio::awaitable<void> ws_handler(std::shared_ptr<WebSocket> socket, UpgradeRequest request,

@@ -37,8 +37,8 @@ void give_back_free_memory() {
 }
 
 // Ends the consumer side however the task ends, also when the runtime is
-// torn down with the task suspended: no producer may post to a strand whose
-// runtime is gone. By then the task's own messages are freed too.
+// torn down with the task suspended: no producer may post to an executor whose
+// context is gone. By then the task's own messages are freed too.
 struct ConsumerEnd {
     std::shared_ptr<OutgoingQueue> queue;
     ~ConsumerEnd() {
@@ -73,9 +73,9 @@ void disconnect_over_cap(WebSocket& socket, asio::steady_timer* wake, const std:
 asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> socket,
                                                    std::shared_ptr<OutgoingQueue> queue, std::string client_id) {
     // The queue wakes this task by cancelling the timer on the socket's
-    // strand: at once when the message was queued there (a reply of the
+    // executor: at once when the message was queued there (a reply of the
     // connection's own handler), posted from anywhere else. Taking messages and
-    // starting the wait happen on that strand with no suspension in between,
+    // starting the wait happen on that executor with no suspension in between,
     // so no wake-up falls into a gap.
     auto wake = std::make_shared<asio::steady_timer>(socket->get_executor(), asio::steady_timer::time_point::max());
     queue->set_notify([executor = socket->get_executor(), weak = std::weak_ptr(wake)] {

@@ -21,7 +21,7 @@ namespace tlvn_link::ws {
 // one warn record naming the client, and the TCP connection is closed at
 // once, which also ends the connection task's read; the forwarder then ends
 // with success. The end of a queue that held much gives freed memory back to
-// the system. Runs on the socket's executor, the strand that the connection
+// the system. Runs on the socket's executor, the one that the connection
 // task reads on.
 boost::asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> socket,
                                                           std::shared_ptr<OutgoingQueue> queue, std::string client_id);
