@@ -45,9 +45,9 @@ constexpr bool facility_types_consistent() {
         if (carrying != (row.info.form == CheckForm::Facility ? 1 : 0)) return false;
     }
     for (const auto& row : facility_types) {
-        const auto same_type = std::count_if(facility_types.begin(), facility_types.end(), [&](const FacilityTypeRow& t) {
-            return t.facility_data_type == row.facility_data_type;
-        });
+        const auto same_type =
+            std::count_if(facility_types.begin(), facility_types.end(),
+                          [&](const FacilityTypeRow& t) { return t.facility_data_type == row.facility_data_type; });
         if (same_type != 1) return false;
     }
     return true;
