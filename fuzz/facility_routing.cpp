@@ -18,6 +18,7 @@
 #include "tlvn_link/json/json.hpp"
 #include "tlvn_link/sim_collector/facility_routing.hpp"
 #include "tlvn_link/sim_types/json_collector.hpp"
+#include "tlvn_link/sim_types/record_kinds.hpp"
 
 namespace {
 
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at += 2;
         if (length > size - at) length = size - at;
 
-        const auto kind = sc::facility_record_kind(type % 32);
+        const sc::RecordKindInfo* kind = sc::facility_kind(sim_types::dispatch_kinds(), type % 32);
         if (!kind) {
             at += length;
             continue;
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (length != 0) std::memcpy(message.get() + data_offset, data + at, length);
         at += length;
 
-        const sc::DataObject object{std::string(sc::record_kind_info(*kind).name), message.get() + data_offset, length};
+        const sc::DataObject object{std::string(kind->name), message.get() + data_offset, length};
         // An unreadable record ends the load, as in the collector's loop.
         if (!manager::sim_collector::route_facility_record(routing, object)) {
             end_load(routing);

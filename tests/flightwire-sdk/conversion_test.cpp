@@ -6,14 +6,20 @@
 #include <vector>
 
 #include "flightwire_sdk/simconnect/base.hpp"
+#include "tlvn_link/sim_types/record_kinds.hpp"
 
 namespace flightwire_sdk::simconnect {
 namespace {
 
+// The program's record kinds.
+using tlvn_link::sim_types::record_kind_info;
+using tlvn_link::sim_types::record_kinds;
+using tlvn_link::sim_types::RecordKind;
+
 // A stand-in wire record for each kind: just its bytes.
 template <RecordKind K>
 struct TestWire {
-    static constexpr RecordKind record_kind = K;
+    static constexpr RecordKindInfo record_kind = record_kind_info(K);
     std::array<std::uint8_t, record_kind_info(K).bytes> bytes;
 };
 
@@ -67,10 +73,10 @@ SimConnectError mismatch(std::string actual, RecordKind expected) {
 
 TEST(Conversion, EveryKindCopiesExactlyItsBytesWhenNamedByItself) {
     const auto block = patterned_block(800);
-    for (const auto& row : record_kinds) {
+    for (const auto& [kind, row] : record_kinds) {
         SCOPED_TRACE(row.path);
         ::testing::internal::CaptureStdout();
-        const auto result = convert(row.kind, std::string(row.name), block);
+        const auto result = convert(kind, std::string(row.name), block);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(result, Converted(prefix(block, row.bytes)));
     }
@@ -144,11 +150,11 @@ TEST(Conversion, MismatchLineOfRunwayAsStart) {
 // The block must hold the whole record; a short one is refused unread.
 TEST(Conversion, ShortBlockIsRefused) {
     const SimConnectError too_short = simconnect_error::UnexpectedError{message_too_short};
-    for (const auto& row : record_kinds) {
+    for (const auto& [kind, row] : record_kinds) {
         SCOPED_TRACE(row.path);
         const auto block = patterned_block(row.bytes - 1);
-        EXPECT_EQ(convert(row.kind, std::string(row.name), block), Converted(too_short));
-        EXPECT_EQ(convert(row.kind, std::string(row.name), {}), Converted(too_short));
+        EXPECT_EQ(convert(kind, std::string(row.name), block), Converted(too_short));
+        EXPECT_EQ(convert(kind, std::string(row.name), {}), Converted(too_short));
     }
     // The kind check comes first.
     ::testing::internal::CaptureStdout();

@@ -10,13 +10,13 @@ namespace {
 using Dispatch = StandIn;
 
 std::optional<Notification> take(SimConnect& connection) {
-    auto result = connection.get_next_dispatch();
+    auto result = connection.get_next_dispatch(tlvn_link::sim_types::dispatch_kinds());
     EXPECT_TRUE(result.has_value()) << debug_text(result.error());
     return result ? *result : std::nullopt;
 }
 
 SimConnectError take_error(SimConnect& connection) {
-    auto result = connection.get_next_dispatch();
+    auto result = connection.get_next_dispatch(tlvn_link::sim_types::dispatch_kinds());
     EXPECT_FALSE(result.has_value());
     return result ? SimConnectError{} : result.error();
 }
@@ -57,9 +57,8 @@ const std::vector<NotificationCase>& notification_cases() {
     static const std::vector<NotificationCase> cases = {
         {"quit", message(3, {}), notification::Quit{}},
         {"end of facility data", message(29, {9}), notification::FacilityDataEnd{9}},
-        {"ai aircraft", object_data(503, 500, patterned(64), 8, 4321), AiCraftObject{3, "AiCraftData", {}, 0, 4321}},
-        {"ai aircraft below 500", object_data(499, 500, patterned(64)),
-         AiCraftObject{4294967295u, "AiCraftData", {}, 0, 1}},
+        {"ai aircraft", object_data(503, 500, patterned(64), 8, 4321), AiCraftObject{503, "AiCraftData", {}, 0, 4321}},
+        {"ai aircraft below 500", object_data(499, 500, patterned(64)), AiCraftObject{499, "AiCraftData", {}, 0, 1}},
         {"user aircraft", object_data(333, 300, patterned(696)), UserCraftObject{"AirplaneData"}},
         {"other definition", object_data(1, 7, patterned(8)), UserCraftObject{"AirplaneData"}},
         {"object data by type", object_data(1, 300, patterned(8), 9), std::nullopt},
@@ -177,7 +176,8 @@ TEST_F(Dispatch, ShortMessagesAreRefused) {
 }
 
 struct RunwayWire {
-    static constexpr RecordKind record_kind = RecordKind::RunwayData;
+    static constexpr RecordKindInfo record_kind =
+        tlvn_link::sim_types::record_kind_info(tlvn_link::sim_types::RecordKind::RunwayData);
     std::uint8_t bytes[68];
 };
 

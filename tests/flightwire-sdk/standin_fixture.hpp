@@ -19,6 +19,7 @@
 #include "flightwire_sdk/simconnect/base.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
+#include "tlvn_link/sim_types/record_kinds.hpp"
 #include "tlvn_test/standin.hpp"
 #include "tlvn_test/temp_folder.hpp"
 
@@ -82,7 +83,7 @@ protected:
         auto opened = SimConnect::open("Talverin");
         EXPECT_TRUE(opened.has_value());
         auto connection = std::move(opened).value();
-        auto first = connection.get_next_dispatch();
+        auto first = connection.get_next_dispatch(tlvn_link::sim_types::dispatch_kinds());
         EXPECT_TRUE(first.has_value() && first->has_value() && std::holds_alternative<notification::Open>(**first));
         return connection;
     }

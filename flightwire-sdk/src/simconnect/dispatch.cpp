@@ -13,8 +13,6 @@
 namespace flightwire_sdk::simconnect {
 namespace {
 
-constexpr std::uint32_t ai_aircraft_definition_id = 500;
-
 // Where the fields of the messages read here lie.
 constexpr std::size_t header_size = sizeof(SIMCONNECT_RECV);
 constexpr std::size_t id_offset = 8;
@@ -37,32 +35,30 @@ DispatchResult exception(const Message& message) {
     return SimConnectError{simconnect_error::SimConnectException{record.dwException}};
 }
 
-DispatchResult object_data(const Message& message) {
+DispatchResult object_data(const Message& message, const DispatchKinds& kinds) {
     FLIGHTWIRE_LOG(Trace, "Received SIMCONNECT_RECV_SIMOBJECT_DATA");
     if (!message.holds(data_offset)) return too_short();
     const auto request_id = *message.u32(object_request_id_offset);
     const auto define_id = *message.u32(object_define_id_offset);
     const auto* data = message.at(data_offset);
     const auto size = message.size_from(data_offset);
-    if (define_id == ai_aircraft_definition_id)
-        return std::optional<Notification>{AiCraftObject{request_id - ai_aircraft_definition_id,
-                                                         std::string(record_kind_info(RecordKind::AiCraftData).name),
-                                                         data, size, *message.u32(object_id_offset)}};
-    return std::optional<Notification>{
-        UserCraftObject{std::string(record_kind_info(RecordKind::AirplaneData).name), data, size}};
+    if (define_id == kinds.ai_definition_id)
+        return std::optional<Notification>{
+            AiCraftObject{request_id, std::string(kinds.ai_craft->name), data, size, *message.u32(object_id_offset)}};
+    return std::optional<Notification>{UserCraftObject{std::string(kinds.user_craft->name), data, size}};
 }
 
-DispatchResult facility_data(const Message& message) {
+DispatchResult facility_data(const Message& message, const DispatchKinds& kinds) {
     if (!message.holds(data_offset)) return too_short();
     const auto type = *message.u32(facility_type_offset);
-    const auto kind = facility_record_kind(type);
+    const RecordKindInfo* kind = facility_kind(kinds, type);
     if (!kind) {
         const std::string line =
             "Unable to convert recv id facility data_type: " + std::to_string(type) + " into Facility or Runway\n";
         tlvn_base::write_stdout_line(line);
         return std::optional<Notification>{};
     }
-    return std::optional<Notification>{DataObject{std::string(record_kind_info(*kind).name), message.at(data_offset),
+    return std::optional<Notification>{DataObject{std::string(kind->name), message.at(data_offset),
                                                   message.size_from(data_offset),
                                                   *message.u32(facility_request_id_offset)}};
 }
@@ -74,7 +70,7 @@ DispatchResult facility_data_end(const Message& message) {
 
 }  // namespace
 
-Result<std::optional<Notification>> SimConnect::get_next_dispatch() {
+Result<std::optional<Notification>> SimConnect::get_next_dispatch(const DispatchKinds& kinds) {
     SIMCONNECT_RECV* data = nullptr;
     DWORD size = 0;
     const std::int32_t result = SimConnect_GetNextDispatch(handle_, &data, &size);
@@ -95,11 +91,11 @@ Result<std::optional<Notification>> SimConnect::get_next_dispatch() {
         case SIMCONNECT_RECV_ID_QUIT:
             FLIGHTWIRE_LOG(Trace, "Received SIMCONNECT_RECV_QUIT");
             return std::optional<Notification>{notification::Quit{}};
-        case SIMCONNECT_RECV_ID_SIMOBJECT_DATA: return object_data(message);
+        case SIMCONNECT_RECV_ID_SIMOBJECT_DATA: return object_data(message, kinds);
         case SIMCONNECT_RECV_ID_SIMOBJECT_DATA_BYTYPE:
             FLIGHTWIRE_LOG(Trace, "Received SIMCONNECT_RECV_SIMOBJECT_DATA_BYTYPE");
             return std::optional<Notification>{};
-        case SIMCONNECT_RECV_ID_FACILITY_DATA: return facility_data(message);
+        case SIMCONNECT_RECV_ID_FACILITY_DATA: return facility_data(message, kinds);
         case SIMCONNECT_RECV_ID_FACILITY_DATA_END: return facility_data_end(message);
         default: break;
     }

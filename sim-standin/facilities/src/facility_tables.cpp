@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <SimConnect.h>
+
 namespace sim_standin::facility_tables {
 namespace {
 
@@ -10,29 +12,29 @@ using enum FieldGroup;
 using enum WireType;
 
 constexpr std::array kBlocks{
-    BlockInfo{"AIRPORT", Airport, 0, ""},
-    BlockInfo{"RUNWAY", Runway, 1, ""},
-    BlockInfo{"PRIMARY_BLASTPAD", Pavement, 23, "primary_blastpad_"},
-    BlockInfo{"SECONDARY_BLASTPAD", Pavement, 23, "secondary_blastpad_"},
-    BlockInfo{"PRIMARY_THRESHOLD", Pavement, 23, "primary_threshold_"},
-    BlockInfo{"SECONDARY_THRESHOLD", Pavement, 23, "secondary_threshold_"},
-    BlockInfo{"PRIMARY_OVERRUN", Pavement, 23, "primary_overrun_"},
-    BlockInfo{"SECONDARY_OVERRUN", Pavement, 23, "secondary_overrun_"},
-    BlockInfo{"START", Start, 2, ""},
-    BlockInfo{"FREQUENCY", Frequency, 3, ""},
-    BlockInfo{"TAXI_PARKING", Parking, 15, ""},
-    BlockInfo{"TAXI_NAME", TaxiName, 17, ""},
-    BlockInfo{"TAXI_PATH", TaxiPath, 16, ""},
-    BlockInfo{"TAXI_POINT", TaxiPoint, 14, ""},
-    BlockInfo{"APPROACH", Approach, 5, ""},
-    BlockInfo{"APPROACH_TRANSITION", ApproachTransition, 6, ""},
-    BlockInfo{"APPROACH_LEG", Leg, 7, ""},
-    BlockInfo{"FINAL_APPROACH_LEG", Leg, 8, ""},
-    BlockInfo{"MISSED_APPROACH_LEG", Leg, 9, ""},
-    BlockInfo{"DEPARTURE", Procedure, 10, ""},
-    BlockInfo{"ARRIVAL", Procedure, 11, ""},
-    BlockInfo{"RUNWAY_TRANSITION", RunwayTransition, 12, ""},
-    BlockInfo{"ENROUTE_TRANSITION", EnrouteTransition, 13, ""},
+    BlockInfo{"AIRPORT", Airport, SIMCONNECT_FACILITY_DATA_AIRPORT, ""},
+    BlockInfo{"RUNWAY", Runway, SIMCONNECT_FACILITY_DATA_RUNWAY, ""},
+    BlockInfo{"PRIMARY_BLASTPAD", Pavement, SIMCONNECT_FACILITY_DATA_PAVEMENT, "primary_blastpad_"},
+    BlockInfo{"SECONDARY_BLASTPAD", Pavement, SIMCONNECT_FACILITY_DATA_PAVEMENT, "secondary_blastpad_"},
+    BlockInfo{"PRIMARY_THRESHOLD", Pavement, SIMCONNECT_FACILITY_DATA_PAVEMENT, "primary_threshold_"},
+    BlockInfo{"SECONDARY_THRESHOLD", Pavement, SIMCONNECT_FACILITY_DATA_PAVEMENT, "secondary_threshold_"},
+    BlockInfo{"PRIMARY_OVERRUN", Pavement, SIMCONNECT_FACILITY_DATA_PAVEMENT, "primary_overrun_"},
+    BlockInfo{"SECONDARY_OVERRUN", Pavement, SIMCONNECT_FACILITY_DATA_PAVEMENT, "secondary_overrun_"},
+    BlockInfo{"START", Start, SIMCONNECT_FACILITY_DATA_START, ""},
+    BlockInfo{"FREQUENCY", Frequency, SIMCONNECT_FACILITY_DATA_FREQUENCY, ""},
+    BlockInfo{"TAXI_PARKING", Parking, SIMCONNECT_FACILITY_DATA_TAXI_PARKING, ""},
+    BlockInfo{"TAXI_NAME", TaxiName, SIMCONNECT_FACILITY_DATA_TAXI_NAME, ""},
+    BlockInfo{"TAXI_PATH", TaxiPath, SIMCONNECT_FACILITY_DATA_TAXI_PATH, ""},
+    BlockInfo{"TAXI_POINT", TaxiPoint, SIMCONNECT_FACILITY_DATA_TAXI_POINT, ""},
+    BlockInfo{"APPROACH", Approach, SIMCONNECT_FACILITY_DATA_APPROACH, ""},
+    BlockInfo{"APPROACH_TRANSITION", ApproachTransition, SIMCONNECT_FACILITY_DATA_APPROACH_TRANSITION, ""},
+    BlockInfo{"APPROACH_LEG", Leg, SIMCONNECT_FACILITY_DATA_APPROACH_LEG, ""},
+    BlockInfo{"FINAL_APPROACH_LEG", Leg, SIMCONNECT_FACILITY_DATA_FINAL_APPROACH_LEG, ""},
+    BlockInfo{"MISSED_APPROACH_LEG", Leg, SIMCONNECT_FACILITY_DATA_MISSED_APPROACH_LEG, ""},
+    BlockInfo{"DEPARTURE", Procedure, SIMCONNECT_FACILITY_DATA_DEPARTURE, ""},
+    BlockInfo{"ARRIVAL", Procedure, SIMCONNECT_FACILITY_DATA_ARRIVAL, ""},
+    BlockInfo{"RUNWAY_TRANSITION", RunwayTransition, SIMCONNECT_FACILITY_DATA_RUNWAY_TRANSITION, ""},
+    BlockInfo{"ENROUTE_TRANSITION", EnrouteTransition, SIMCONNECT_FACILITY_DATA_ENROUTE_TRANSITION, ""},
 };
 
 using enum ItemSource;

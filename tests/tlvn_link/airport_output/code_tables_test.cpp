@@ -120,10 +120,10 @@ TEST(Feet, WidenMultiplyClampTruncate) {
         double metres;
         std::int32_t feet;
     };
-    for (const Case c :
-         {Case{100.0, 328}, Case{400.0, 1312}, Case{1000.0, 3280}, Case{static_cast<float>(304.8), 999},
-          Case{-100.5, -329}, Case{1.0e9, 2147483647}, Case{1.0e10, 2147483647}, Case{inf, 2147483647},
-          Case{-inf, -2147483648}, Case{-1.0e10, -2147483648}, Case{0.0, 0}, Case{-0.0, 0}, Case{nan, 0}}) {
+    for (const Case c : {Case{100.0, 328}, Case{400.0, 1312}, Case{1000.0, 3280}, Case{30000.0, 98425},
+                         Case{static_cast<float>(304.8), 999}, Case{-100.5, -329}, Case{1.0e9, 2147483647},
+                         Case{1.0e10, 2147483647}, Case{inf, 2147483647}, Case{-inf, -2147483648},
+                         Case{-1.0e10, -2147483648}, Case{0.0, 0}, Case{-0.0, 0}, Case{nan, 0}}) {
         EXPECT_EQ(to_feet(c.metres), c.feet) << c.metres;
     }
 }

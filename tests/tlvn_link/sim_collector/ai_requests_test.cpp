@@ -136,9 +136,12 @@ TEST_F(AiRequests, AnAnswerWithoutASlotIsDroppedWithARecord) {
     TestClient client;
     add_client("a", client);
     start_connected();
+    // Past the last slot, and below the first.
     server_.queue_message(object_data(500 + 300, 500, Bytes(64, 0)));
-    ASSERT_TRUE(wait_for([&] { return count(log_text(), "has no request slot") == 1; }));
+    server_.queue_message(object_data(499, 500, Bytes(64, 0)));
+    ASSERT_TRUE(wait_for([&] { return count(log_text(), "has no request slot") == 2; }));
     EXPECT_EQ(count(log_text(), "AI aircraft data for request id 800 has no request slot; dropped"), 1u);
+    EXPECT_EQ(count(log_text(), "AI aircraft data for request id 499 has no request slot; dropped"), 1u);
     ASSERT_TRUE(settle());
     EXPECT_FALSE(finished_.load());
     EXPECT_TRUE(client.received().empty());

@@ -8,6 +8,7 @@
 #include "collector_fixture.hpp"
 #include "flightwire_sdk/simconnect/base.hpp"
 #include "tlvn_link/sim_collector/facility_routing.hpp"
+#include "tlvn_link/sim_types/record_kinds.hpp"
 
 namespace tlvn_link::manager::sim_collector::test {
 namespace {
@@ -35,7 +36,7 @@ protected:
         server_.queue_message(facility_end());
         const auto deadline = std::chrono::steady_clock::now() + 30s;
         while (std::chrono::steady_clock::now() < deadline) {
-            auto next = connection_->get_next_dispatch();
+            auto next = connection_->get_next_dispatch(sim_types::dispatch_kinds());
             if (!next || !next->has_value()) continue;
             if (std::holds_alternative<sc::notification::FacilityDataEnd>(**next)) return true;
             if (const auto* object = std::get_if<sc::DataObject>(&**next))

@@ -110,6 +110,44 @@ TEST_F(UtilMonitorTest, FinishesWhatDoesNotReadWithAWarnRecord) {
     }
 }
 
+// Texts opening with one of the seven plain words are never read as JSON,
+// whatever follows the word; other command words are no plain words here.
+TEST_F(UtilMonitorTest, TextsOpeningWithAPlainWordAreNotReadAsJson) {
+    struct Case {
+        std::string text;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"ping command", true},
+        {"GetData command", true},
+        {"KeyBindReload command", true},
+        {"Quit command", true},
+        {"SetFrequency command", true},
+        {"LoadFacilitiesData command", true},
+        {"GetFacilitiesData command", true},
+        {"pin command", false},
+        {"FacilitiesJson: command", false},
+        {"TrafficFacilitiesJson: command", false},
+        {"LoadTrafficFacilitiesData: command", false},
+        {"RequestAIInfoData: command", false},
+    };
+    const auto plain_records = [this] {
+        const std::string records = log();
+        std::size_t n = 0;
+        for (auto at = records.find("not a JSON command"); at != std::string::npos;
+             at = records.find("not a JSON command", at + 1))
+            ++n;
+        return n;
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = plain_records();
+        hand_over(c.text);
+        EXPECT_TRUE(util_monitor_pass()) << c.text;
+        state::COMMAND_IS_DONE.clear();
+        EXPECT_EQ(plain_records(), before + (c.plain ? 1 : 0)) << c.text;
+    }
+}
+
 // The reader's error quotes the string value whole; the record holds both
 // texts cut, each followed by its length.
 TEST_F(UtilMonitorTest, AnErrorTextThatQuotesTheCommandIsCutInTheRecord) {

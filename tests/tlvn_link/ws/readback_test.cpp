@@ -26,6 +26,10 @@ namespace {
 
 using tlvn_test::read_file;
 
+// Where the writers put their raw dumps, relative to the working folder.
+constexpr std::string_view airport_dump_folder = "../Editor/StreamingAirports/DebugAirports/";
+constexpr std::string_view traffic_dump_folder = "../Editor/StreamingAirports/DebugTrafficAirports/";
+
 // A working folder inside a temporary root, so that the dump folders
 // ("../Editor/StreamingAirports/...") land inside the root too; the log goes
 // to the root.

@@ -62,4 +62,6 @@ bool generate_airport_file(const JSONCollector& collector) {
         [&](const airport_files::DocumentSink& sink) { write_airport_document(collector, sink); });
 }
 
+std::string raw_dump_path(std::string_view stem) { return airport_files::raw_dump_path(airport_output, stem); }
+
 }  // namespace tlvn_link::sim_types::airport_collector

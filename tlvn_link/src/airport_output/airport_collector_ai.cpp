@@ -34,4 +34,6 @@ bool generate_traffic_airport_file(const JSONCollectorAI& collector) {
         });
 }
 
+std::string raw_dump_path(std::string_view stem) { return airport_files::raw_dump_path(traffic_output, stem); }
+
 }  // namespace tlvn_link::sim_types::airport_collector_ai

@@ -47,7 +47,7 @@ std::string editor_path(std::string_view folder, std::string_view stem, std::str
 
 void write_raw_dump_once(const OutputKind& kind, std::string_view icao,
                          const std::function<std::string()>& raw_dump_text) {
-    const std::string path = editor_path(kind.raw_dump_folder, icao, kind.raw_dump_ending);
+    const std::string path = raw_dump_path(kind, icao);
     if (metadata_readable(path)) return;
     // Written like the others, so a dump cut short never stands under its
     // name and blocks the next one for good.
@@ -108,6 +108,10 @@ void store_document(const OutputKind& kind, std::string_view stem, const WriteDo
 }
 
 }  // namespace
+
+std::string raw_dump_path(const OutputKind& kind, std::string_view stem) {
+    return editor_path(kind.raw_dump_folder, stem, kind.raw_dump_ending);
+}
 
 namespace {
 

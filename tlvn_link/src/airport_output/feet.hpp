@@ -5,7 +5,7 @@
 
 namespace tlvn_link::sim_types {
 
-// Multiplied by 3.28084 in 64-bit arithmetic, clamped to the signed 32-bit
+// utils::metres_to_feet in 64-bit arithmetic, clamped to the signed 32-bit
 // range and truncated toward zero; NaN gives 0. A 32-bit value widens exactly.
 [[nodiscard]] std::int32_t to_feet(double metres) noexcept;
 

@@ -83,18 +83,19 @@ bool ai_reply(const sc::AiCraftObject& object, ws::ClientMap& client_map) {
     }
     auto slots_handle = state::AI_REQUEST_SLOTS();
     auto slots = slots_handle->lock();
-    // Only request ids the loop issued have a slot; anything else is not ours.
-    if (object.request_id >= slots->size()) {
-        TLVN_WARN(log_target, "AI aircraft data for request id {} has no request slot; dropped",
-                  static_cast<std::uint32_t>(object.request_id + AI_REQUEST_ID_BASE));
+    // Only request ids the loop issued have a slot; anything else is not
+    // ours, an id below the base too (the subtraction wraps).
+    const std::uint32_t index = object.request_id - AI_REQUEST_ID_BASE;
+    if (index >= slots->size()) {
+        TLVN_WARN(log_target, "AI aircraft data for request id {} has no request slot; dropped", object.request_id);
         return true;
     }
-    auto& slot = (*slots)[object.request_id];
+    auto& slot = (*slots)[index];
     // An answer that comes after its slot was freed belongs to no request
     // any more, whatever object the slot holds now.
     if (slot != object.object_id) {
         TLVN_WARN(log_target, "AI aircraft data for object {} on request id {} came after its slot was freed; dropped",
-                  object.object_id, static_cast<std::uint32_t>(object.request_id + AI_REQUEST_ID_BASE));
+                  object.object_id, object.request_id);
         return true;
     }
     slot = 0;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "flightwire_sdk/simconnect/base.hpp"
+#include "tlvn_link/sim_types/ai_craft_data.hpp"
 #include "tlvn_link/ws/client_map.hpp"
 
 namespace tlvn_link::manager::sim_collector {
@@ -18,8 +19,9 @@ namespace tlvn_link::manager::sim_collector {
 namespace sc = flightwire_sdk::simconnect;
 
 inline constexpr std::uint32_t AI_REQUEST_SLOT_COUNT = 250;
-// Slot i is requested with request id AI_REQUEST_ID_BASE + i.
-inline constexpr std::uint32_t AI_REQUEST_ID_BASE = 500;
+// Slot i is requested with request id AI_REQUEST_ID_BASE + i: the AI
+// requests are numbered from the AI definition's id.
+inline constexpr std::uint32_t AI_REQUEST_ID_BASE = sim_types::AI_AIRCRAFT_DEFINITION_ID;
 
 // A request the simulator has not answered within this bound will not be
 // answered (it refused the object with an exception, which names no

@@ -14,6 +14,7 @@
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/sim_types/airplane_data.hpp"
+#include "tlvn_link/sim_types/record_kinds.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 
 namespace tlvn_link::manager::sim_collector {
@@ -69,7 +70,7 @@ void lose_link(std::int32_t hresult) {
 // the call's own result does not tell a broken link, the next dispatch
 // does, and then the loop ends as on a failed dispatch.
 void end_after_failed_call(sc::SimConnect& connection, const sc::SimConnectError& error) {
-    auto next = connection.get_next_dispatch();
+    auto next = connection.get_next_dispatch(sim_types::dispatch_kinds());
     const auto hresult = next ? std::nullopt : broken_link(next.error());
     if (!hresult) fatal::fail(sc::debug_text(error));
     lose_link(*hresult);
@@ -129,7 +130,7 @@ void run_sim_collector(std::uint32_t& request_id, std::shared_ptr<ws::ClientMap>
             end_after_failed_call(loop.connection, requested.error());
             return;
         }
-        auto next = loop.connection.get_next_dispatch();
+        auto next = loop.connection.get_next_dispatch(sim_types::dispatch_kinds());
         if (!next) {
             if (const auto hresult = broken_link(next.error())) {
                 lose_link(*hresult);

@@ -11,6 +11,7 @@
 #include "tlvn_link/json/json.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/protocol/command_words.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/util_monitor/util_monitor_commands.hpp"
 #include "tlvn_link/util_monitor/util_monitor_hold.hpp"
@@ -20,9 +21,17 @@ namespace {
 
 constexpr const char* log_target = tlvn_base::log_targets::util_monitor;
 
+namespace words = protocol::command_words;
+
 // Texts beginning with these are plain commands, never JSON commands.
-constexpr std::array<std::string_view, 7> plain_command_words{
-    "ping", "GetData", "KeyBindReload", "Quit", "SetFrequency", "LoadFacilitiesData", "GetFacilitiesData",
+constexpr std::array plain_command_words{
+    words::ping,
+    words::get_data,
+    words::key_bind_reload,
+    words::quit,
+    words::bare(words::set_frequency),
+    words::bare(words::load_facilities_data),
+    words::get_facilities_data,
 };
 
 bool begins_with_plain_word(std::string_view text) {

@@ -8,6 +8,7 @@
 #include "index_table.hpp"
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/utils/metres_to_feet.hpp"
 
 namespace tlvn_link::utils::path_calculator {
 namespace {
@@ -16,7 +17,6 @@ constexpr const char* log_target = tlvn_base::log_targets::path_calculator;
 
 constexpr std::uint32_t parking_path_type = 3;
 constexpr std::uint32_t last_used_path_type = 4;
-constexpr double feet_per_metre = 3.28084;
 
 // Exact position as a hash key: -0.0 folds into 0.0 so that the two compare
 // equal, as == has them. Positions holding NaN never get a key.
@@ -92,7 +92,7 @@ TaxiNetwork build_taxi_network(const std::vector<sim_types::PathData>& paths,
         TaxiEdge edge;
         if (path.name_index < names.size()) edge.name = names[path.name_index].name;
         edge.isGate = to_parking;
-        edge.widthFeet = static_cast<float>(static_cast<double>(path.path_width) * feet_per_metre);
+        edge.widthFeet = static_cast<float>(metres_to_feet(path.path_width));
         edge.pathType = path.path_type;
         edge.target = start + 1;
         network.edges.push_back(edge);

@@ -11,6 +11,8 @@
 
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_base/utf8.hpp"
+#include "tlvn_link/airport_output/airport_collector.hpp"
+#include "tlvn_link/airport_output/airport_collector_ai.hpp"
 #include "tlvn_link/airport_output/airport_files.hpp"
 #include "tlvn_link/json/json.hpp"
 #include "tlvn_link/json/string_escape.hpp"
@@ -53,13 +55,13 @@ std::optional<std::string> file_text(const std::string& path) {
 }
 
 template <class Collection>
-std::optional<Collection> read_dump(std::string_view folder, std::string_view id, std::string_view suffix) {
+std::optional<Collection> read_dump(std::string_view id, std::string (*dump_path)(std::string_view)) {
     if (!dump_id_is_safe(id)) {
         TLVN_WARN(log_target, "airport dump id refused, it leads outside its folder: {}",
                   escaped(logging::excerpt(id)));
         return std::nullopt;
     }
-    const std::string path = std::string(folder) + std::string(id) + std::string(suffix);
+    const std::string path = dump_path(id);
     const std::optional<std::string> text = file_text(path);
     if (!text) {
         TLVN_WARN(log_target, "cannot read airport dump {}", path);
@@ -80,11 +82,11 @@ std::optional<Collection> read_dump(std::string_view folder, std::string_view id
 bool dump_id_is_safe(std::string_view id) { return id.empty() || sim_types::airport_files::is_plain_file_name(id); }
 
 std::optional<sim_types::JSONCollector> read_airport_dump(std::string_view id) {
-    return read_dump<sim_types::JSONCollector>(airport_dump_folder, id, "_raw.json");
+    return read_dump<sim_types::JSONCollector>(id, sim_types::airport_collector::raw_dump_path);
 }
 
 std::optional<sim_types::JSONCollectorAI> read_traffic_dump(std::string_view id) {
-    return read_dump<sim_types::JSONCollectorAI>(traffic_dump_folder, id, ".traffic_raw.json");
+    return read_dump<sim_types::JSONCollectorAI>(id, sim_types::airport_collector_ai::raw_dump_path);
 }
 
 }  // namespace tlvn_link::ws

@@ -15,6 +15,7 @@
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/protocol/command_words.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/ws/dump_readback.hpp"
 
@@ -199,18 +200,20 @@ struct Command {
 
 // In this order; the first that matches decides. "SetFrequency:" comes before
 // every prefix command and takes any text that contains it.
+namespace words = protocol::command_words;
+
 constexpr std::array<Command, 11> commands{{
-    {"KeyBindReload", Test::exact, key_bind_reload},
-    {"GetData", Test::exact, get_data},
-    {"ping", Test::exact, ping},
-    {"Quit", Test::exact, quit},
-    {"SetFrequency:", Test::contains, set_frequency},
-    {"FacilitiesJson:", Test::prefix, airport_read_back},
-    {"TrafficFacilitiesJson:", Test::prefix, traffic_read_back},
-    {"LoadFacilitiesData:", Test::prefix, load_facilities_data},
-    {"LoadTrafficFacilitiesData:", Test::prefix, load_traffic_facilities_data},
-    {"RequestAIInfoData:", Test::prefix, request_ai_info_data},
-    {"GetFacilitiesData", Test::exact, get_facilities_data},
+    {words::key_bind_reload, Test::exact, key_bind_reload},
+    {words::get_data, Test::exact, get_data},
+    {words::ping, Test::exact, ping},
+    {words::quit, Test::exact, quit},
+    {words::set_frequency, Test::contains, set_frequency},
+    {words::facilities_json, Test::prefix, airport_read_back},
+    {words::traffic_facilities_json, Test::prefix, traffic_read_back},
+    {words::load_facilities_data, Test::prefix, load_facilities_data},
+    {words::load_traffic_facilities_data, Test::prefix, load_traffic_facilities_data},
+    {words::request_ai_info_data, Test::prefix, request_ai_info_data},
+    {words::get_facilities_data, Test::exact, get_facilities_data},
 }};
 
 bool matches(const Command& command, std::string_view text) {

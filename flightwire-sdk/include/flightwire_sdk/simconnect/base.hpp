@@ -33,7 +33,8 @@ public:
 
     // Takes at most one message without waiting; no notification when none
     // of interest was waiting. A payload is valid until the next call.
-    Result<std::optional<Notification>> get_next_dispatch();
+    // The kinds name the payloads.
+    Result<std::optional<Notification>> get_next_dispatch(const DispatchKinds& kinds);
 
     Result<void> add_to_data_definition(std::uint32_t define_id, std::string_view datum_name, std::string_view units,
                                         DataType data_type);

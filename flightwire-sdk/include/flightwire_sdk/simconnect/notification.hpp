@@ -18,12 +18,12 @@ namespace detail {
 
 // Checks the payload's kind against `kind` and copies the kind's bytes into
 // `out`; nothing is copied on an error.
-std::optional<SimConnectError> copy_record(RecordKind kind, std::string_view type_name, const std::byte* data_addr,
-                                           std::size_t data_size, void* out);
+std::optional<SimConnectError> copy_record(const RecordKindInfo& kind, std::string_view type_name,
+                                           const std::byte* data_addr, std::size_t data_size, void* out);
 
 template <WireRecord Wire>
 Result<Wire> convert(std::string_view type_name, const std::byte* data_addr, std::size_t data_size) {
-    static_assert(sizeof(Wire) == record_kind_info(Wire::record_kind).bytes,
+    static_assert(sizeof(Wire) == RecordKindInfo(Wire::record_kind).bytes,
                   "the wire record's size differs from its kind's byte count");
     Wire record;
     if (auto error = copy_record(Wire::record_kind, type_name, data_addr, data_size, &record)) return *error;
@@ -46,7 +46,7 @@ struct DataObject {
     // path; a mismatch also writes one line to standard output.
     template <WireRecord Wire>
     Result<Wire> try_into_record() const {
-        static_assert(record_kind_info(Wire::record_kind).form == CheckForm::Facility,
+        static_assert(RecordKindInfo(Wire::record_kind).form == CheckForm::Facility,
                       "DataObject converts to facility records only");
         return detail::convert<Wire>(type_name, data_addr, data_size);
     }
@@ -61,7 +61,8 @@ struct UserCraftObject {
 
     template <WireRecord Wire>
     Result<Wire> try_into_record() const {
-        static_assert(Wire::record_kind == RecordKind::AirplaneData, "UserCraftObject converts to AirplaneData");
+        static_assert(RecordKindInfo(Wire::record_kind).form == CheckForm::Aircraft,
+                      "UserCraftObject converts to aircraft records only");
         return detail::convert<Wire>(type_name, data_addr, data_size);
     }
 
@@ -69,6 +70,7 @@ struct UserCraftObject {
 };
 
 struct AiCraftObject {
+    // The request the record answers, as received.
     std::uint32_t request_id = 0;
     std::string type_name;
     const std::byte* data_addr = nullptr;
@@ -78,7 +80,8 @@ struct AiCraftObject {
 
     template <WireRecord Wire>
     Result<Wire> try_into_record() const {
-        static_assert(Wire::record_kind == RecordKind::AiCraftData, "AiCraftObject converts to AiCraftData");
+        static_assert(RecordKindInfo(Wire::record_kind).form == CheckForm::Aircraft,
+                      "AiCraftObject converts to aircraft records only");
         return detail::convert<Wire>(type_name, data_addr, data_size);
     }
 

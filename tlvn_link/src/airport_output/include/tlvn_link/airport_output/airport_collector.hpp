@@ -3,10 +3,16 @@
 // a file name and nothing was written.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "tlvn_link/sim_types/json_collector.hpp"
 
 namespace tlvn_link::sim_types::airport_collector {
 
 bool generate_airport_file(const JSONCollector& collector);
+
+// Where the raw dump of stem lies, relative to the working folder.
+[[nodiscard]] std::string raw_dump_path(std::string_view stem);
 
 }  // namespace tlvn_link::sim_types::airport_collector

@@ -3,10 +3,16 @@
 // ICAO is refused as a file name and nothing was written.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
 
 namespace tlvn_link::sim_types::airport_collector_ai {
 
 bool generate_traffic_airport_file(const JSONCollectorAI& collector);
+
+// Where the raw traffic dump of stem lies, relative to the working folder.
+[[nodiscard]] std::string raw_dump_path(std::string_view stem);
 
 }  // namespace tlvn_link::sim_types::airport_collector_ai

@@ -28,6 +28,9 @@ struct OutputKind {
     std::string_view ending;         // of the editor copy and the per-user file
 };
 
+// Where the writer puts the raw dump of stem; the stem is not checked.
+[[nodiscard]] std::string raw_dump_path(const OutputKind& kind, std::string_view stem);
+
 // Longest stem taken: with the longest suffix the name stays well inside the
 // 255 bytes that file systems allow.
 inline constexpr std::size_t max_stem_bytes = 200;

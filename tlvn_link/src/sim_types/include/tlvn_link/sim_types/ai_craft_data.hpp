@@ -11,6 +11,7 @@
 #include "flightwire_sdk/simconnect/notification.hpp"
 #include "tlvn_link/json/field.hpp"
 #include "tlvn_link/json/record.hpp"
+#include "tlvn_link/sim_types/record_kinds.hpp"
 
 namespace tlvn_link::sim_types {
 
@@ -25,7 +26,7 @@ sc::Result<void> request_ai_craft_data(sc::SimConnect& simconnect, bool& ai_defi
 
 #pragma pack(push, 1)
 struct AiCraftData {
-    static constexpr sc::RecordKind record_kind = sc::RecordKind::AiCraftData;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(RecordKind::AiCraftData);
     double latitude = 0;
     double longitude = 0;
     double heading = 0;

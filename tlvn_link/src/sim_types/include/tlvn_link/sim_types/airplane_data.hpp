@@ -10,6 +10,7 @@
 #include "flightwire_sdk/simconnect/notification.hpp"
 #include "tlvn_link/json/field.hpp"
 #include "tlvn_link/json/record.hpp"
+#include "tlvn_link/sim_types/record_kinds.hpp"
 
 namespace tlvn_link::sim_types {
 
@@ -24,7 +25,7 @@ sc::Result<void> register_airplane_data(sc::SimConnect& simconnect, std::uint32_
 
 #pragma pack(push, 1)
 struct AirplaneDataWire {
-    static constexpr sc::RecordKind record_kind = sc::RecordKind::AirplaneData;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(RecordKind::AirplaneData);
     double latitude;
     double longitude;
     double altitude;

@@ -17,7 +17,7 @@ namespace tlvn_link::sim_types {
 
 #pragma pack(push, 1)
 struct ApproachDataWire {
-    static constexpr sc::RecordKind record_kind = sc::RecordKind::ApproachData;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(RecordKind::ApproachData);
     std::int32_t type;
     std::uint32_t suffix;
     std::int32_t runway_number;

@@ -14,9 +14,9 @@
 namespace tlvn_link::sim_types {
 
 #pragma pack(push, 1)
-template <sc::RecordKind Kind>
+template <RecordKind Kind>
 struct LegDataWire {
-    static constexpr sc::RecordKind record_kind = Kind;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(Kind);
     std::int32_t type;
     char fix_icao[8];
     char fix_region[8];
@@ -71,7 +71,7 @@ struct LegFields {
 };
 
 // Texts in field order: fix_icao, then fix_region.
-template <class Leg, sc::RecordKind Kind>
+template <class Leg, RecordKind Kind>
 [[nodiscard]] Leg leg_from_wire(const LegDataWire<Kind>& wire) {
     Leg leg;
     leg.leg_type = wire.type;
@@ -91,7 +91,7 @@ template <class Leg, sc::RecordKind Kind>
     return leg;
 }
 
-using ApproachLegDataWire = LegDataWire<sc::RecordKind::ApproachLegData>;
+using ApproachLegDataWire = LegDataWire<RecordKind::ApproachLegData>;
 static_assert(sizeof(ApproachLegDataWire) == 72);
 
 struct ApproachLegData : LegFields {

@@ -16,7 +16,7 @@ namespace tlvn_link::sim_types {
 
 #pragma pack(push, 1)
 struct ApproachTransitionDataWire {
-    static constexpr sc::RecordKind record_kind = sc::RecordKind::ApproachTransitionData;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(RecordKind::ApproachTransitionData);
     char name[8];
     std::int32_t type;
     std::uint32_t n_approach_legs;

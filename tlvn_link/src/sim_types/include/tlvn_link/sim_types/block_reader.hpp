@@ -4,6 +4,7 @@
 // from_wire does the rest.
 
 #include "flightwire_sdk/simconnect/notification.hpp"
+#include "tlvn_link/sim_types/record_kinds.hpp"
 
 namespace tlvn_link::sim_types {
 

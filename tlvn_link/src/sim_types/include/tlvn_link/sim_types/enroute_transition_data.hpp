@@ -16,7 +16,7 @@ namespace tlvn_link::sim_types {
 
 #pragma pack(push, 1)
 struct EnrouteTransitionDataWire {
-    static constexpr sc::RecordKind record_kind = sc::RecordKind::EnrouteTransitionData;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(RecordKind::EnrouteTransitionData);
     char name[8];
     std::uint32_t n_approach_legs;
 };

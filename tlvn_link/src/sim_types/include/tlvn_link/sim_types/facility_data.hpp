@@ -15,7 +15,7 @@ namespace tlvn_link::sim_types {
 
 #pragma pack(push, 1)
 struct FacilityDataWire {
-    static constexpr sc::RecordKind record_kind = sc::RecordKind::FacilityData;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(RecordKind::FacilityData);
     double latitude;
     double longitude;
     double altitude;

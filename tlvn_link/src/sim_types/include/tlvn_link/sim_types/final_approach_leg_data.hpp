@@ -9,7 +9,7 @@
 
 namespace tlvn_link::sim_types {
 
-using FinalApproachLegDataWire = LegDataWire<sc::RecordKind::FinalApproachLegData>;
+using FinalApproachLegDataWire = LegDataWire<RecordKind::FinalApproachLegData>;
 static_assert(sizeof(FinalApproachLegDataWire) == 72);
 
 struct FinalApproachLegData : LegFields {

@@ -14,7 +14,7 @@ namespace tlvn_link::sim_types {
 
 #pragma pack(push, 1)
 struct FrequencyDataWire {
-    static constexpr sc::RecordKind record_kind = sc::RecordKind::FrequencyData;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(RecordKind::FrequencyData);
     std::uint32_t type;
     std::int32_t frequency;
     char name[64];

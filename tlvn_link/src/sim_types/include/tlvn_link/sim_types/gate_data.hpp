@@ -13,7 +13,7 @@ namespace tlvn_link::sim_types {
 
 #pragma pack(push, 1)
 struct GateDataWire {
-    static constexpr sc::RecordKind record_kind = sc::RecordKind::GateData;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(RecordKind::GateData);
     std::uint32_t type;
     std::uint32_t name;
     std::uint32_t suffix;

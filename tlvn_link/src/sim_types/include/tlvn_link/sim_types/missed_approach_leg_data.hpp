@@ -9,7 +9,7 @@
 
 namespace tlvn_link::sim_types {
 
-using MissedApproachLegDataWire = LegDataWire<sc::RecordKind::MissedApproachLegData>;
+using MissedApproachLegDataWire = LegDataWire<RecordKind::MissedApproachLegData>;
 static_assert(sizeof(MissedApproachLegDataWire) == 72);
 
 struct MissedApproachLegData : LegFields {

@@ -13,7 +13,7 @@ namespace tlvn_link::sim_types {
 
 #pragma pack(push, 1)
 struct NameDataWire {
-    static constexpr sc::RecordKind record_kind = sc::RecordKind::NameData;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(RecordKind::NameData);
     char name[32];
 };
 #pragma pack(pop)

@@ -13,7 +13,7 @@ namespace tlvn_link::sim_types {
 
 #pragma pack(push, 1)
 struct PathDataWire {
-    static constexpr sc::RecordKind record_kind = sc::RecordKind::PathData;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(RecordKind::PathData);
     std::uint32_t type;
     std::int32_t runway_number;
     std::int32_t runway_designator;

@@ -10,7 +10,7 @@ namespace tlvn_link::sim_types {
 
 #pragma pack(push, 1)
 struct PavementDataWire {
-    static constexpr sc::RecordKind record_kind = sc::RecordKind::PavementData;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(RecordKind::PavementData);
     float length;
     float width;
     std::int32_t enable;

@@ -13,7 +13,7 @@ namespace tlvn_link::sim_types {
 
 #pragma pack(push, 1)
 struct PointDataWire {
-    static constexpr sc::RecordKind record_kind = sc::RecordKind::PointData;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(RecordKind::PointData);
     std::uint32_t type;
     std::uint32_t orientation;
     float bias_x;

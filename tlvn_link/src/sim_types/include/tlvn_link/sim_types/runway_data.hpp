@@ -17,7 +17,7 @@ namespace tlvn_link::sim_types {
 
 #pragma pack(push, 1)
 struct RunwayDataWire {
-    static constexpr sc::RecordKind record_kind = sc::RecordKind::RunwayData;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(RecordKind::RunwayData);
     double latitude;
     double longitude;
     double altitude;

@@ -15,7 +15,7 @@ namespace tlvn_link::sim_types {
 
 #pragma pack(push, 1)
 struct RunwayTransitionDataWire {
-    static constexpr sc::RecordKind record_kind = sc::RecordKind::RunwayTransitionData;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(RecordKind::RunwayTransitionData);
     std::int32_t runway_number;
     std::int32_t runway_designator;
     std::uint32_t n_approach_legs;

@@ -18,9 +18,9 @@
 namespace tlvn_link::sim_types {
 
 #pragma pack(push, 1)
-template <sc::RecordKind Kind>
+template <RecordKind Kind>
 struct ProcedureDataWire {
-    static constexpr sc::RecordKind record_kind = Kind;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(Kind);
     char name[8];
     std::int32_t n_enroute_transitions;
     std::int32_t n_runway_transitions;
@@ -51,7 +51,7 @@ struct ProcedureFields {
 };
 
 // Lists start empty; the collector appends them as their blocks arrive.
-template <class Procedure, sc::RecordKind Kind>
+template <class Procedure, RecordKind Kind>
 [[nodiscard]] Procedure procedure_from_wire(const ProcedureDataWire<Kind>& wire) {
     Procedure p;
     p.name = sc::fixed_c_str_to_string(wire.name);
@@ -61,7 +61,7 @@ template <class Procedure, sc::RecordKind Kind>
     return p;
 }
 
-using SidDataWire = ProcedureDataWire<sc::RecordKind::SidData>;
+using SidDataWire = ProcedureDataWire<RecordKind::SidData>;
 static_assert(sizeof(SidDataWire) == 20);
 
 struct SidData : ProcedureFields {

@@ -9,7 +9,7 @@
 
 namespace tlvn_link::sim_types {
 
-using StarDataWire = ProcedureDataWire<sc::RecordKind::StarData>;
+using StarDataWire = ProcedureDataWire<RecordKind::StarData>;
 static_assert(sizeof(StarDataWire) == 20);
 
 struct StarData : ProcedureFields {

@@ -13,7 +13,7 @@ namespace tlvn_link::sim_types {
 
 #pragma pack(push, 1)
 struct StartDataWire {
-    static constexpr sc::RecordKind record_kind = sc::RecordKind::StartData;
+    static constexpr sc::RecordKindInfo record_kind = record_kind_info(RecordKind::StartData);
     double latitude;
     double longitude;
     double altitude;

@@ -10,20 +10,16 @@
 
 namespace tlvn_link::ws {
 
-// Relative to the working folder, where the airport writers put them.
-inline constexpr std::string_view airport_dump_folder = "../Editor/StreamingAirports/DebugAirports/";
-inline constexpr std::string_view traffic_dump_folder = "../Editor/StreamingAirports/DebugTrafficAirports/";
-
 // An id names a file inside its dump folder only: no separator, no drive
 // colon, no "..", no control character, no Windows device name.
 [[nodiscard]] bool dump_id_is_safe(std::string_view id);
 
-// The dump folder + id + "_raw.json", read as a collected airport. A refused
+// The airport writer's raw dump of id, read as a collected airport. A refused
 // id, a missing or unreadable file and an invalid document each give a warn
 // record and nothing.
 [[nodiscard]] std::optional<sim_types::JSONCollector> read_airport_dump(std::string_view id);
 
-// The same for id + ".traffic_raw.json" in the traffic dump folder.
+// The same for the traffic writer's raw dump of id.
 [[nodiscard]] std::optional<sim_types::JSONCollectorAI> read_traffic_dump(std::string_view id);
 
 }  // namespace tlvn_link::ws

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "flightwire_sdk/simconnect/base.hpp"
+#include "tlvn_link/sim_types/record_kinds.hpp"
 
-namespace flightwire_sdk::simconnect {
+namespace tlvn_link::sim_types {
 namespace {
 
 struct KindCase {
@@ -87,8 +87,10 @@ TEST(RecordKinds, FacilityDataTypesSelectTheirKind) {
     for (const auto& c : facility_type_cases) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(facility_record_kind(c.type), c.kind);
+        const sc::RecordKindInfo* named = sc::facility_kind(dispatch_kinds(), c.type);
+        EXPECT_EQ(named, c.kind ? &record_kind_info(*c.kind) : nullptr);
     }
 }
 
 }  // namespace
-}  // namespace flightwire_sdk::simconnect
+}  // namespace tlvn_link::sim_types

@@ -1,0 +1,8 @@
+// Metres to feet, the one length factor of the program's outputs.
+#pragma once
+
+namespace tlvn_link::utils {
+
+[[nodiscard]] constexpr double metres_to_feet(double metres) noexcept { return metres * 3.28084; }
+
+}  // namespace tlvn_link::utils
