@@ -8,7 +8,6 @@
 #include "feet.hpp"
 #include "output_code_tables.hpp"
 #include "runway_identifier.hpp"
-#include "tlvn_link/airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 
@@ -89,8 +88,6 @@ std::array<RunwayEnd, 2> RunwayEnd::pair_from_raw(const RunwayData& runway, cons
         end_from_raw(runway, secondary, primary, starts, opposite_heading(runway.heading)),
     };
 }
-
-void RunwayEnd::serialize(std::string& out) const { append_record(out, *this); }
 
 std::vector<RunwayEnd> runway_end_list(const std::vector<RunwayData>& runways, const std::vector<StartData>& starts) {
     std::vector<RunwayEnd> ends;
