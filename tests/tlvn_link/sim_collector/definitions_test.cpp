@@ -208,7 +208,7 @@ TEST_F(FacilityRequests, RequestsHandedOverTogetherAreEachServedAsTheirKind) {
     };
     for (const HandOver& c : cases) {
         stop();
-        tlvn_test::reset_hand_off_state();
+        tlvn_link::state::testing::reset();
         server_.clear_calls();
         forget_loads();
         start_connected();
@@ -267,7 +267,7 @@ TEST_F(FacilityLoadEnd, ARefusedIcaoEndsWithTheFailureStatus) {
     };
     for (const bool traffic : {false, true}) {
         for (const auto& [icao, status] : cases) {
-            tlvn_test::reset_hand_off_state();
+            tlvn_link::state::testing::reset();
             FacilityRouting routing;
             if (icao) {
                 routing.collector.airport.emplace();
@@ -303,7 +303,7 @@ TEST_F(FacilityLoadEnd, TheWritersAnswerDecidesTheStatus) {
     };
     for (const bool traffic : {false, true}) {
         for (const auto& [wrote, status] : cases) {
-            tlvn_test::reset_hand_off_state();
+            tlvn_link::state::testing::reset();
             FacilityRouting routing;
             routing.collector.airport.emplace();
             routing.collector.airport->icao = "ZZTS";
