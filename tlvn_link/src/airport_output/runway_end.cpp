@@ -22,18 +22,18 @@ struct EndArea {
     std::int32_t RunwayEnd::*enable;
 };
 
-constexpr std::array<EndArea, 3> end_areas{{
+constexpr auto end_areas = std::to_array<EndArea>({
     {&RunwayEnd::blastpadLength, &RunwayEnd::blastpadWidth, &RunwayEnd::blastpadEnable},
     {&RunwayEnd::thresholdLength, &RunwayEnd::thresholdWidth, &RunwayEnd::thresholdEnable},
     {&RunwayEnd::overrunLength, &RunwayEnd::overrunWidth, &RunwayEnd::overrunEnable},
-}};
+});
 
 // What one direction of a runway record is made of; its pavement groups in
 // the order of end_areas.
 struct Direction {
     std::int32_t RunwayData::*number;
     std::int32_t RunwayData::*designator;
-    std::array<PavementState, 3> areas;
+    std::array<PavementState, end_areas.size()> areas;
 };
 
 constexpr Direction primary{

@@ -163,7 +163,7 @@ struct RouteRow {
     Route route;
 };
 
-constexpr std::array<RouteRow, 18> routes{{
+constexpr auto routes = std::to_array<RouteRow>({
     {"FacilityData", airport},
     {"RunwayData", append<RunwayData, RunwayDataWire, &JSONCollector::runways>},
     {"PavementData", pavement},
@@ -184,7 +184,7 @@ constexpr std::array<RouteRow, 18> routes{{
     {"ApproachLegData", approach_leg},
     {"FinalApproachLegData", approach_end_leg<FinalApproachLegData, &ApproachData::final_legs>},
     {"MissedApproachLegData", approach_end_leg<MissedApproachLegData, &ApproachData::missed_legs>},
-}};
+});
 
 }  // namespace
 

@@ -199,7 +199,7 @@ struct Command {
 
 // In this order; the first that matches decides. "SetFrequency:" comes before
 // every prefix command and takes any text that contains it.
-constexpr std::array<Command, 11> commands{{
+constexpr auto commands = std::to_array<Command>({
     {"KeyBindReload", Test::exact, key_bind_reload},
     {"GetData", Test::exact, get_data},
     {"ping", Test::exact, ping},
@@ -211,7 +211,7 @@ constexpr std::array<Command, 11> commands{{
     {"LoadTrafficFacilitiesData:", Test::prefix, load_traffic_facilities_data},
     {"RequestAIInfoData:", Test::prefix, request_ai_info_data},
     {"GetFacilitiesData", Test::exact, get_facilities_data},
-}};
+});
 
 bool matches(const Command& command, std::string_view text) {
     switch (command.test) {
