@@ -173,7 +173,7 @@ TEST(JSONCollectorAITest, AbsentRegionStaysAbsentAndEveryOtherHeaderValueIsKept)
               R"("name64":"Eight Field","icao":"ZZNR","region":null,"magvar":9.5})");
 }
 
-// The traffic dump: its seven keys in their order, each list the collector's
+// The traffic dump: its keys in their order, each list the collector's
 // list whole, the header without its two taxi counts.
 nlohmann::ordered_json expected_traffic_dump(const nlohmann::ordered_json& collected) {
     nlohmann::ordered_json airport = collected.at("airport");
