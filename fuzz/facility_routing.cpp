@@ -35,7 +35,7 @@ void put_u32(std::byte* at, std::uint32_t value) { std::memcpy(at, &value, sizeo
 // The pavement group is not read back: a collector read back starts at the
 // first group, so the comparison starts there too.
 void check_raw_dump(sim_types::JSONCollector collector) {
-    collector.pavment_state = sim_types::PavementState::PrimaryBlastPad;
+    collector.pavement_state = sim_types::PavementState::PrimaryBlastPad;
     const std::string written = json::write(collector);
     json::Result<sim_types::JSONCollector> again = json::read<sim_types::JSONCollector>(written);
     if (!again) {

@@ -123,7 +123,8 @@ check_under_wine() {
     fi
 }
 
-# TlvnTraffic.dll must carry exactly its 56 names, decorated ones included.
+# TlvnTraffic.dll must carry exactly the names of its export list, decorated
+# ones included.
 check_traffic_exports() {
     local dll="$BIN/TlvnTraffic.dll"
     if "$ROOT/TlvnTraffic/check-exports.sh" "$dll" "$ROOT/tests/TlvnTraffic/exports.txt"; then
@@ -158,10 +159,11 @@ check_exports
 check_traffic_exports
 check_link_image
 check_under_wine simconnect_probe.exe "received open message" "received the open message from the stand-in"
-# A C program loads TlvnTraffic.dll by name, resolves all 56 exports and drives
-# a connection to the stand-in through them.
-check_under_wine traffic_host.exe "traffic host: all 56 exports resolved and called" \
-    "resolved all 56 TlvnTraffic.dll exports and connected to the stand-in"
+# A C program loads TlvnTraffic.dll by name, resolves every name of the export
+# list (it fails on the first missing one) and drives a connection to the
+# stand-in through them.
+check_under_wine traffic_host.exe "traffic host: all [0-9]* exports resolved and called" \
+    "resolved every TlvnTraffic.dll export and connected to the stand-in"
 
 if [ "$failures" -ne 0 ]; then
     echo "FAIL: $failures Windows check(s) failed"

@@ -1,5 +1,5 @@
-// Public interface of the AI traffic library: the 56 exports of TlvnTraffic.
-// Every entry is a plain C export except the nine declared under C++ linkage
+// Public interface of the AI traffic library: the exports of TlvnTraffic.
+// Every entry is a plain C export except those declared under C++ linkage
 // at the end, which the Windows export table carries under Microsoft-decorated
 // names.
 #ifndef TLVN_TRAFFIC_H

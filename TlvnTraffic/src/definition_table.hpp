@@ -110,7 +110,7 @@ inline constexpr DefinitionEntry initial_position[] = {
 };
 }  // namespace entries
 
-inline constexpr std::array<Definition, 18> registered_definitions{{
+inline constexpr auto registered_definitions = std::to_array<Definition>({
     {DEF_ENGINE_COMBUSTION_1, entries::combustion1},
     {DEF_ENGINE_COMBUSTION_2, entries::combustion2},
     {DEF_ENGINE_COMBUSTION_3, entries::combustion3},
@@ -129,7 +129,7 @@ inline constexpr std::array<Definition, 18> registered_definitions{{
     {DEF_PITCH, entries::pitch},
     {DEF_GROUND_ALTITUDE, entries::ground_altitude},
     {DEF_PLANE_ALTITUDE, entries::plane_altitude},
-}};
+});
 
 inline constexpr Definition initial_position_definition{DEF_INITIAL_POSITION, entries::initial_position};
 

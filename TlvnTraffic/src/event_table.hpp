@@ -12,7 +12,7 @@ struct EventMapping {
     const char* simEvent;
 };
 
-inline constexpr std::array<EventMapping, 36> event_mappings{{
+inline constexpr auto event_mappings = std::to_array<EventMapping>({
     {EVENT_FREEZE_LATITUDE_LONGITUDE_SET, "FREEZE_LATITUDE_LONGITUDE_SET"},
     {EVENT_FREEZE_ALTITUDE_SET, "FREEZE_ALTITUDE_SET"},
     {EVENT_FREEZE_ATTITUDE_SET, "FREEZE_ATTITUDE_SET"},
@@ -49,6 +49,6 @@ inline constexpr std::array<EventMapping, 36> event_mappings{{
     {EVENT_COM2_STBY_RADIO_SET_HZ, "COM2_STBY_RADIO_SET_HZ"},
     {EVENT_XPNDR_SET, "XPNDR_SET"},
     {EVENT_XPNDR_IDENT_ON, "XPNDR_IDENT_ON"},
-}};
+});
 
 }  // namespace tlvn_traffic

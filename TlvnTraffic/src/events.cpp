@@ -14,6 +14,9 @@ int trigger(std::uint32_t object, ClientEvent event) { return transmit_event(obj
 
 extern "C" int setGearUp(unsigned int objectId) { return trigger(objectId, EVENT_GEAR_UP); }
 extern "C" int setGearDown(unsigned int objectId) { return trigger(objectId, EVENT_GEAR_DOWN); }
+// Not a slip: the host is written against both throttle exports sending
+// client event 10, EVENT_THROTTLE_40. EVENT_THROTTLE_10 stays mapped and no
+// export sends it; "fixing" this changes what the host's aircraft do.
 extern "C" int setThrottle10(unsigned int objectId) { return trigger(objectId, EVENT_THROTTLE_40); }
 extern "C" int setThrottle40(unsigned int objectId) { return trigger(objectId, EVENT_THROTTLE_40); }
 extern "C" int setThrottle90(unsigned int objectId) { return trigger(objectId, EVENT_THROTTLE_90); }

@@ -13,7 +13,7 @@ struct Flag {
     std::string_view help;
 };
 
-constexpr std::array<Flag, 11> flags{{
+constexpr auto flags = std::to_array<Flag>({
     {"--clients", &Options::clients, "reading clients for the whole run"},
     {"--commands", &Options::commands, "commands per reading client"},
     {"--window", &Options::window, "replied commands in flight per client (at least 1)"},
@@ -25,7 +25,7 @@ constexpr std::array<Flag, 11> flags{{
     {"--period-ms", &Options::period_ms, "interval of the user-aircraft data"},
     {"--max-growth-mib", &Options::max_growth_mib, "allowed VmRSS growth from start to peak"},
     {"--seed", &Options::seed, "seed of the command mix"},
-}};
+});
 
 std::string help_text() {
     std::string text = "usage: tlvn_load_driver [--flag N]...\n";

@@ -1,5 +1,5 @@
-/* Loads TlvnTraffic.dll at run time the way the Windows host does: all 56
- * exports, decorated names included, must resolve, and a connection to the
+/* Loads TlvnTraffic.dll at run time the way the Windows host does: every
+ * export, decorated names included, must resolve, and a connection to the
  * simulator (or its stand-in) must open, carry an event and close.
  * Exit 0 when everything worked, 1 otherwise. */
 #include <windows.h>

@@ -34,7 +34,7 @@ constexpr std::array kRunways{
     RunwayLayout{4, 22, 40.0, 1800.0},
 };
 
-constexpr std::array<const char*, 6> kPavementGroups{
+constexpr std::array kPavementGroups{
     "primary_blastpad_",    "secondary_blastpad_", "primary_threshold_",
     "secondary_threshold_", "primary_overrun_",    "secondary_overrun_",
 };

@@ -116,7 +116,7 @@ TEST_F(Collector, AnAirportLoadWritesItsFileAndIsReportedOnce) {
     const auto document = nlohmann::json::parse(read_file(airport_file("ZZTS.json")));
     EXPECT_EQ(document.at("icaoId"), "ZZTS");
     EXPECT_FALSE(document.at("runways").empty());
-    // The full definition went out once, as 287 texts for 444.
+    // The full definition went out once, every text for 444.
     const auto adds = server_.calls("SimConnect_AddToFacilityDefinition");
     EXPECT_EQ(adds.size(), 287u);
 }

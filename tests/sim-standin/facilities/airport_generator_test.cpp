@@ -45,7 +45,8 @@ TEST(AirportGeneratorShape, IsDeterministicAndAnswersBothDefinitions) {
     sim_standin::AirportLibrary library;
     library.add(dump);
     std::uint32_t id = 1;
-    const auto messages = sim_standin::facility_messages(definition(definition_texts(true)), dump, 1, id);
+    const auto messages =
+        sim_standin::facility_messages(definition(tlvn_test::facility_definition_texts(true)), dump, 1, id);
     std::map<std::uint32_t, std::size_t> per_type;
     for (const auto& m : messages) ++per_type[word(m, Type)];
     EXPECT_EQ(per_type[16], 500u);

@@ -11,7 +11,7 @@ TEST(FacilityDefinitionGrammar, AcceptsBothBridgeDefinitions) {
         std::size_t texts;
     };
     for (const Case c : {Case{true, 287}, Case{false, 228}}) {
-        const Texts texts = definition_texts(c.full);
+        const Texts texts = tlvn_test::facility_definition_texts(c.full);
         ASSERT_EQ(texts.size(), c.texts);
         EXPECT_EQ(texts.front(), "OPEN AIRPORT");
         EXPECT_EQ(texts.back(), "CLOSE AIRPORT");

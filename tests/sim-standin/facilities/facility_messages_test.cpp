@@ -22,8 +22,8 @@ TEST_P(FacilityMessagesStream, FollowsDefinitionOrderAndNesting) {
 
     constexpr std::uint32_t first_id = 100, request = 42;
     std::uint32_t next_id = first_id;
-    const auto messages =
-        sim_standin::facility_messages(definition(definition_texts(full)), fixture("ZZTS"), request, next_id);
+    const auto messages = sim_standin::facility_messages(definition(tlvn_test::facility_definition_texts(full)),
+                                                         fixture("ZZTS"), request, next_id);
     ASSERT_EQ(messages.size(), expected.size());
     EXPECT_EQ(next_id, first_id + expected.size());
 
@@ -125,7 +125,8 @@ std::vector<Bytes> blocks_of_type(const std::vector<Bytes>& messages, std::uint3
 
 TEST(FacilityMessagesBlocks, MatchFixtureValuesByteForByte) {
     std::uint32_t id = 1;
-    const auto messages = sim_standin::facility_messages(definition(definition_texts(true)), fixture("ZZTS"), 1, id);
+    const auto messages =
+        sim_standin::facility_messages(definition(tlvn_test::facility_definition_texts(true)), fixture("ZZTS"), 1, id);
     for (const auto& k : known_blocks()) {
         SCOPED_TRACE("type " + std::to_string(k.type) + " #" + std::to_string(k.nth));
         const auto blocks = blocks_of_type(messages, k.type);
@@ -145,8 +146,9 @@ TEST(FacilityMessagesBlocks, PavementBlocksReadTheirRunwayGroups) {
         {0.0f, 0.0f, 0},   {40.0f, 30.0f, 1}, {0.0f, 0.0f, 0},    {22.25f, 30.0f, 1},
     };
     std::uint32_t id = 1;
-    const auto blocks =
-        blocks_of_type(sim_standin::facility_messages(definition(definition_texts(true)), fixture("ZZTS"), 1, id), 23);
+    const auto blocks = blocks_of_type(
+        sim_standin::facility_messages(definition(tlvn_test::facility_definition_texts(true)), fixture("ZZTS"), 1, id),
+        23);
     ASSERT_EQ(blocks.size(), std::size(expected));
     for (std::size_t i = 0; i < blocks.size(); ++i)
         EXPECT_EQ(blocks[i], Block{}.f32(expected[i].length).f32(expected[i].width).i32(expected[i].enable).bytes)
@@ -155,7 +157,8 @@ TEST(FacilityMessagesBlocks, PavementBlocksReadTheirRunwayGroups) {
 
 TEST(FacilityMessagesBlocks, TrafficAnswerHasNoTaxiOrPavementBlocks) {
     std::uint32_t id = 1;
-    const auto messages = sim_standin::facility_messages(definition(definition_texts(false)), fixture("ZZTS"), 1, id);
+    const auto messages =
+        sim_standin::facility_messages(definition(tlvn_test::facility_definition_texts(false)), fixture("ZZTS"), 1, id);
     for (const std::uint32_t type : {23u, 15u, 17u, 16u, 14u}) EXPECT_TRUE(blocks_of_type(messages, type).empty());
     // Same airport layout in both definitions.
     EXPECT_EQ(blocks_of_type(messages, 0).at(0).size(), 124u);

@@ -18,7 +18,7 @@ protected:
         server.airports().add(fixture("ZZTS"));
         ASSERT_EQ(SimConnect_Open(&handle_, "facility test", nullptr, 0, nullptr, 0), SIMCONNECT_S_OK);
         ASSERT_EQ(receive_until(SIMCONNECT_RECV_ID_OPEN).back().size(), sizeof(SIMCONNECT_RECV_OPEN));
-        for (const auto& text : definition_texts(true))
+        for (const auto& text : tlvn_test::facility_definition_texts(true))
             ASSERT_EQ(SimConnect_AddToFacilityDefinition(handle_, kFullDefinition, text.c_str()), SIMCONNECT_S_OK)
                 << text;
     }

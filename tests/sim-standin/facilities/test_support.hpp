@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,13 +14,25 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tlvn_test/facility_definition_texts.hpp"
 #include "sim_standin/facilities.hpp"
 #include "sim_standin/wire_writer.hpp"
+#include "tlvn_test/facility_definition_files.hpp"
 
 namespace facility_test {
 
 using Bytes = std::vector<std::uint8_t>;
+using Texts = std::vector<std::string>;
+
+inline Texts join(std::initializer_list<Texts> parts) {
+    Texts all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// A definition block: its open text, its fields, the blocks inside, its close.
+inline Texts block(const std::string& name, const Texts& fields, const Texts& inner = {}) {
+    return join({{"OPEN " + name}, fields, inner, {"CLOSE " + name}});
+}
 
 // Little-endian block builder with the procedure-leg layout on top.
 struct Block : sim_standin::wire::BlockWriter<Block> {

@@ -153,9 +153,7 @@ TEST_F(WriterFolders, AirportFileHoldsWhatTheRecordsSay) {
     Airport expected = Airport::from_facility_data(*collector.airport);
     expected.gates = convert_all<Gate>(collector.gates, Gate::from_raw);
     static_cast<AirportLists&>(expected) = AirportLists::from_collection(collector);
-    std::string expected_text;
-    expected.serialize(expected_text);
-    json expected_json = json::parse(expected_text);
+    json expected_json = json::parse(tlvn_link::json::write(expected));
 
     // The taxi nodes have random ids and order; the graph's own tests cover them.
     ASSERT_TRUE(written["rawTaxiPoints"].is_array());

@@ -9,10 +9,12 @@
 #include "tlvn_link/airport_output/approach.hpp"
 #include "tlvn_link/airport_output/comm.hpp"
 #include "tlvn_link/airport_output/gate.hpp"
+#include "tlvn_link/airport_output/output_record.hpp"
 #include "tlvn_link/airport_output/procedure.hpp"
 #include "tlvn_link/airport_output/procedure_leg.hpp"
 #include "tlvn_link/airport_output/runway_end.hpp"
 #include "tlvn_link/airport_output/taxi_point.hpp"
+#include "tlvn_link/json/json.hpp"
 #include "tlvn_link/utils/taxi_network.hpp"
 #include "tlvn_link/utils/uuid.hpp"
 #include "traffic_airport.hpp"
@@ -21,13 +23,6 @@ namespace tlvn_link::sim_types {
 namespace {
 
 constexpr float nan_f = std::numeric_limits<float>::quiet_NaN();
-
-template <class R>
-std::string text_of(const R& record) {
-    std::string out;
-    record.serialize(out);
-    return out;
-}
 
 RunwayData runway_09L_27R() {
     RunwayData r;
@@ -71,7 +66,7 @@ StartData start(int number, int designator, double latitude, double longitude) {
 
 TEST(RunwayEnd, PairPrimaryFirstWithItsOwnPavementInMetres) {
     const auto ends = RunwayEnd::pair_from_raw(runway_09L_27R(), {});
-    EXPECT_EQ(text_of(ends[0]),
+    EXPECT_EQ(json::write(ends[0]),
               R"({"runwayIdentifier":"09L","reverseRunwayIdentifier":"27R","latitudeCenter":51.5,)"
               R"("longitudeCenter":-1.25,"altitudeCenter":328,"magneticBearingDegrees":90.0,"lengthFeet":3280,)"
               R"("widthFeet":147,"fafAltitude":1312,"latitudeStart":51.5,"longitudeStart":-1.25,"latitudeEnd":0.0,)"
@@ -163,9 +158,9 @@ TEST(RunwayEnd, ListGivesTwoEndsPerRunwayInOrder) {
 TEST(Gate, Conversion) {
     const GateData raw{14, 12, 37, 7, 1, 123.5f, 0.1f, -10.25f, 20.5f};
     const Gate gate = Gate::from_raw(raw);
-    EXPECT_EQ(text_of(gate), R"({"gateType":1,"gateName":"A","gateNumber":7,"gateSuffix":"Z",)"
-                             R"("radius":0.10000000149011612,"biasX":-10.25,"biasZ":20.5,"pushback":true,)"
-                             R"("heading":123.5})");
+    EXPECT_EQ(json::write(gate), R"({"gateType":1,"gateName":"A","gateNumber":7,"gateSuffix":"Z",)"
+                                 R"("radius":0.10000000149011612,"biasX":-10.25,"biasZ":20.5,"pushback":true,)"
+                                 R"("heading":123.5})");
     GateData other = raw;
     other.gate_type = 16;
     other.name = 38;
@@ -177,7 +172,7 @@ TEST(Gate, Conversion) {
 }
 
 TEST(Comm, ConversionAndListRule) {
-    EXPECT_EQ(text_of(Comm::from_raw(FrequencyData{3, 122800000, "HEATH \"UNICOM\""})),
+    EXPECT_EQ(json::write(Comm::from_raw(FrequencyData{3, 122800000, "HEATH \"UNICOM\""})),
               R"({"frequency":7,"frequencyTypeAsString":"UNICOM","commValue":"122.8","commName":"HEATH \"UNICOM\""})");
     const std::vector<FrequencyData> raw{{6, 118000000, "TOWER"}, {12, 120000000, "AWOS"}, {16, 121000000, "ODD"},
                                          {1, 127150000, "ATIS"},  {11, 122000000, "FSS"},  {0, 0, "NONE"}};
@@ -209,16 +204,16 @@ ApproachLegData raw_leg(std::int32_t leg_type, const char* fix) {
 
 TEST(ProcedureLeg, ConversionAndKeyOrder) {
     const ProcedureLeg leg = ProcedureLeg::from_raw(raw_leg(18, "KEMBO"));
-    EXPECT_EQ(text_of(leg), R"({"legType":"TF","fixICAO":"KEMBO","fixRegion":"ZZ","fixType":"W",)"
-                            R"("altDescription":"AT OR ABOVE","alt1":999,"alt2":0,"speedLimit":250.0,)"
-                            R"("fixLatitude":51.0,"fixLongitude":-1.5,"isIAF":true,"isIF":false,"isFAF":false,)"
-                            R"("isMAP":false})");
+    EXPECT_EQ(json::write(leg), R"({"legType":"TF","fixICAO":"KEMBO","fixRegion":"ZZ","fixType":"W",)"
+                                R"("altDescription":"AT OR ABOVE","alt1":999,"alt2":0,"speedLimit":250.0,)"
+                                R"("fixLatitude":51.0,"fixLongitude":-1.5,"isIAF":true,"isIF":false,"isFAF":false,)"
+                                R"("isMAP":false})");
     ApproachLegData other = raw_leg(24, "");
     other.fix_region = "";
     other.speed_limit = nan_f;
     other.fix_type = 66;
     other.approach_alt_desc = -1;
-    const std::string text = text_of(ProcedureLeg::from_raw(other));
+    const std::string text = json::write(ProcedureLeg::from_raw(other));
     EXPECT_NE(text.find(R"("legType":"UNKNOWN","fixICAO":"","fixRegion":"","fixType":"",)"
                         R"("altDescription":"UNKNOWN")"),
               std::string::npos)
@@ -245,7 +240,7 @@ TEST(Approach, SuffixZeroIsEscapedAndCountsAreCopied) {
     EXPECT_EQ(approach.finalApproachLegs.size(), 4u);
     EXPECT_EQ(approach.numberTransitions, 3);
     EXPECT_TRUE(approach.approachTransitions.empty());
-    const std::string text = text_of(approach);
+    const std::string text = json::write(approach);
     EXPECT_TRUE(text.starts_with(R"({"runwayIdentifier":"09","approachType":"ILS","approachSuffix":"\u0000",)"
                                  R"("numberTransitions":3,"numberFinalApproachLegs":5,"numberMissedApproachLegs":-1,)"
                                  R"("approachTransitions":[],"finalApproachLegs":[{"legType":"TF")"))
@@ -261,7 +256,7 @@ TEST(Approach, TransitionUsesTheApproachTypeTable) {
     const Approach converted = Approach::from_raw(approach);
     EXPECT_EQ(converted.approachSuffix, "X");
     ASSERT_EQ(converted.approachTransitions.size(), 1u);
-    EXPECT_TRUE(text_of(converted.approachTransitions[0])
+    EXPECT_TRUE(json::write(converted.approachTransitions[0])
                     .starts_with(R"({"name":"ALFIE","approachType":"GPS","numberLegs":4294967295,"legs":[{)"));
     raw.approach_type = 12;
     EXPECT_EQ(ApproachTransition::from_raw(raw).approachType, "UNKNOWN");
@@ -282,7 +277,7 @@ TEST(Procedure, CountsAreCopiedNotListLengths) {
     EXPECT_EQ(p.enrouteTransitions.size(), 2u);
     EXPECT_TRUE(p.runwayTransitions.empty());
     EXPECT_EQ(p.approachLegs.size(), 7u);
-    EXPECT_EQ(text_of(p.enrouteTransitions[0]), R"({"name":"E1","numberLegs":4294967295,"legs":[]})");
+    EXPECT_EQ(json::write(p.enrouteTransitions[0]), R"({"name":"E1","numberLegs":4294967295,"legs":[]})");
 
     StarData star;
     static_cast<ProcedureFields&>(star) = sid;
@@ -293,7 +288,7 @@ TEST(Procedure, EmptyListsAndRunwayTransitionIdentifiers) {
     SidData sid;
     sid.name = "EMPTY";
     sid.number_enroute_transitions = -1;
-    EXPECT_EQ(text_of(Procedure::from_sid(sid)),
+    EXPECT_EQ(json::write(Procedure::from_sid(sid)),
               R"({"name":"EMPTY","numberEnrouteTransitions":-1,"numberRunwayTransitions":0,)"
               R"("numberApproachLegs":0,"enrouteTransitions":[],"runwayTransitions":[],"approachLegs":[]})");
     struct Case {
@@ -302,7 +297,7 @@ TEST(Procedure, EmptyListsAndRunwayTransitionIdentifiers) {
     };
     for (const Case c : {Case{1, 3, "01C"}, Case{36, 0, "36"}, Case{22, 5, "22"}, Case{22, 6, "22"}}) {
         const RunwayTransition t = RunwayTransition::from_raw(RunwayTransitionData{c.number, c.designator, 2, {}});
-        EXPECT_EQ(text_of(t),
+        EXPECT_EQ(json::write(t),
                   std::string(R"({"runwayIdentifier":")") + c.identifier + R"(","numberLegs":2,"legs":[]})");
     }
 }
@@ -321,7 +316,7 @@ FacilityData header(const char* icao, std::optional<std::string> region) {
 }
 
 TEST(Airport, EmptyListsAreStillWritten) {
-    EXPECT_EQ(text_of(Airport::from_facility_data(header("ZZTS", std::nullopt))),
+    EXPECT_EQ(json::write(Airport::from_facility_data(header("ZZTS", std::nullopt))),
               R"({"icaoId":"ZZTS","name":"Heath )"
               "\xC3\xA9"
               R"(","areaCode":"ZZ","hasIfr":false,)"
@@ -344,7 +339,7 @@ TEST(Airport, TaxiNetworkIsWrittenAsTaxiPoints) {
     network.nodes = {TaxiNode{2, 4, 7, -12.5, 3.0, false, 0, 1}, TaxiNode{0, 1, 90, 0.5, -0.0, true, 1, 2}};
     network.edges = {TaxiEdge{"", false, 1.5f, 2, 0}, TaxiEdge{"A\"1", true, 32.8084f, 3, 2},
                      TaxiEdge{"B", false, 0.25f, 0, 1}};
-    EXPECT_EQ(text_of(airport),
+    EXPECT_EQ(json::write(airport),
               R"({"icaoId":"ZZTS","name":"Heath )"
               "\xC3\xA9"
               R"(","areaCode":"ZZ","hasIfr":false,)"
@@ -363,7 +358,7 @@ TEST(TrafficAirport, HeaderAndSharedListsOnly) {
     AIFacilityData h{1.0, 2.0, 3.0, 1, 0, "T", "EGLL", "EG", 0.5f};
     JSONCollectorAI c;
     c.frequencies = {{6, 118500000, "TWR"}};
-    EXPECT_EQ(text_of(TrafficAirport::from_collection(h, c)),
+    EXPECT_EQ(json::write(TrafficAirport::from_collection(h, c)),
               R"({"icaoId":"EGLL","name":"T","areaCode":"EG","hasIfr":false,"latitude":1.0,"longitude":2.0,)"
               R"("elevationFeet":9,"magneticVariation":0.5,"runways":[],"approaches":[],"sids":[],"stars":[],)"
               R"("comms":[{"frequency":4,"frequencyTypeAsString":"TOWER","commValue":"118.5","commName":"TWR"}]})");
@@ -378,7 +373,7 @@ TEST(TaxiPoint, KeyOrderAndAppending) {
                     -0.25,
                     {TaxiConnection{"A1", true, static_cast<float>(10.0 * 3.28084), 3, "fedc"}}};
     std::string out = "[";
-    point.serialize(out);
+    append_record(out, point);
     EXPECT_EQ(out, R"([{"guid":"0123456789abcdef0123456789abcdef","isTerminus":true,"pointType":2,)"
                    R"("orientation":1,"biasX":10.5,"biasZ":-0.25,"connections":[{"icao":"A1","isGate":true,)"
                    R"("widthFeet":32.8084,"pathType":3,"taxiPointGuid":"fedc"}]})");

@@ -1,4 +1,4 @@
-// The four texts, byte for byte, reach every client with a sender once.
+// The texts, byte for byte, reach every client with a sender once.
 #include "microphone_monitor_fixture.hpp"
 
 #include <functional>

@@ -33,7 +33,7 @@
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/ws/client_map.hpp"
 #include "tlvn_link/ws/outgoing_queue.hpp"
-#include "tlvn_test/hand_off_reset.hpp"
+#include "tlvn_test/hand_off_values.hpp"
 #include "tlvn_test/standin.hpp"
 #include "tlvn_test/temp_folder.hpp"
 
@@ -182,7 +182,7 @@ struct TestClient {
 class CollectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tlvn_test::reset_hand_off_state();
+        tlvn_link::state::testing::reset();
         server_.set_periodic_interval(std::chrono::hours(1));
         tlvn_test::start_standin(server_);
         logging::testing::reset();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,7 +11,7 @@
 #include "collector_fixture.hpp"
 #include "sim_standin/facilities.hpp"
 #include "tlvn_link/sim_collector/facility_definitions.hpp"
-#include "tlvn_test/facility_definition_texts.hpp"
+#include "tlvn_test/facility_definition_files.hpp"
 
 namespace tlvn_link::manager::sim_collector::test {
 namespace {
@@ -36,20 +35,12 @@ TEST(FacilityDefinitionTexts, CountsEndsAndTheStandInsReading) {
         EXPECT_EQ(texts->front(), "OPEN AIRPORT");
         EXPECT_EQ(texts->back(), "CLOSE AIRPORT");
     }
-    EXPECT_EQ(full, facility_test::definition_texts(true));
-    EXPECT_EQ(traffic, facility_test::definition_texts(false));
+    EXPECT_EQ(full, tlvn_test::facility_definition_texts(true));
+    EXPECT_EQ(traffic, tlvn_test::facility_definition_texts(false));
     for (const auto* texts : {&full, &traffic}) {
         sim_standin::FacilityDefinition definition;
         for (const auto& text : *texts) EXPECT_TRUE(definition.add(text)) << text;
     }
-}
-
-// One text a line, typed out in full.
-std::vector<std::string> golden_texts(const char* file) {
-    std::ifstream in(std::string(TLVN_TEST_DATA_DIR) + "/" + file);
-    std::vector<std::string> texts;
-    for (std::string line; std::getline(in, line);) texts.push_back(line);
-    return texts;
 }
 
 class DefinitionCalls : public CollectorTest {
@@ -71,13 +62,13 @@ TEST_F(DefinitionCalls, EachDefinitionPassesItsTextsInOrderUnderItsId) {
     struct Case {
         sc::Result<void> (*add)(sc::SimConnect&);
         std::uint32_t id;
-        const char* golden;
+        bool full;
         std::size_t count;
     };
-    for (const Case& c : {Case{&add_airport_facility_definition, 444, "airport_definition_444.txt", 287},
-                          Case{&add_traffic_facility_definition, 333, "traffic_definition_333.txt", 228}}) {
-        SCOPED_TRACE(c.golden);
-        const auto expected = golden_texts(c.golden);
+    for (const Case& c : {Case{&add_airport_facility_definition, 444, true, 287},
+                          Case{&add_traffic_facility_definition, 333, false, 228}}) {
+        SCOPED_TRACE(c.id);
+        const auto expected = tlvn_test::facility_definition_texts(c.full);
         ASSERT_EQ(expected.size(), c.count);
         server_.clear_calls();
         ASSERT_TRUE(c.add(*connection_));
@@ -208,7 +199,7 @@ TEST_F(FacilityRequests, RequestsHandedOverTogetherAreEachServedAsTheirKind) {
     };
     for (const HandOver& c : cases) {
         stop();
-        tlvn_test::reset_hand_off_state();
+        tlvn_link::state::testing::reset();
         server_.clear_calls();
         forget_loads();
         start_connected();
@@ -267,7 +258,7 @@ TEST_F(FacilityLoadEnd, ARefusedIcaoEndsWithTheFailureStatus) {
     };
     for (const bool traffic : {false, true}) {
         for (const auto& [icao, status] : cases) {
-            tlvn_test::reset_hand_off_state();
+            tlvn_link::state::testing::reset();
             FacilityRouting routing;
             if (icao) {
                 routing.collector.airport.emplace();
@@ -303,7 +294,7 @@ TEST_F(FacilityLoadEnd, TheWritersAnswerDecidesTheStatus) {
     };
     for (const bool traffic : {false, true}) {
         for (const auto& [wrote, status] : cases) {
-            tlvn_test::reset_hand_off_state();
+            tlvn_link::state::testing::reset();
             FacilityRouting routing;
             routing.collector.airport.emplace();
             routing.collector.airport->icao = "ZZTS";

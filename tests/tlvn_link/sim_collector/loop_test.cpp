@@ -115,7 +115,7 @@ TEST_F(Loop, ABrokenLinkIsTakenAsAQuitAndEndsTheLoop) {
     for (const auto& [name, hand_over] : cases) {
         SCOPED_TRACE(name);
         stop();
-        tlvn_test::reset_hand_off_state();
+        tlvn_link::state::testing::reset();
         server_.clear_calls();
         tlvn_test::start_standin(server_);
         start_connected();

@@ -55,7 +55,7 @@ protected:
 TEST_F(Routing, PavementBeforeAnyRunwayIsDroppedWithOneRecord) {
     ASSERT_TRUE(route({facility_data(Pavement, pavement_block(10, 20, 1))}));
     EXPECT_TRUE(collected().runways.empty());
-    EXPECT_EQ(collected().pavment_state, PavementState::PrimaryBlastPad);
+    EXPECT_EQ(collected().pavement_state, PavementState::PrimaryBlastPad);
     EXPECT_EQ(count(log_text(), "Recieved a Pavement structure but no runway has been pushed"), 1u);
 }
 
@@ -84,7 +84,7 @@ TEST_F(Routing, SixPavementBlocksFillTheirRunwaysGroupsInOrder) {
     EXPECT_EQ(second.secondary_overrun_length, 105.0f);
     EXPECT_EQ(second.primary_blastpad_length, 999.0f);
     EXPECT_EQ(second.primary_blastpad_width, 9.0f);
-    EXPECT_EQ(collected().pavment_state, PavementState::SecondaryBlastPad);
+    EXPECT_EQ(collected().pavement_state, PavementState::SecondaryBlastPad);
 }
 
 TEST_F(Routing, DepartureKeepsItsOwnLegsAndEachTransitionsLegs) {

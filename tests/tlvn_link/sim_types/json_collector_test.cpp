@@ -79,13 +79,13 @@ TEST(JSONCollectorTest, PavementStateAndUnknownKeysSkipped) {
     text.insert(1, R"("pavment_state":"PrimaryOverrun","extra":[{"a":[1,{}]}],)");
     auto c = json::read<JSONCollector>(text);
     ASSERT_TRUE(c) << c.error().message();
-    EXPECT_EQ(c->pavment_state, PavementState::PrimaryBlastPad);
+    EXPECT_EQ(c->pavement_state, PavementState::PrimaryBlastPad);
     EXPECT_EQ(c->airport->num_taxi_paths, 30);
 }
 
 TEST(JSONCollectorTest, WritesDumpKeyOrder) {
     JSONCollector c;
-    c.pavment_state = PavementState::SecondaryThreshold;
+    c.pavement_state = PavementState::SecondaryThreshold;
     EXPECT_EQ(json::write(c),
               R"({"airport":null,"runways":[],"approaches":[],"sids":[],"stars":[],"gates":[],"taxi_paths":[],)"
               R"("taxi_names":[],"frequencies":[],"taxi_points":[],"starts":[],"pavment_state":"SecondaryThreshold"})");
@@ -173,7 +173,7 @@ TEST(JSONCollectorAITest, AbsentRegionStaysAbsentAndEveryOtherHeaderValueIsKept)
               R"("name64":"Eight Field","icao":"ZZNR","region":null,"magvar":9.5})");
 }
 
-// The traffic dump: its seven keys in their order, each list the collector's
+// The traffic dump: its keys in their order, each list the collector's
 // list whole, the header without its two taxi counts.
 nlohmann::ordered_json expected_traffic_dump(const nlohmann::ordered_json& collected) {
     nlohmann::ordered_json airport = collected.at("airport");

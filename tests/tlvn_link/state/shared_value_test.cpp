@@ -1,4 +1,5 @@
-// The shared values: initial contents and first use from several threads.
+// The shared values: initial contents, first use from several threads and the
+// tests' reset.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "tlvn_link/state/hand_off.hpp"
+#include "tlvn_link/state/testing.hpp"
 #include "tlvn_test/start_gate.hpp"
 
 namespace tlvn_link::state {
@@ -79,16 +81,16 @@ int first_use_from_two_threads(const NamedValue& value) {
     return value.holds_initial() ? 0 : 3;
 }
 
-class SharedValueDeathTest : public testing::TestWithParam<NamedValue> {};
+class SharedValueDeathTest : public ::testing::TestWithParam<NamedValue> {};
 
 // In a fresh process: the threadsafe style starts the test binary anew.
 TEST_P(SharedValueDeathTest, FirstUseFromTwoThreadsGivesOneInitialValue) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(first_use_from_two_threads(GetParam())), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(first_use_from_two_threads(GetParam())), ::testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SharedValueDeathTest, testing::ValuesIn(all_values),
-                         [](const testing::TestParamInfo<NamedValue>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Values, SharedValueDeathTest, ::testing::ValuesIn(all_values),
+                         [](const ::testing::TestParamInfo<NamedValue>& info) { return info.param.name; });
 
 TEST(SharedValue, ChangesAreSeenThroughEveryHandle) {
     const SharedText first = COMMAND_RESPONSE();
@@ -96,6 +98,23 @@ TEST(SharedValue, ChangesAreSeenThroughEveryHandle) {
     *first->lock() = "changed";
     EXPECT_EQ(*COMMAND_RESPONSE()->lock(), "changed");
     *COMMAND_RESPONSE()->lock() = before;
+}
+
+// Every flag set and every value changed, the lists without their room: the
+// reset gives back what a process starts with.
+TEST(HandOffReset, PutsEveryFlagAndValueBackAsAtProcessStart) {
+    for (Flag* flag : ALL_FLAGS) flag->set();
+    for (const SharedText& text :
+         {REQUESTED_AIRPORT_ICAO(), FACILITIES_STATUS(), COMMAND_REQUEST(), COMMAND_RESPONSE(), OWNSELF_DATA()})
+        *text->lock() = "changed";
+    *TRAFFIC_AIRPORT_QUEUE()->lock() = std::vector<std::string>{"ZZTS"};
+    *AI_REQUEST_SLOTS()->lock() = std::vector<std::uint32_t>{1};
+    *AI_OBJECT_REQUESTS()->lock() = std::vector<std::uint32_t>{2};
+
+    testing::reset();
+
+    for (const Flag* flag : ALL_FLAGS) EXPECT_FALSE(flag->test());
+    for (const NamedValue& value : all_values) EXPECT_TRUE(value.holds_initial()) << value.name;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "tlvn_link/logging/testing.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/util_monitor/util_monitor.hpp"
-#include "tlvn_test/hand_off_reset.hpp"
+#include "tlvn_test/hand_off_values.hpp"
 #include "tlvn_test/temp_folder.hpp"
 
 namespace fs = std::filesystem;
@@ -27,14 +27,14 @@ using tlvn_test::text_of;
 class UtilMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tlvn_test::reset_hand_off_state();
+        tlvn_link::state::testing::reset();
         logging::testing::reset();
         const auto error = logging::set_up(folder_ / "talverin.log");
         ASSERT_FALSE(error.has_value()) << *error;
     }
     void TearDown() override {
         logging::testing::reset();
-        tlvn_test::reset_hand_off_state();
+        tlvn_link::state::testing::reset();
     }
 
     // What the command handler does when it hands a command over.

@@ -5,21 +5,21 @@
 
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/util_monitor/util_monitor.hpp"
-#include "tlvn_test/hand_off_reset.hpp"
+#include "tlvn_test/hand_off_values.hpp"
 #include "tlvn_test/raise_watch.hpp"
 
 namespace tlvn_link::manager::util_monitor {
 namespace {
 
 TEST(UtilMonitorWakeUp, AFinishedCommandWakesTheWaitingHandler) {
-    tlvn_test::reset_hand_off_state();
+    tlvn_link::state::testing::reset();
     tlvn_test::set_text(state::COMMAND_REQUEST(), R"({"command":"status"})");
     state::COMMAND_IS_PENDING.set();
     tlvn_test::RaiseWatch handler(state::COMMAND_WAKE_UP, [] { return state::COMMAND_IS_DONE.test(); });
     ASSERT_TRUE(handler.began_unready());
     ASSERT_TRUE(util_monitor_pass());
     EXPECT_TRUE(handler.woken()) << "marked done without a wake-up";
-    tlvn_test::reset_hand_off_state();
+    tlvn_link::state::testing::reset();
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 
 #include "tlvn_link/ws/client_map.hpp"
 #include "tlvn_link/ws/handlers.hpp"
-#include "tlvn_test/hand_off_reset.hpp"
+#include "tlvn_test/hand_off_values.hpp"
 
 namespace tlvn_link::ws::test {
 
@@ -29,10 +29,10 @@ inline constexpr auto generous = 60s;
 class HandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tlvn_test::reset_hand_off_state();
+        tlvn_link::state::testing::reset();
         add_client(client_id, queue);
     }
-    void TearDown() override { tlvn_test::reset_hand_off_state(); }
+    void TearDown() override { tlvn_link::state::testing::reset(); }
 
     void add_client(const std::string& id, const std::shared_ptr<OutgoingQueue>& its_queue) {
         (*clients->lock_blocking())[id] = Client{id, its_queue->make_sender()};

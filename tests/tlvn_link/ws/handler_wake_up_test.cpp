@@ -36,7 +36,7 @@ TEST_F(HandlerTest, EveryHandOverWakesTheThreadThatTakesIt) {
         {R"({"command":"status"})", &state::COMMAND_WAKE_UP, monitor_has_work},
     };
     for (const HandOver& hand_over : hand_overs) {
-        tlvn_test::reset_hand_off_state();
+        tlvn_link::state::testing::reset();
         tlvn_test::RaiseWatch watch(*hand_over.wake_up, hand_over.has_work);
         ASSERT_TRUE(watch.began_unready()) << hand_over.text;
         std::future<void> handled = start(hand_over.text);

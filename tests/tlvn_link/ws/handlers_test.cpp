@@ -58,7 +58,7 @@ TEST_F(HandlerTest, EachRowRepliesOrStaysSilent) {
         {"", {"bad request - ignored"}, nullptr, true},
     };
     for (const Case& c : cases) {
-        tlvn_test::reset_hand_off_state();
+        tlvn_link::state::testing::reset();
         ::testing::internal::CaptureStdout();
         handle(c.text);
         const std::string printed = ::testing::internal::GetCapturedStdout();

@@ -35,7 +35,7 @@
 #include "tlvn_link/logging/testing.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/ws/server.hpp"
-#include "tlvn_test/hand_off_reset.hpp"
+#include "tlvn_test/hand_off_values.hpp"
 #include "tlvn_test/read_file.hpp"
 
 namespace asio = boost::asio;
@@ -174,7 +174,7 @@ using tlvn_test::read_file;
 class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tlvn_test::reset_hand_off_state();
+        tlvn_link::state::testing::reset();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ = fs::current_path() / (std::string("tlvn_ws_server_") + test->test_suite_name() + "_" + test->name());
         std::error_code ignored;
@@ -196,7 +196,7 @@ protected:
         logging::testing::reset();
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
-        tlvn_test::reset_hand_off_state();
+        tlvn_link::state::testing::reset();
     }
 
     virtual ConnectionRules rules() const { return program_rules(); }

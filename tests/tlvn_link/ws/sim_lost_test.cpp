@@ -10,7 +10,7 @@
 #include <boost/asio/thread_pool.hpp>
 
 #include "sim_lost.hpp"
-#include "tlvn_test/hand_off_reset.hpp"
+#include "tlvn_test/hand_off_values.hpp"
 
 namespace tlvn_link::ws::test {
 namespace {
@@ -22,7 +22,7 @@ constexpr int served_meanwhile = 3;
 TEST(SimLostDeathTest, TheSecondBeforeTheEndHoldsNoThread) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto both_ways = [](bool from_a_callback) {
-        tlvn_test::reset_hand_off_state();
+        tlvn_link::state::testing::reset();
         state::SIM_CONNECTED.set();
         state::SIM_QUIT.set();
         boost::asio::thread_pool pool{1};
@@ -41,7 +41,7 @@ TEST(SimLostDeathTest, TheSecondBeforeTheEndHoldsNoThread) {
 TEST(SimLostDeathTest, TheProcessEndsWithZeroWhenNothingElseRuns) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto lost = [] {
-        tlvn_test::reset_hand_off_state();
+        tlvn_link::state::testing::reset();
         state::SIM_CONNECTED.set();
         state::SIM_QUIT.set();
         boost::asio::thread_pool pool{1};

@@ -41,7 +41,9 @@ utils::path_calculator::TaxiNetwork taxi_network(const JSONCollector& collector,
 }
 
 // About what the processor's second-level cache holds beside the data being
-// written: a large airport's text never stands whole in memory.
+// written. Outside export mode a large airport's document never stands whole
+// in memory; export mode keeps it whole for the per-user file after the editor
+// copy, and builds the raw dump as one text.
 constexpr std::size_t document_piece_bytes = 256 * 1024;
 
 void write_airport_document(const JSONCollector& collector, const airport_files::DocumentSink& sink) {

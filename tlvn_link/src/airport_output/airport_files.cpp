@@ -116,10 +116,10 @@ std::string raw_dump_path(const OutputKind& kind, std::string_view stem) {
 namespace {
 
 // Names Windows opens as devices whatever extension follows them.
-constexpr std::array<std::string_view, 22> device_names{
+constexpr auto device_names = std::to_array<std::string_view>({
     "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
     "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",
-};
+});
 
 bool names_device(std::string_view stem) noexcept {
     std::string_view name = stem.substr(0, stem.find('.'));

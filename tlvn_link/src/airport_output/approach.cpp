@@ -29,6 +29,4 @@ Approach Approach::from_raw(const ApproachData& raw) {
     return a;
 }
 
-void Approach::serialize(std::string& out) const { append_record(out, *this); }
-
 }  // namespace tlvn_link::sim_types

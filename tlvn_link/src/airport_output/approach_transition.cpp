@@ -14,6 +14,4 @@ ApproachTransition ApproachTransition::from_raw(const ApproachTransitionData& ra
     return t;
 }
 
-void ApproachTransition::serialize(std::string& out) const { append_record(out, *this); }
-
 }  // namespace tlvn_link::sim_types

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "output_code_tables.hpp"
-#include "tlvn_link/airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 
@@ -18,8 +17,6 @@ Comm Comm::from_raw(const FrequencyData& raw) {
     const FrequencyType type = frequency_type(raw.frequency_type);
     return Comm{type.category, std::string(type.text), comm_value_text(raw.frequency), raw.name};
 }
-
-void Comm::serialize(std::string& out) const { append_record(out, *this); }
 
 std::vector<Comm> comm_list(const std::vector<FrequencyData>& frequencies) {
     std::vector<Comm> comms;

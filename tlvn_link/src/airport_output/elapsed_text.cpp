@@ -13,11 +13,11 @@ struct Unit {
     std::string_view name;
 };
 
-constexpr std::array<Unit, 3> units{{
+constexpr auto units = std::to_array<Unit>({
     {1'000'000'000, 9, "s"},
     {1'000'000, 6, "ms"},
     {1'000, 3, "\xC2\xB5s"},
-}};
+});
 
 }  // namespace
 

@@ -12,6 +12,4 @@ EnrouteTransition EnrouteTransition::from_raw(const EnrouteTransitionData& raw) 
     return t;
 }
 
-void EnrouteTransition::serialize(std::string& out) const { append_record(out, *this); }
-
 }  // namespace tlvn_link::sim_types

@@ -1,7 +1,6 @@
 #include "tlvn_link/airport_output/gate.hpp"
 
 #include "output_code_tables.hpp"
-#include "tlvn_link/airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 
@@ -18,7 +17,5 @@ Gate Gate::from_raw(const GateData& raw) {
     g.heading = raw.heading;
     return g;
 }
-
-void Gate::serialize(std::string& out) const { append_record(out, *this); }
 
 }  // namespace tlvn_link::sim_types

@@ -14,13 +14,23 @@ constexpr Entry look_up(const std::array<Entry, N>& table, std::uint32_t code, E
 
 constexpr std::uint32_t as_unsigned(std::int32_t code) noexcept { return static_cast<std::uint32_t>(code); }
 
-constexpr std::array<std::string_view, 12> parking_names{
-    "NONE",      "PARKING",    "N_PARKING", "NE_PARKING", "E_PARKING", "SE_PARKING",
-    "S_PARKING", "SW_PARKING", "W_PARKING", "NW_PARKING", "GATE",      "DOCK",
-};
+constexpr auto parking_names = std::to_array<std::string_view>({
+    "NONE",
+    "PARKING",
+    "N_PARKING",
+    "NE_PARKING",
+    "E_PARKING",
+    "SE_PARKING",
+    "S_PARKING",
+    "SW_PARKING",
+    "W_PARKING",
+    "NW_PARKING",
+    "GATE",
+    "DOCK",
+});
 constexpr std::string_view parking_letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-constexpr std::array<FrequencyType, 16> frequency_types{{
+constexpr auto frequency_types = std::to_array<FrequencyType>({
     {"NONE", 0},
     {"ATIS", 1},
     {"MULTICOM", 7},
@@ -37,28 +47,38 @@ constexpr std::array<FrequencyType, 16> frequency_types{{
     {"ASOS", 100},
     {"CPT", 100},
     {"GCO", 100},
-}};
+});
 
-constexpr std::array<std::string_view, 24> leg_types{
+constexpr auto leg_types = std::to_array<std::string_view>({
     "UNDEFINED", "AF", "CA", "CD", "CF", "CI", "CR", "DF", "FA", "FC", "FD", "FM",
     "HA",        "HF", "HM", "IF", "PI", "RF", "TF", "VA", "VD", "VI", "VM", "VR",
-};
+});
 
-constexpr std::array<std::string_view, 5> alt_descriptions{"NOT USED", "AT", "AT OR ABOVE", "AT OR BELOW",
-                                                           "IN BETWEEN"};
+constexpr auto alt_descriptions =
+    std::to_array<std::string_view>({"NOT USED", "AT", "AT OR ABOVE", "AT OR BELOW", "IN BETWEEN"});
 
-constexpr std::array<std::string_view, 12> approach_types{
-    "UNDEFINED", "GPS", "VOR",    "NDB",    "ILS",  "LOCALIZER",
-    "SDF",       "LDA", "VORDME", "NDBDME", "RNAV", "LOCALIZER_BACK_COURSE",
-};
+constexpr auto approach_types = std::to_array<std::string_view>({
+    "UNDEFINED",
+    "GPS",
+    "VOR",
+    "NDB",
+    "ILS",
+    "LOCALIZER",
+    "SDF",
+    "LDA",
+    "VORDME",
+    "NDBDME",
+    "RNAV",
+    "LOCALIZER_BACK_COURSE",
+});
 
 struct FixType {
     std::uint32_t code;
     std::string_view text;
 };
-constexpr std::array<FixType, 4> fix_types{{{65, "A"}, {78, "N"}, {86, "V"}, {87, "W"}}};
+constexpr auto fix_types = std::to_array<FixType>({{65, "A"}, {78, "N"}, {86, "V"}, {87, "W"}});
 
-constexpr std::array<std::uint32_t, 13> paved_surfaces{0, 4, 10, 15, 16, 17, 18, 19, 20, 23, 32, 254, 255};
+constexpr auto paved_surfaces = std::to_array<std::uint32_t>({0, 4, 10, 15, 16, 17, 18, 19, 20, 23, 32, 254, 255});
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 namespace tlvn_link::sim_types {
 
 // Parking category by parking type 1 to 15 (index = type - 1).
-inline constexpr std::array<std::uint32_t, 15> gate_category_table{1, 1, 1, 1, 2, 3, 4, 5, 5, 5, 6, 0, 0, 1, 5};
+inline constexpr auto gate_category_table = std::to_array<std::uint32_t>({1, 1, 1, 1, 2, 3, 4, 5, 5, 5, 6, 0, 0, 1, 5});
 
 // The category of a parking type; 0 outside 1 to 15.
 [[nodiscard]] std::uint32_t gate_category(std::uint32_t gate_type) noexcept;

@@ -24,6 +24,4 @@ Procedure Procedure::from_sid(const SidData& raw) { return from_procedure_fields
 
 Procedure Procedure::from_star(const StarData& raw) { return from_procedure_fields(raw); }
 
-void Procedure::serialize(std::string& out) const { append_record(out, *this); }
-
 }  // namespace tlvn_link::sim_types

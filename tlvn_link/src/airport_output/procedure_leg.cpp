@@ -2,7 +2,6 @@
 
 #include "feet.hpp"
 #include "output_code_tables.hpp"
-#include "tlvn_link/airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 
@@ -24,7 +23,5 @@ ProcedureLeg ProcedureLeg::from_raw(const LegFields& raw) {
     leg.isMAP = raw.is_map == 1;
     return leg;
 }
-
-void ProcedureLeg::serialize(std::string& out) const { append_record(out, *this); }
 
 }  // namespace tlvn_link::sim_types

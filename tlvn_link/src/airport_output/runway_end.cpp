@@ -8,7 +8,6 @@
 #include "feet.hpp"
 #include "output_code_tables.hpp"
 #include "runway_identifier.hpp"
-#include "tlvn_link/airport_output/output_record.hpp"
 
 namespace tlvn_link::sim_types {
 
@@ -23,18 +22,18 @@ struct EndArea {
     std::int32_t RunwayEnd::*enable;
 };
 
-constexpr std::array<EndArea, 3> end_areas{{
+constexpr auto end_areas = std::to_array<EndArea>({
     {&RunwayEnd::blastpadLength, &RunwayEnd::blastpadWidth, &RunwayEnd::blastpadEnable},
     {&RunwayEnd::thresholdLength, &RunwayEnd::thresholdWidth, &RunwayEnd::thresholdEnable},
     {&RunwayEnd::overrunLength, &RunwayEnd::overrunWidth, &RunwayEnd::overrunEnable},
-}};
+});
 
 // What one direction of a runway record is made of; its pavement groups in
 // the order of end_areas.
 struct Direction {
     std::int32_t RunwayData::*number;
     std::int32_t RunwayData::*designator;
-    std::array<PavementState, 3> areas;
+    std::array<PavementState, end_areas.size()> areas;
 };
 
 constexpr Direction primary{
@@ -89,8 +88,6 @@ std::array<RunwayEnd, 2> RunwayEnd::pair_from_raw(const RunwayData& runway, cons
         end_from_raw(runway, secondary, primary, starts, opposite_heading(runway.heading)),
     };
 }
-
-void RunwayEnd::serialize(std::string& out) const { append_record(out, *this); }
 
 std::vector<RunwayEnd> runway_end_list(const std::vector<RunwayData>& runways, const std::vector<StartData>& starts) {
     std::vector<RunwayEnd> ends;

@@ -7,8 +7,8 @@ namespace tlvn_link::sim_types {
 namespace {
 
 // Index = designator code; codes past the end (and negative ones) add nothing.
-constexpr std::array<std::string_view, 7> runway_end_letters{"", "L", "R", "C", "", "A", "B"};
-constexpr std::array<std::string_view, 4> procedure_letters{"", "L", "R", "C"};
+constexpr auto runway_end_letters = std::to_array<std::string_view>({"", "L", "R", "C", "", "A", "B"});
+constexpr auto procedure_letters = std::to_array<std::string_view>({"", "L", "R", "C"});
 
 template <std::size_t N>
 std::string identifier(std::int32_t number, std::int32_t designator, const std::array<std::string_view, N>& letters) {

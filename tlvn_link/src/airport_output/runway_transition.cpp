@@ -13,6 +13,4 @@ RunwayTransition RunwayTransition::from_raw(const RunwayTransitionData& raw) {
     return t;
 }
 
-void RunwayTransition::serialize(std::string& out) const { append_record(out, *this); }
-
 }  // namespace tlvn_link::sim_types

@@ -1,16 +1,8 @@
 #include "tlvn_link/airport_output/taxi_point.hpp"
 
-#include "tlvn_link/airport_output/output_record.hpp"
 #include "tlvn_link/airport_output/taxi_network_json.hpp"
+#include "tlvn_link/json/json.hpp"
 #include "tlvn_link/utils/uuid.hpp"
-
-namespace tlvn_link::sim_types {
-
-void TaxiConnection::serialize(std::string& out) const { append_record(out, *this); }
-
-void TaxiPoint::serialize(std::string& out) const { append_record(out, *this); }
-
-}  // namespace tlvn_link::sim_types
 
 namespace tlvn_link::json {
 

@@ -1,4 +1,4 @@
-// The four texts the key-binding monitor sends to every client, and the
+// The texts the key-binding monitor sends to every client, and the
 // broadcasts that send them. Each broadcast runs to completion on the calling
 // thread (a blocking wait for the client map's lock), never on the runtime.
 #pragma once

@@ -163,7 +163,7 @@ struct RouteRow {
     Route route;
 };
 
-constexpr std::array<RouteRow, 18> routes{{
+constexpr auto routes = std::to_array<RouteRow>({
     {"FacilityData", airport},
     {"RunwayData", append<RunwayData, RunwayDataWire, &JSONCollector::runways>},
     {"PavementData", pavement},
@@ -184,7 +184,7 @@ constexpr std::array<RouteRow, 18> routes{{
     {"ApproachLegData", approach_leg},
     {"FinalApproachLegData", approach_end_leg<FinalApproachLegData, &ApproachData::final_legs>},
     {"MissedApproachLegData", approach_end_leg<MissedApproachLegData, &ApproachData::missed_legs>},
-}};
+});
 
 }  // namespace
 
@@ -194,11 +194,11 @@ void place_pavement(JSONCollector& collector, const PavementData& pavement) {
         TLVN_WARN(log_target, "Recieved a Pavement structure but no runway has been pushed");
         return;
     }
-    const auto& group = pavement_group(collector.pavment_state);
+    const auto& group = pavement_group(collector.pavement_state);
     runway->*group.length = pavement.length;
     runway->*group.width = pavement.width;
     runway->*group.enable = pavement.enable;
-    collector.pavment_state = advance(collector.pavment_state);
+    collector.pavement_state = advance(collector.pavement_state);
 }
 
 bool route_facility_record(FacilityRouting& routing, const sc::DataObject& object) {

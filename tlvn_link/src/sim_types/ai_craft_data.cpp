@@ -12,7 +12,7 @@ struct Variable {
     std::string_view units;
 };
 
-constexpr std::array<Variable, 8> variables{{
+constexpr auto variables = std::to_array<Variable>({
     {"PLANE LATITUDE", "degrees"},
     {"PLANE LONGITUDE", "degrees"},
     {"PLANE HEADING DEGREES TRUE", "degrees"},
@@ -21,7 +21,7 @@ constexpr std::array<Variable, 8> variables{{
     {"WING SPAN", "meters"},
     {"STATIC CG TO GROUND", "feet"},
     {"STATIC PITCH", "degrees"},
-}};
+});
 
 }  // namespace
 

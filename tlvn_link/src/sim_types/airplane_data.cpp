@@ -18,7 +18,7 @@ struct Variable {
 
 using sc::DataType;
 
-constexpr std::array<Variable, 27> variables{{
+constexpr auto variables = std::to_array<Variable>({
     {"PLANE LATITUDE", "degrees", DataType::Float64},
     {"PLANE LONGITUDE", "degrees", DataType::Float64},
     {"INDICATED ALTITUDE CALIBRATED", "feet", DataType::Float64},
@@ -46,7 +46,7 @@ constexpr std::array<Variable, 27> variables{{
     {"ATC HEAVY", "", DataType::Bool},
     {"ATC TYPE", "", DataType::String256},
     {"ATC MODEL", "", DataType::String256},
-}};
+});
 
 // Truncation toward zero; a plain conversion is undefined outside the range
 // and for NaN, so those give the nearest limit and 0.

@@ -202,7 +202,7 @@ struct Command {
 // every prefix command and takes any text that contains it.
 namespace words = protocol::command_words;
 
-constexpr std::array<Command, 11> commands{{
+constexpr auto commands = std::to_array<Command>({
     {words::key_bind_reload, Test::exact, key_bind_reload},
     {words::get_data, Test::exact, get_data},
     {words::ping, Test::exact, ping},
@@ -214,7 +214,7 @@ constexpr std::array<Command, 11> commands{{
     {words::load_traffic_facilities_data, Test::prefix, load_traffic_facilities_data},
     {words::request_ai_info_data, Test::prefix, request_ai_info_data},
     {words::get_facilities_data, Test::exact, get_facilities_data},
-}};
+});
 
 bool matches(const Command& command, std::string_view text) {
     switch (command.test) {

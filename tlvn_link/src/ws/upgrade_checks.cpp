@@ -39,7 +39,7 @@ struct Check {
 };
 
 // In this order; the first failed check decides the answer.
-const std::array<Check, 7> checks{{
+const auto checks = std::to_array<Check>({
     {[](const UpgradeRequest& r) { return path_of(r.target()) == "/sim_data"; },
      plain_refusal(http::status::not_found)},
     {origin_allowed, plain_refusal(http::status::forbidden)},
@@ -53,7 +53,7 @@ const std::array<Check, 7> checks{{
      {http::status::upgrade_required, http::field::sec_websocket_version, "13"}},
     {[](const UpgradeRequest& r) { return r.count(http::field::sec_websocket_key) > 0; },
      plain_refusal(http::status::bad_request)},
-}};
+});
 
 }  // namespace
 

@@ -33,8 +33,6 @@ struct Airport : AirportHeader, AirportLists {
 
     // The header keys; every list empty.
     [[nodiscard]] static Airport from_facility_data(const FacilityData& raw);
-
-    void serialize(std::string& out) const;
 };
 
 }  // namespace tlvn_link::sim_types

@@ -1,5 +1,5 @@
 #pragma once
-// The eight keys that open both airport documents.
+// The keys that open both airport documents.
 
 #include <cstdint>
 #include <optional>

@@ -43,8 +43,6 @@ struct Approach {
     };
 
     [[nodiscard]] static Approach from_raw(const ApproachData& raw);
-
-    void serialize(std::string& out) const;
 };
 
 // The suffix letter of an approach: the character of that code; the digit

@@ -31,8 +31,6 @@ struct ApproachTransition {
     };
 
     [[nodiscard]] static ApproachTransition from_raw(const ApproachTransitionData& raw);
-
-    void serialize(std::string& out) const;
 };
 
 }  // namespace tlvn_link::sim_types

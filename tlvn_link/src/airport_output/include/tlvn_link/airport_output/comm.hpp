@@ -30,8 +30,6 @@ struct Comm {
     };
 
     [[nodiscard]] static Comm from_raw(const FrequencyData& raw);
-
-    void serialize(std::string& out) const;
 };
 
 // Hertz as MHz: the shortest digits that read back, never an exponent, no

@@ -29,8 +29,6 @@ struct EnrouteTransition {
     };
 
     [[nodiscard]] static EnrouteTransition from_raw(const EnrouteTransitionData& raw);
-
-    void serialize(std::string& out) const;
 };
 
 }  // namespace tlvn_link::sim_types

@@ -35,8 +35,6 @@ struct Gate {
     };
 
     [[nodiscard]] static Gate from_raw(const GateData& raw);
-
-    void serialize(std::string& out) const;
 };
 
 }  // namespace tlvn_link::sim_types

@@ -42,8 +42,6 @@ struct Procedure {
 
     [[nodiscard]] static Procedure from_sid(const SidData& raw);
     [[nodiscard]] static Procedure from_star(const StarData& raw);
-
-    void serialize(std::string& out) const;
 };
 
 }  // namespace tlvn_link::sim_types

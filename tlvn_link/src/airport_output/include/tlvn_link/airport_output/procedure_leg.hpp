@@ -50,8 +50,6 @@ struct ProcedureLeg {
 
     // Any of the three raw leg records: they share LegFields.
     [[nodiscard]] static ProcedureLeg from_raw(const LegFields& raw);
-
-    void serialize(std::string& out) const;
 };
 
 }  // namespace tlvn_link::sim_types

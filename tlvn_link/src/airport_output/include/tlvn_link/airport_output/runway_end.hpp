@@ -79,8 +79,6 @@ struct RunwayEnd {
     // The primary direction first, then the secondary one.
     [[nodiscard]] static std::array<RunwayEnd, 2> pair_from_raw(const RunwayData& runway,
                                                                 const std::vector<StartData>& starts);
-
-    void serialize(std::string& out) const;
 };
 
 // The heading of the secondary direction, in 32-bit arithmetic.

@@ -29,8 +29,6 @@ struct RunwayTransition {
     };
 
     [[nodiscard]] static RunwayTransition from_raw(const RunwayTransitionData& raw);
-
-    void serialize(std::string& out) const;
 };
 
 }  // namespace tlvn_link::sim_types

@@ -30,9 +30,6 @@ struct TaxiConnection {
         json::field("pathType", &TaxiConnection::pathType),
         json::field("taxiPointGuid", &TaxiConnection::taxiPointGuid),
     };
-
-    // Appends the record as one compact JSON object.
-    void serialize(std::string& out) const;
 };
 
 struct TaxiPoint {
@@ -56,8 +53,6 @@ struct TaxiPoint {
         json::field("biasZ", &TaxiPoint::biasZ),
         json::field("connections", &TaxiPoint::connections),
     };
-
-    void serialize(std::string& out) const;
 };
 
 }  // namespace tlvn_link::sim_types

@@ -5,7 +5,7 @@
 //       json::field("name64", &FacilityData::name64),
 //       json::field("region", &FacilityData::region),          // optional key
 //       json::field("airport", &JSONCollector::airport).required(),
-//       json::field("pavment_state", &JSONCollector::pavment_state).write_only(),
+//       json::field("pavment_state", &JSONCollector::pavement_state).write_only(),
 //   };
 
 #include <optional>

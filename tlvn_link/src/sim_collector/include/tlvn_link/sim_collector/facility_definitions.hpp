@@ -15,8 +15,8 @@ namespace sc = flightwire_sdk::simconnect;
 inline constexpr std::uint32_t AIRPORT_FACILITY_DEFINITION_ID = 444;
 inline constexpr std::uint32_t TRAFFIC_FACILITY_DEFINITION_ID = 333;
 
-// The texts in the order they are passed: 287 for the full airport, 228 for
-// the traffic airport (no pavement, parking, taxiway names, paths or points).
+// The texts in the order they are passed: the full airport, and the traffic
+// airport (no pavement, parking, taxiway names, paths or points).
 [[nodiscard]] const std::vector<std::string>& airport_facility_definition_texts();
 [[nodiscard]] const std::vector<std::string>& traffic_facility_definition_texts();
 

@@ -28,7 +28,7 @@ struct FacilityRouting {
 // record): the loop ends then.
 [[nodiscard]] bool route_facility_record(FacilityRouting& routing, const sc::DataObject& object);
 
-// Fills the group of the last runway that pavment_state names, then steps on.
+// Fills the group of the last runway that pavement_state names, then steps on.
 void place_pavement(sim_types::JSONCollector& collector, const sim_types::PavementData& pavement);
 
 }  // namespace tlvn_link::manager::sim_collector

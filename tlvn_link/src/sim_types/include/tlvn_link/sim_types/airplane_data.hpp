@@ -19,7 +19,7 @@ namespace sc = flightwire_sdk::simconnect;
 inline constexpr std::uint32_t USER_AIRCRAFT_DEFINITION_ID = 300;
 inline constexpr std::uint32_t USER_AIRCRAFT_REQUEST_ID = 333;
 
-// Adds the 27 variables in order, then asks for them once per second on
+// Adds the variables in order, then asks for them once per second on
 // object_id. Stops at the first failing call.
 sc::Result<void> register_airplane_data(sc::SimConnect& simconnect, std::uint32_t object_id);
 

@@ -36,7 +36,7 @@ struct JSONCollector {
     std::vector<FrequencyData> frequencies;
     std::vector<PointData> taxi_points;
     std::vector<StartData> starts;
-    PavementState pavment_state = PavementState::PrimaryBlastPad;
+    PavementState pavement_state = PavementState::PrimaryBlastPad;
 
     bool operator==(const JSONCollector&) const = default;
 
@@ -53,8 +53,9 @@ struct JSONCollector {
         json::field("frequencies", &JSONCollector::frequencies),
         json::field("taxi_points", &JSONCollector::taxi_points),
         json::field("starts", &JSONCollector::starts),
-        // Never read: a collector read back starts at the first group.
-        json::field("pavment_state", &JSONCollector::pavment_state).write_only(),
+        // Never read: a collector read back starts at the first group. The key
+        // keeps its spelling: stored raw dumps carry it.
+        json::field("pavment_state", &JSONCollector::pavement_state).write_only(),
     };
     static constexpr std::array json_write_order{
         std::string_view{"airport"},     std::string_view{"runways"},    std::string_view{"approaches"},

@@ -118,7 +118,7 @@ struct PavementGroup {
 };
 
 // Indexed by PavementState.
-inline constexpr std::array<PavementGroup, 6> pavement_groups{{
+inline constexpr auto pavement_groups = std::to_array<PavementGroup>({
     {&RunwayData::primary_blastpad_length, &RunwayData::primary_blastpad_width, &RunwayData::primary_blastpad_enable},
     {&RunwayData::secondary_blastpad_length, &RunwayData::secondary_blastpad_width,
      &RunwayData::secondary_blastpad_enable},
@@ -129,7 +129,7 @@ inline constexpr std::array<PavementGroup, 6> pavement_groups{{
     {&RunwayData::primary_overrun_length, &RunwayData::primary_overrun_width, &RunwayData::primary_overrun_enable},
     {&RunwayData::secondary_overrun_length, &RunwayData::secondary_overrun_width,
      &RunwayData::secondary_overrun_enable},
-}};
+});
 
 constexpr const PavementGroup& pavement_group(PavementState state) {
     return pavement_groups[static_cast<std::size_t>(state)];

@@ -28,44 +28,36 @@ private:
     std::atomic<std::uint8_t> value_{0};
 };
 
-inline Flag FACILITY_REQUEST_PENDING;
-inline Flag FACILITY_REQUEST_IS_TRAFFIC;
-// A full airport was asked for and not yet requested from the simulator.
-inline Flag FULL_REQUEST_PENDING;
-inline Flag TRAFFIC_REQUEST_IN_FLIGHT;
-inline Flag AI_REQUEST_IS_PENDING;
-inline Flag SIM_CONNECTED;
-inline Flag SIM_QUIT;
-inline Flag FACILITIES_DATA_READY;
-inline Flag KEY_BINDINGS_RELOAD;
-inline Flag COMMAND_IS_PENDING;
-inline Flag COMMAND_IS_DONE;
-inline Flag AIRPORT_EXPORT_ENABLED;
-inline Flag TRAFFIC_EXPORT_ENABLED;
-inline Flag THREADS_STARTED;
-// The collector loop has returned (or never opened its connection): nothing
-// takes an AI or facility request any more.
-inline Flag COLLECTOR_ENDED;
+// Every flag, once: the flags below and ALL_FLAGS both come from this list.
+#define TLVN_HAND_OFF_FLAGS(X)                                                   \
+    X(FACILITY_REQUEST_PENDING)                                                  \
+    X(FACILITY_REQUEST_IS_TRAFFIC)                                               \
+    /* A full airport was asked for and not yet requested from the simulator. */ \
+    X(FULL_REQUEST_PENDING)                                                      \
+    X(TRAFFIC_REQUEST_IN_FLIGHT)                                                 \
+    X(AI_REQUEST_IS_PENDING)                                                     \
+    X(SIM_CONNECTED)                                                             \
+    X(SIM_QUIT)                                                                  \
+    X(FACILITIES_DATA_READY)                                                     \
+    X(KEY_BINDINGS_RELOAD)                                                       \
+    X(COMMAND_IS_PENDING)                                                        \
+    X(COMMAND_IS_DONE)                                                           \
+    X(AIRPORT_EXPORT_ENABLED)                                                    \
+    X(TRAFFIC_EXPORT_ENABLED)                                                    \
+    X(THREADS_STARTED)                                                           \
+    /* The collector loop has returned (or never opened its connection): */      \
+    /* nothing takes an AI or facility request any more. */                      \
+    X(COLLECTOR_ENDED)
 
-// Every flag above, for whoever must treat them all alike (a flag added above
-// belongs here too).
-inline constexpr std::array<Flag*, 15> ALL_FLAGS{
-    &FACILITY_REQUEST_PENDING,
-    &FACILITY_REQUEST_IS_TRAFFIC,
-    &FULL_REQUEST_PENDING,
-    &TRAFFIC_REQUEST_IN_FLIGHT,
-    &AI_REQUEST_IS_PENDING,
-    &SIM_CONNECTED,
-    &SIM_QUIT,
-    &FACILITIES_DATA_READY,
-    &KEY_BINDINGS_RELOAD,
-    &COMMAND_IS_PENDING,
-    &COMMAND_IS_DONE,
-    &AIRPORT_EXPORT_ENABLED,
-    &TRAFFIC_EXPORT_ENABLED,
-    &THREADS_STARTED,
-    &COLLECTOR_ENDED,
-};
+#define TLVN_HAND_OFF_FLAG(name) inline Flag name;
+TLVN_HAND_OFF_FLAGS(TLVN_HAND_OFF_FLAG)
+#undef TLVN_HAND_OFF_FLAG
+
+// Every flag above, for whoever must treat them all alike.
+#define TLVN_HAND_OFF_FLAG_ADDRESS(name) &name,
+inline constexpr auto ALL_FLAGS = std::to_array<Flag*>({TLVN_HAND_OFF_FLAGS(TLVN_HAND_OFF_FLAG_ADDRESS)});
+#undef TLVN_HAND_OFF_FLAG_ADDRESS
+#undef TLVN_HAND_OFF_FLAGS
 
 // Raised after a command is handed over and after it is marked done.
 inline WakeUp COMMAND_WAKE_UP;

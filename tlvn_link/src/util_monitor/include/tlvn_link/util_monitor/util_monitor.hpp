@@ -7,7 +7,8 @@ namespace tlvn_link::manager::util_monitor {
 // The thread's body: util_monitor_loop, which never returns.
 void util_monitor_thread();
 
-// Forever: util_monitor_pass, sleeping 500 ms whenever it found nothing.
+// Forever: util_monitor_pass; whenever it found nothing, waits for the
+// command wake-up, at most 500 ms, then passes again.
 [[noreturn]] void util_monitor_loop();
 
 // One pass: when a command is handed over and not yet done, takes its text,
