@@ -1,16 +1,16 @@
-// The test build's monitor seam: while "monitor.hold" exists in the working
-// folder, a command the monitor has read is not marked done. "monitor.held"
-// tells the test that the monitor holds one.
+// The program with a monitor that a test can hold: while "monitor.hold"
+// exists in the working folder, a command the monitor has read is not marked
+// done. "monitor.held" tells the test that the monitor holds one.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
-#include "tlvn_link/util_monitor/util_monitor_hold.hpp"
+#include "tlvn_link/startup/runtime.hpp"
 
-namespace tlvn_link::manager::util_monitor {
+namespace {
 
-void before_command_is_done() {
+void hold_while_asked() {
     namespace fs = std::filesystem;
     std::error_code error;
     if (!fs::exists("monitor.hold", error)) return;
@@ -19,4 +19,8 @@ void before_command_is_done() {
     fs::remove("monitor.held", error);
 }
 
-}  // namespace tlvn_link::manager::util_monitor
+}  // namespace
+
+int main(int argc, char** argv) {
+    tlvn_link::startup::run_program(argc, argv, {.before_command_is_done = hold_while_asked});
+}

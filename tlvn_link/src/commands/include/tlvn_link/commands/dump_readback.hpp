@@ -8,7 +8,7 @@
 #include "tlvn_link/sim_types/json_collector.hpp"
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
 
-namespace tlvn_link::ws {
+namespace tlvn_link::commands {
 
 // Relative to the working folder, where the airport writers put them.
 inline constexpr std::string_view airport_dump_folder = "../Editor/StreamingAirports/DebugAirports/";
@@ -26,4 +26,4 @@ inline constexpr std::string_view traffic_dump_folder = "../Editor/StreamingAirp
 // The same for id + ".traffic_raw.json" in the traffic dump folder.
 [[nodiscard]] std::optional<sim_types::JSONCollectorAI> read_traffic_dump(std::string_view id);
 
-}  // namespace tlvn_link::ws
+}  // namespace tlvn_link::commands
