@@ -30,11 +30,11 @@
 #include "tlvn_link/airport_output/airport_lists.hpp"
 #include "tlvn_link/airport_output/gate.hpp"
 #include "tlvn_link/airport_output/output_record.hpp"
+#include "tlvn_link/commands/dump_readback.hpp"
 #include "tlvn_link/json/json.hpp"
 #include "tlvn_link/sim_types/json_collector.hpp"
 #include "tlvn_link/utils/path_calculator.hpp"
 #include "tlvn_link/utils/taxi_network.hpp"
-#include "tlvn_link/ws/dump_readback.hpp"
 
 namespace {
 
@@ -159,7 +159,7 @@ public:
         std::filesystem::create_directories(root_ / "profile");
         std::filesystem::current_path(root_ / "work");
         ::setenv("USERPROFILE", (root_ / "profile").c_str(), 1);
-        std::filesystem::create_directories(tlvn_link::ws::airport_dump_folder);
+        std::filesystem::create_directories(tlvn_link::commands::airport_dump_folder);
     }
     ~ReadBackFolders() {
         std::error_code ignored;
@@ -169,7 +169,7 @@ public:
     // The dump id of a generated airport of that size, written once.
     std::string dump_of(std::size_t taxi_paths) {
         const std::string id = "ZZ" + std::to_string(taxi_paths);
-        const std::string path = std::string(tlvn_link::ws::airport_dump_folder) + id + "_raw.json";
+        const std::string path = std::string(tlvn_link::commands::airport_dump_folder) + id + "_raw.json";
         if (!std::filesystem::exists(path)) std::ofstream(path, std::ios::binary) << dump_text(taxi_paths);
         return id;
     }
@@ -189,7 +189,7 @@ void BM_ReadBack(benchmark::State& state) {
     {
         RunTimer timer(state);
         for (auto _ : state) {
-            const auto collector = tlvn_link::ws::read_airport_dump(id);
+            const auto collector = tlvn_link::commands::read_airport_dump(id);
             if (!collector) {
                 state.SkipWithError("the dump was not read");
                 return;

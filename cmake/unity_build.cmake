@@ -21,7 +21,8 @@ function(tlvn_unity_build_exceptions)
     return()
   endif()
   tlvn_build_alone(tlvn_base base/src/stdout_lines.cpp)
-  tlvn_build_alone(tlvn_ws tlvn_link/src/ws/connection.cpp tlvn_link/src/ws/handlers.cpp
-                   tlvn_link/src/ws/forwarder.cpp tlvn_link/src/ws/server.cpp)
+  tlvn_build_alone(tlvn_ws tlvn_link/src/ws/connection.cpp tlvn_link/src/ws/forwarder.cpp
+                   tlvn_link/src/ws/server.cpp)
+  tlvn_build_alone(tlvn_commands tlvn_link/src/commands/handlers.cpp)
   tlvn_build_alone(tlvn_sim_types tlvn_link/src/sim_types/ai_craft_data.cpp)
 endfunction()

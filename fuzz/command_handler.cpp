@@ -19,13 +19,13 @@
 #include <boost/asio/io_context.hpp>
 
 #include "sandbox.hpp"
+#include "tlvn_link/commands/handlers.hpp"
 #include "tlvn_link/json/json.hpp"
 #include "tlvn_link/sim_types/json_collector.hpp"
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/util_monitor/util_monitor.hpp"
 #include "tlvn_link/ws/client_map.hpp"
-#include "tlvn_link/ws/handlers.hpp"
 #include "tlvn_link/ws/message.hpp"
 #include "tlvn_link/ws/outgoing_queue.hpp"
 
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::enter_sandbox();
     harness = new Harness;
     harness->clients->lock_blocking()->emplace(client_id, ws::Client{client_id, harness->queue->make_sender()});
-    std::thread(manager::util_monitor::util_monitor_loop).detach();
+    std::thread(manager::util_monitor::util_monitor_loop, manager::util_monitor::no_hold).detach();
     return 0;
 }
 
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A read-back of a dump whose ICAO no file name can hold ends the process
     // by design; the seeded dumps hold a short one.
     seed_dumps();
-    boost::asio::co_spawn(harness->io, ws::handle_client_message(message, client_id, *harness->clients),
+    boost::asio::co_spawn(harness->io, commands::handle_client_message(message, client_id, *harness->clients),
                           boost::asio::detached);
     harness->io.run();
     harness->io.restart();

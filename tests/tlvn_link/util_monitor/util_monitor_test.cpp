@@ -169,7 +169,7 @@ TEST_F(UtilMonitorTest, TheThreadFinishesAHandedOverCommand) {
     EXPECT_EXIT(
         {
             hand_over(R"({"command":"status"})");
-            std::thread(util_monitor_thread).detach();
+            std::thread(util_monitor_thread, no_hold).detach();
             const auto deadline = std::chrono::steady_clock::now() + 60s;
             while (!is_done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
             std::_Exit(is_done() ? 0 : 1);

@@ -31,6 +31,8 @@
 #endif
 
 #include "forwarder.hpp"
+#include "tlvn_link/commands/command_rules.hpp"
+#include "tlvn_link/commands/handlers.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
 #include "tlvn_link/state/hand_off.hpp"
@@ -49,6 +51,9 @@ namespace tlvn_link::ws {
 namespace {
 
 constexpr auto generous = 60s;
+
+// The rules the program serves with.
+ConnectionRules program_rules() { return commands::command_rules(standard_rules()); }
 
 // A WebSocket client whose every step waits at most a generous while.
 class Client {
@@ -320,7 +325,8 @@ TEST_F(ServerTest, AServerWhoseAcceptingFailsWritesTheServerErrorRecordAndEnds) 
     tcp::acceptor acceptor = listen(pool_->get_executor(), 0);
     const auto handle = acceptor.native_handle();
     const auto ended = std::make_shared<std::promise<void>>();
-    asio::co_spawn(*pool_, serve(std::move(acceptor), clients_), [ended](std::exception_ptr) { ended->set_value(); });
+    asio::co_spawn(*pool_, serve(std::move(acceptor), clients_, rules()),
+                   [ended](std::exception_ptr) { ended->set_value(); });
     ASSERT_EQ(::shutdown(handle, SHUT_RD), 0);
     ASSERT_EQ(ended->get_future().wait_for(generous), std::future_status::ready);
     const std::string records = log();
@@ -454,7 +460,7 @@ protected:
         tight.total_queue_byte_bound = 2 * cap;
         tight.handle = [](const Message& message, const std::string& id, ClientMap& map) -> asio::awaitable<void> {
             if (message.payload == "throw") throw std::runtime_error("handler failed for the test");
-            co_await handle_client_message(message, id, map);
+            co_await commands::handle_client_message(message, id, map);
         };
         return tight;
     }

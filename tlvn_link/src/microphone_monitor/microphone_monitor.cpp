@@ -10,10 +10,10 @@
 namespace tlvn_link::manager::microphone_monitor {
 
 void key_monitor_thread(std::string config_path, std::array<std::int32_t, 5> key_bindings,
-                        std::shared_ptr<ws::ClientMap> client_map) {
+                        std::shared_ptr<broadcast::BroadcastSink> clients) {
     platform::keys::PlatformKeyReader keys;
     SteadyMonitorClock clock;
-    run_key_monitor(std::move(config_path), key_bindings, std::move(client_map), KeyMonitorIo{keys, clock});
+    run_key_monitor(std::move(config_path), key_bindings, std::move(clients), KeyMonitorIo{keys, clock});
 }
 
 }  // namespace tlvn_link::manager::microphone_monitor

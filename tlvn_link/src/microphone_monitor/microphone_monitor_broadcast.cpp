@@ -9,16 +9,16 @@ std::string mic_state_text(std::string_view state) {
     return text;
 }
 
-void broadcast_mic_state(const std::shared_ptr<ws::ClientMap>& client_map, std::string_view state) {
-    ws::broadcast_blocking(*client_map, mic_state_text(state));
+void broadcast_mic_state(const std::shared_ptr<broadcast::BroadcastSink>& clients, std::string_view state) {
+    clients->send(mic_state_text(state));
 }
 
-void broadcast_first_button(const std::shared_ptr<ws::ClientMap>& client_map) {
-    ws::broadcast_blocking(*client_map, first_button_text);
+void broadcast_first_button(const std::shared_ptr<broadcast::BroadcastSink>& clients) {
+    clients->send(first_button_text);
 }
 
-void broadcast_toggle_on_top(const std::shared_ptr<ws::ClientMap>& client_map) {
-    ws::broadcast_blocking(*client_map, toggle_on_top_text);
+void broadcast_toggle_on_top(const std::shared_ptr<broadcast::BroadcastSink>& clients) {
+    clients->send(toggle_on_top_text);
 }
 
 }  // namespace tlvn_link::manager::microphone_monitor

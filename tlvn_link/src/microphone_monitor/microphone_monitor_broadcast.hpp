@@ -1,13 +1,13 @@
 // The texts the key-binding monitor sends to every client, and the
 // broadcasts that send them. Each broadcast runs to completion on the calling
-// thread (a blocking wait for the client map's lock), never on the runtime.
+// thread, through the sink, never on the runtime.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "tlvn_link/ws/client_map.hpp"
+#include "tlvn_link/broadcast/broadcast_sink.hpp"
 
 namespace tlvn_link::manager::microphone_monitor {
 
@@ -26,8 +26,8 @@ static_assert(mic_state_head.size() == 55);
 // head + state + tail.
 [[nodiscard]] std::string mic_state_text(std::string_view state);
 
-void broadcast_mic_state(const std::shared_ptr<ws::ClientMap>& client_map, std::string_view state);
-void broadcast_first_button(const std::shared_ptr<ws::ClientMap>& client_map);
-void broadcast_toggle_on_top(const std::shared_ptr<ws::ClientMap>& client_map);
+void broadcast_mic_state(const std::shared_ptr<broadcast::BroadcastSink>& clients, std::string_view state);
+void broadcast_first_button(const std::shared_ptr<broadcast::BroadcastSink>& clients);
+void broadcast_toggle_on_top(const std::shared_ptr<broadcast::BroadcastSink>& clients);
 
 }  // namespace tlvn_link::manager::microphone_monitor

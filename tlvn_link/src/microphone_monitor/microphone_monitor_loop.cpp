@@ -17,7 +17,7 @@ constexpr const char* log_target = tlvn_base::log_targets::microphone_monitor;
 struct CommandKey {
     std::size_t index;
     MonitorClock::time_point CommandStamps::*stamp;
-    void (*broadcast)(const std::shared_ptr<ws::ClientMap>&);
+    void (*send)(const std::shared_ptr<broadcast::BroadcastSink>&);
 };
 
 // Served in this order within one pass.
@@ -45,20 +45,21 @@ void serve_reload(KeyMonitorState& state) {
 }
 
 // Talking: only the held key is read; its release ends the pass too.
-void serve_talking(KeyMonitorState& state, const std::shared_ptr<ws::ClientMap>& client_map, const KeyMonitorIo& io) {
+void serve_talking(KeyMonitorState& state, const std::shared_ptr<broadcast::BroadcastSink>& clients,
+                   const KeyMonitorIo& io) {
     if (!is_down(io, static_cast<std::int32_t>(state.talk_key)) && state.mic_on) {
-        broadcast_mic_state(client_map, mic_state_off);
+        broadcast_mic_state(clients, mic_state_off);
         state.mic_on = false;
         state.talk_active = 0;
     }
 }
 
-bool serve_talk_press(KeyMonitorState& state, const std::shared_ptr<ws::ClientMap>& client_map,
+bool serve_talk_press(KeyMonitorState& state, const std::shared_ptr<broadcast::BroadcastSink>& clients,
                       const KeyMonitorIo& io) {
     for (const std::size_t index : talk_keys) {
         const std::int32_t key = state.keys[index];
         if (key == 0 || !is_down(io, key) || state.mic_on) continue;
-        broadcast_mic_state(client_map, mic_state_on);
+        broadcast_mic_state(clients, mic_state_on);
         state.mic_on = true;
         state.talk_active = 1;
         state.talk_key = static_cast<std::uint32_t>(key);
@@ -68,12 +69,12 @@ bool serve_talk_press(KeyMonitorState& state, const std::shared_ptr<ws::ClientMa
 }
 
 void serve_command_keys(const KeyMonitorState& state, CommandStamps& stamps,
-                        const std::shared_ptr<ws::ClientMap>& client_map, const KeyMonitorIo& io) {
+                        const std::shared_ptr<broadcast::BroadcastSink>& clients, const KeyMonitorIo& io) {
     for (const CommandKey& command : command_keys) {
         const std::int32_t key = state.keys[command.index];
         if (key == 0 || !is_down(io, key)) continue;
         if (io.clock.now() - stamps.*command.stamp <= command_key_interval) continue;
-        command.broadcast(client_map);
+        command.send(clients);
         stamps.*command.stamp = io.clock.now();
     }
     if (const std::int32_t key = state.keys[unused_key]; key != 0) (void)io.keys.key_state(key);
@@ -81,26 +82,27 @@ void serve_command_keys(const KeyMonitorState& state, CommandStamps& stamps,
 
 }  // namespace
 
-void key_monitor_pass(KeyMonitorState& state, CommandStamps& stamps, const std::shared_ptr<ws::ClientMap>& client_map,
-                      const KeyMonitorIo& io) {
+void key_monitor_pass(KeyMonitorState& state, CommandStamps& stamps,
+                      const std::shared_ptr<broadcast::BroadcastSink>& clients, const KeyMonitorIo& io) {
     io.clock.sleep_for(pass_interval);
     serve_reload(state);
     if (state.talk_active == 1) {
-        serve_talking(state, client_map, io);
+        serve_talking(state, clients, io);
         return;
     }
-    if (serve_talk_press(state, client_map, io)) return;
-    serve_command_keys(state, stamps, client_map, io);
+    if (serve_talk_press(state, clients, io)) return;
+    serve_command_keys(state, stamps, clients, io);
 }
 
-void key_monitor_loop(KeyMonitorState state, std::shared_ptr<ws::ClientMap> client_map, const KeyMonitorIo& io) {
+void key_monitor_loop(KeyMonitorState state, std::shared_ptr<broadcast::BroadcastSink> clients,
+                      const KeyMonitorIo& io) {
     const MonitorClock::time_point start = io.clock.now();
     CommandStamps stamps{start, start};
-    while (state.running) key_monitor_pass(state, stamps, client_map, io);
+    while (state.running) key_monitor_pass(state, stamps, clients, io);
 }
 
 void run_key_monitor(std::string config_path, const std::array<std::int32_t, 5>& key_bindings,
-                     std::shared_ptr<ws::ClientMap> client_map, const KeyMonitorIo& io) {
+                     std::shared_ptr<broadcast::BroadcastSink> clients, const KeyMonitorIo& io) {
     KeyMonitorState state{
         .config_path = std::move(config_path),
         .talk_active = 0,
@@ -109,7 +111,7 @@ void run_key_monitor(std::string config_path, const std::array<std::int32_t, 5>&
         .running = true,
         .mic_on = false,
     };
-    key_monitor_loop(std::move(state), std::move(client_map), io);
+    key_monitor_loop(std::move(state), std::move(clients), io);
 }
 
 }  // namespace tlvn_link::manager::microphone_monitor

@@ -11,7 +11,7 @@
 
 #include "microphone_monitor_clock.hpp"
 #include "microphone_monitor_state.hpp"
-#include "tlvn_link/ws/client_map.hpp"
+#include "tlvn_link/broadcast/broadcast_sink.hpp"
 
 namespace tlvn_link::manager::microphone_monitor {
 
@@ -28,17 +28,17 @@ struct KeyMonitorIo {
 
 // One pass: sleep, reload, then at most one push-to-talk change or the
 // command keys. Broadcasts complete before it returns.
-void key_monitor_pass(KeyMonitorState& state, CommandStamps& stamps, const std::shared_ptr<ws::ClientMap>& client_map,
-                      const KeyMonitorIo& io);
+void key_monitor_pass(KeyMonitorState& state, CommandStamps& stamps,
+                      const std::shared_ptr<broadcast::BroadcastSink>& clients, const KeyMonitorIo& io);
 
 // Both command stamps start at the moment the loop starts. Returns only once
 // running is clear, which nothing does.
-void key_monitor_loop(KeyMonitorState state, std::shared_ptr<ws::ClientMap> client_map, const KeyMonitorIo& io);
+void key_monitor_loop(KeyMonitorState state, std::shared_ptr<broadcast::BroadcastSink> clients, const KeyMonitorIo& io);
 
 // The thread body on any key reader and clock: builds the state on the keys
 // that start-up read and runs the loop. The file is read again only for a
 // reload: a host rewriting it meanwhile can cost a reload, never the process.
 void run_key_monitor(std::string config_path, const std::array<std::int32_t, 5>& key_bindings,
-                     std::shared_ptr<ws::ClientMap> client_map, const KeyMonitorIo& io);
+                     std::shared_ptr<broadcast::BroadcastSink> clients, const KeyMonitorIo& io);
 
 }  // namespace tlvn_link::manager::microphone_monitor

@@ -75,7 +75,7 @@ sc::Result<void> ai_request_step(sc::SimConnect& simconnect, bool& ai_definition
     return requested;
 }
 
-bool ai_reply(const sc::AiCraftObject& object, ws::ClientMap& client_map) {
+bool ai_reply(const sc::AiCraftObject& object, broadcast::BroadcastSink& clients) {
     auto record = object.try_into_record<sim_types::AiCraftData>();
     if (!record) {
         TLVN_WARN(log_target, "Notification(Object) unable to try into AiCraftData: {}", sc::debug_text(object));
@@ -100,8 +100,8 @@ bool ai_reply(const sc::AiCraftObject& object, ws::ClientMap& client_map) {
     }
     slot = 0;
     const std::string payload = record->serialize();
-    // The slots stay locked across the broadcast; the map's lock comes after them.
-    broadcast_ai_craft_data(payload, client_map, object.object_id);
+    // The slots stay locked across the broadcast; the clients' lock comes after them.
+    broadcast_ai_craft_data(payload, clients, object.object_id);
     return true;
 }
 
@@ -109,10 +109,8 @@ std::string ai_craft_data_message(std::string_view payload, std::uint32_t object
     return fmt::format(R"({{"response":"AiCraftData","object_id":{},"payload":{}}})", object_id, payload);
 }
 
-void broadcast_ai_craft_data(std::string_view payload, ws::ClientMap& client_map, std::uint32_t object_id) {
-    auto clients = client_map.lock_blocking();
-    const auto message = ai_craft_data_message(payload, object_id);
-    ws::broadcast_locked(*clients, message);
+void broadcast_ai_craft_data(std::string_view payload, broadcast::BroadcastSink& clients, std::uint32_t object_id) {
+    clients.send(ai_craft_data_message(payload, object_id));
 }
 
 }  // namespace tlvn_link::manager::sim_collector

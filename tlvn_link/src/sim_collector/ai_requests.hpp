@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "flightwire_sdk/simconnect/base.hpp"
+#include "tlvn_link/broadcast/broadcast_sink.hpp"
 #include "tlvn_link/sim_types/ai_craft_data.hpp"
-#include "tlvn_link/ws/client_map.hpp"
 
 namespace tlvn_link::manager::sim_collector {
 
@@ -56,12 +56,12 @@ void add_ai_request_slots();
 // holds the answer's object; otherwise the answer is dropped with a warn
 // record. False when the record cannot be read (after its warn record): the
 // loop ends then.
-[[nodiscard]] bool ai_reply(const sc::AiCraftObject& object, ws::ClientMap& client_map);
+[[nodiscard]] bool ai_reply(const sc::AiCraftObject& object, broadcast::BroadcastSink& clients);
 
 // {"response":"AiCraftData","object_id":N,"payload":P}
 [[nodiscard]] std::string ai_craft_data_message(std::string_view payload, std::uint32_t object_id);
 
 // Queues the message on every client, on the calling thread.
-void broadcast_ai_craft_data(std::string_view payload, ws::ClientMap& client_map, std::uint32_t object_id);
+void broadcast_ai_craft_data(std::string_view payload, broadcast::BroadcastSink& clients, std::uint32_t object_id);
 
 }  // namespace tlvn_link::manager::sim_collector

@@ -77,7 +77,8 @@ void end_after_failed_call(sc::SimConnect& connection, const sc::SimConnectError
 }
 
 // False when the loop ends.
-bool handle(LoopState& loop, const sc::Notification& received, ws::ClientMap& client_map, const CollectorHooks& hooks) {
+bool handle(LoopState& loop, const sc::Notification& received, broadcast::BroadcastSink& clients,
+            const CollectorHooks& hooks) {
     return std::visit(
         [&](const auto& n) -> bool {
             using N = std::decay_t<decltype(n)>;
@@ -94,7 +95,7 @@ bool handle(LoopState& loop, const sc::Notification& received, ws::ClientMap& cl
                 end_facility_load(loop.facility, n.request_id, hooks.writers);
                 return true;
             } else if constexpr (std::is_same_v<N, sc::AiCraftObject>) {
-                return ai_reply(n, client_map);
+                return ai_reply(n, clients);
             } else {
                 static_assert(std::is_same_v<N, notification::Quit>);
                 state::SIM_QUIT.set();
@@ -114,7 +115,7 @@ bool CollectorHooks::sleep_when_idle() {
     return true;
 }
 
-void run_sim_collector(std::uint32_t& request_id, std::shared_ptr<ws::ClientMap>& client_map,
+void run_sim_collector(std::uint32_t& request_id, const std::shared_ptr<broadcast::BroadcastSink>& clients,
                        const CollectorHooks& hooks) {
     add_ai_request_slots();
     auto opened = sc::SimConnect::open(hooks.name);
@@ -143,14 +144,14 @@ void run_sim_collector(std::uint32_t& request_id, std::shared_ptr<ws::ClientMap>
             if (!hooks.idle()) return;
             continue;
         }
-        if (!handle(loop, **next, *client_map, hooks)) return;
+        if (!handle(loop, **next, *clients, hooks)) return;
     }
 }
 
-void sim_collector_thread(std::shared_ptr<ws::ClientMap> client_map) {
+void sim_collector_thread(std::shared_ptr<broadcast::BroadcastSink> clients) {
     std::uint32_t request_id = 1;
-    run_sim_collector(request_id, client_map);
-    client_map.reset();
+    run_sim_collector(request_id, clients);
+    clients.reset();
     // Whoever waits for the collector to take a request stops waiting.
     state::COLLECTOR_ENDED.set();
     state::AI_REQUEST_WAKE_UP.raise();

@@ -10,7 +10,7 @@
 
 #include "ai_requests.hpp"
 #include "facility_requests.hpp"
-#include "tlvn_link/ws/client_map.hpp"
+#include "tlvn_link/broadcast/broadcast_sink.hpp"
 
 namespace tlvn_link::manager::sim_collector {
 
@@ -31,7 +31,7 @@ struct CollectorHooks {
 
 // Returns when the connection cannot be opened, when a received record cannot
 // be read, when the link to the simulator breaks, or when hooks.idle says so.
-void run_sim_collector(std::uint32_t& request_id, std::shared_ptr<ws::ClientMap>& client_map,
+void run_sim_collector(std::uint32_t& request_id, const std::shared_ptr<broadcast::BroadcastSink>& clients,
                        const CollectorHooks& hooks = {});
 
 }  // namespace tlvn_link::manager::sim_collector

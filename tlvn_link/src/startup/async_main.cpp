@@ -11,6 +11,7 @@
 #include "remove_old_log.hpp"
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_base/utf8.hpp"
+#include "tlvn_link/commands/command_rules.hpp"
 #include "tlvn_link/config/configuration.hpp"
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
@@ -20,7 +21,7 @@
 
 namespace tlvn_link::startup {
 
-boost::asio::awaitable<void> async_main(int argc, char** argv) {
+boost::asio::awaitable<void> async_main(int argc, char** argv, ProgramParts parts) {
     const std::optional<std::string> user_profile = read_user_profile();
     if (!user_profile)
         fatal::fail("Unable to read user profile, cannot create required config or log file, cannot continue");
@@ -44,11 +45,12 @@ boost::asio::awaitable<void> async_main(int argc, char** argv) {
 
     // The threads run before the server is bound, so no client can connect
     // before them.
-    start_dedicated_threads(std::move(paths.config_path), configuration->key_bindings, client_map);
+    start_dedicated_threads(std::move(paths.config_path), configuration->key_bindings, client_map,
+                            parts.before_command_is_done);
 
     TLVN_INFO(tlvn_base::log_targets::tlvn_link, "Starting server version: '{}', at: 127.0.0.1:{}", version_text,
               sim_port);
-    co_await ws::serve(sim_port, client_map);
+    co_await ws::serve(sim_port, client_map, commands::command_rules(parts.connection_rules()));
     fatal::end_process(0);
 }
 

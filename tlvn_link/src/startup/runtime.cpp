@@ -22,7 +22,7 @@ namespace asio = boost::asio;
 
 namespace tlvn_link::startup {
 
-void run_program(int argc, char** argv) {
+void run_program(int argc, char** argv, const ProgramParts& parts) {
     fatal::route_terminate_to_fail();
 #ifndef _WIN32
     // A client gone mid-write must be an error on that socket, not the end
@@ -51,7 +51,7 @@ void run_program(int argc, char** argv) {
         fatal::fail("Failed building the Runtime");
     }
 
-    asio::co_spawn(*runtime, async_main(argc, argv), [](const std::exception_ptr& error) {
+    asio::co_spawn(*runtime, async_main(argc, argv, parts), [](const std::exception_ptr& error) {
         if (error) fatal::fail_with_exception(error);
         fatal::end_process(0);
     });

@@ -14,7 +14,6 @@
 #include "tlvn_link/protocol/command_words.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/util_monitor/util_monitor_commands.hpp"
-#include "tlvn_link/util_monitor/util_monitor_hold.hpp"
 
 namespace tlvn_link::manager::util_monitor {
 namespace {
@@ -68,7 +67,7 @@ bool command_waits() { return !state::COMMAND_IS_DONE.test() && state::COMMAND_I
 
 }  // namespace
 
-bool util_monitor_pass() {
+bool util_monitor_pass(BeforeCommandIsDone before_command_is_done) {
     if (!command_waits()) return false;
     const state::SharedText request = state::COMMAND_REQUEST();
     auto text = request->lock();
@@ -81,11 +80,12 @@ bool util_monitor_pass() {
     return true;
 }
 
-void util_monitor_loop() {
+void util_monitor_loop(BeforeCommandIsDone before_command_is_done) {
     for (;;)
-        if (!util_monitor_pass()) (void)state::COMMAND_WAKE_UP.wait_for(command_waits, std::chrono::milliseconds(500));
+        if (!util_monitor_pass(before_command_is_done))
+            (void)state::COMMAND_WAKE_UP.wait_for(command_waits, std::chrono::milliseconds(500));
 }
 
-void util_monitor_thread() { util_monitor_loop(); }
+void util_monitor_thread(BeforeCommandIsDone before_command_is_done) { util_monitor_loop(before_command_is_done); }
 
 }  // namespace tlvn_link::manager::util_monitor

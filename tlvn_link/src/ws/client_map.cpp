@@ -28,6 +28,8 @@ boost::asio::awaitable<ClientMap::Locked> ClientMap::lock() {
 
 ClientMap::Locked ClientMap::lock_blocking() { return Locked(mutex_.lock_blocking(), clients_); }
 
+void ClientMap::send(std::string_view text) { broadcast_blocking(*this, text); }
+
 void broadcast_locked(Clients& clients, std::string_view text) {
     for (const auto& [id, client] : clients)
         if (client.sender) (void)client.sender->send(text);

@@ -12,12 +12,10 @@
 #include <boost/beast/core/flat_buffer.hpp>
 
 #include "forwarder.hpp"
-#include "sim_lost.hpp"
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/utils/uuid.hpp"
-#include "tlvn_link/ws/handlers.hpp"
 #include "tlvn_link/ws/outgoing_queue.hpp"
 
 namespace asio = boost::asio;
@@ -31,12 +29,11 @@ constexpr const char* log_target = tlvn_base::log_targets::ws;
 constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
 // Ping, pong and close frames never complete a read: they are seen here,
-// inside the read, on the connection's executor. The command handler drops
-// every kind but text, so the shutdown check is all they lead to.
-void watch_control_frames(WebSocket& socket) {
-    socket.control_callback([executor = socket.get_executor()](websocket::frame_type, beast::string_view) {
-        start_shut_down_if_sim_lost(executor);
-    });
+// inside the read, on the connection's executor.
+void watch_control_frames(WebSocket& socket, ControlFrameHandler seen) {
+    if (!seen) return;
+    socket.control_callback(
+        [executor = socket.get_executor(), seen](websocket::frame_type, beast::string_view) { seen(executor); });
 }
 
 // Reads until the stream ends; a stream the forwarder closed (the client
@@ -55,7 +52,6 @@ asio::awaitable<void> receive_until_closed(WebSocket& socket, OutgoingQueue& que
         const Message message{socket.got_text() ? MessageKind::text : MessageKind::binary,
                               beast::buffers_to_string(buffer.data())};
         buffer.consume(buffer.size());
-        co_await shut_down_if_sim_lost();
         co_await handle(message, client_id, client_map);
     }
 }
@@ -92,7 +88,7 @@ asio::awaitable<void> client_connection(std::shared_ptr<WebSocket> socket, std::
         (*clients)[client_id] = std::move(client);
     }
 
-    watch_control_frames(*socket);
+    watch_control_frames(*socket, rules.control_frame_seen);
     std::exception_ptr failure;
     try {
         co_await receive_until_closed(*socket, *queue, client_id, *client_map, rules.handle);

@@ -24,8 +24,9 @@ boost::asio::awaitable<void> ws_handler(std::shared_ptr<WebSocket> socket, Upgra
                                         std::shared_ptr<QueueBudget> budget);
 
 // The connection task: registers the client, hands every received message to
-// the rules' handler until the stream ends, then deregisters. An exception
-// from the handler ends the connection the same way, after one warn record.
+// the rules' handler and every control frame to theirs until the stream
+// ends, then deregisters. An exception from the handler ends the connection
+// the same way, after one warn record.
 // The client's outgoing queue counts against the budget of all clients.
 boost::asio::awaitable<void> client_connection(std::shared_ptr<WebSocket> socket, std::shared_ptr<ClientMap> client_map,
                                                ConnectionRules rules, std::shared_ptr<QueueBudget> budget);

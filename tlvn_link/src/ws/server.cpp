@@ -230,8 +230,8 @@ asio::awaitable<void> serve(tcp::acceptor acceptor, std::shared_ptr<ClientMap> c
                                std::make_unique<ConnectionContexts>());
 }
 
-asio::awaitable<void> serve(std::uint16_t port, std::shared_ptr<ClientMap> client_map) {
-    co_await serve(listen(co_await asio::this_coro::executor, port), std::move(client_map), program_rules());
+asio::awaitable<void> serve(std::uint16_t port, std::shared_ptr<ClientMap> client_map, ConnectionRules rules) {
+    co_await serve(listen(co_await asio::this_coro::executor, port), std::move(client_map), rules);
 }
 
 }  // namespace tlvn_link::ws

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "tlvn_link/ws/client_map.hpp"
+#include "tlvn_link/broadcast/broadcast_sink.hpp"
 
 namespace tlvn_link::manager::sim_collector {
 
-void sim_collector_thread(std::shared_ptr<ws::ClientMap> client_map);
+void sim_collector_thread(std::shared_ptr<broadcast::BroadcastSink> clients);
 
 }  // namespace tlvn_link::manager::sim_collector

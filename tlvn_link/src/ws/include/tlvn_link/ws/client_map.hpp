@@ -1,5 +1,5 @@
 // The client registry shared by the connection tasks, the command handler
-// and the two broadcasting threads.
+// and the two broadcasting threads, which see it as their broadcast sink.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include "tlvn_link/broadcast/broadcast_sink.hpp"
 #include "tlvn_link/ws/async_mutex.hpp"
 #include "tlvn_link/ws/outgoing_queue.hpp"
 
@@ -28,7 +29,7 @@ struct ClientIdHash {
 
 using Clients = std::unordered_map<std::string, Client, ClientIdHash>;
 
-class ClientMap {
+class ClientMap final : public broadcast::BroadcastSink {
 public:
     // The map while the lock is held; the lock goes with this value.
     class Locked {
@@ -46,6 +47,9 @@ public:
 
     boost::asio::awaitable<Locked> lock();
     Locked lock_blocking();
+
+    // broadcast_blocking on this map.
+    void send(std::string_view text) override;
 
 private:
     AsyncMutex mutex_;

@@ -5,12 +5,23 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
 
-#include "tlvn_link/ws/handlers.hpp"
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/awaitable.hpp>
+
+#include "tlvn_link/ws/client_map.hpp"
+#include "tlvn_link/ws/message.hpp"
 
 namespace tlvn_link::ws {
 
+// Handles one received message of the client with the given id. The
+// connection awaits it before it reads the next, so the arguments outlive it.
 using MessageHandler = boost::asio::awaitable<void> (*)(const Message&, const std::string&, ClientMap&);
+
+// Seen inside a read for each ping, pong and close frame, on the
+// connection's executor; it cannot wait there.
+using ControlFrameHandler = void (*)(const boost::asio::any_io_executor&);
 
 inline constexpr std::size_t default_queue_byte_cap = std::size_t{64} << 20;
 
@@ -33,15 +44,14 @@ struct ConnectionRules {
     // At most one warn record this often for connections closed at the bound
     // or accepting paused for want of descriptors.
     std::chrono::steady_clock::duration bound_record_interval = std::chrono::seconds(10);
-    MessageHandler handle = handle_client_message;
+    // The server has no handler of its own: whoever serves sets one.
+    MessageHandler handle = nullptr;
+    // Nothing is done with control frames unless this is set.
+    ControlFrameHandler control_frame_seen = nullptr;
 };
 
 // The defaults above, with the connection bound that this process's
 // descriptor limit leaves room for (descriptor_limit.hpp).
 ConnectionRules standard_rules();
-
-// The rules the program serves with: the standard ones. A file of its own,
-// so that a test build of the program can link a tighter set.
-ConnectionRules program_rules();
 
 }  // namespace tlvn_link::ws

@@ -26,9 +26,9 @@ namespace tlvn_link::ws {
 // clients' queues share one budget. Running out of descriptors pauses
 // accepting for a second.
 boost::asio::awaitable<void> serve(boost::asio::ip::tcp::acceptor acceptor, std::shared_ptr<ClientMap> client_map,
-                                   ConnectionRules rules = program_rules());
+                                   ConnectionRules rules);
 
-// listen, then serve with the program's rules.
-boost::asio::awaitable<void> serve(std::uint16_t port, std::shared_ptr<ClientMap> client_map);
+// listen, then serve.
+boost::asio::awaitable<void> serve(std::uint16_t port, std::shared_ptr<ClientMap> client_map, ConnectionRules rules);
 
 }  // namespace tlvn_link::ws

@@ -8,7 +8,7 @@
 #include "tlvn_link/sim_types/json_collector.hpp"
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
 
-namespace tlvn_link::ws {
+namespace tlvn_link::commands {
 
 // An id names a file inside its dump folder only: no separator, no drive
 // colon, no "..", no control character, no Windows device name.
@@ -22,4 +22,4 @@ namespace tlvn_link::ws {
 // The same for the traffic writer's raw dump of id.
 [[nodiscard]] std::optional<sim_types::JSONCollectorAI> read_traffic_dump(std::string_view id);
 
-}  // namespace tlvn_link::ws
+}  // namespace tlvn_link::commands

@@ -15,11 +15,18 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_future.hpp>
 
+#include "tlvn_link/commands/handlers.hpp"
 #include "tlvn_link/ws/client_map.hpp"
-#include "tlvn_link/ws/handlers.hpp"
 #include "tlvn_test/hand_off_values.hpp"
 
-namespace tlvn_link::ws::test {
+namespace tlvn_link::commands::test {
+
+using ws::broadcast_blocking;
+using ws::Client;
+using ws::ClientMap;
+using ws::Message;
+using ws::MessageKind;
+using ws::OutgoingQueue;
 
 using namespace std::chrono_literals;
 using Texts = std::deque<std::string>;
@@ -69,4 +76,4 @@ protected:
     boost::asio::thread_pool pool{2};
 };
 
-}  // namespace tlvn_link::ws::test
+}  // namespace tlvn_link::commands::test

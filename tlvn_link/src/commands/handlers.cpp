@@ -1,4 +1,4 @@
-#include "tlvn_link/ws/handlers.hpp"
+#include "tlvn_link/commands/handlers.hpp"
 
 #include <array>
 #include <chrono>
@@ -12,16 +12,22 @@
 #include "tlvn_base/stdout_lines.hpp"
 #include "tlvn_link/airport_output/airport_collector.hpp"
 #include "tlvn_link/airport_output/airport_collector_ai.hpp"
+#include "tlvn_link/commands/dump_readback.hpp"
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/protocol/command_words.hpp"
 #include "tlvn_link/state/hand_off.hpp"
-#include "tlvn_link/ws/dump_readback.hpp"
 
 namespace asio = boost::asio;
 
-namespace tlvn_link::ws {
+namespace tlvn_link::commands {
+
+using ws::ClientMap;
+using ws::Message;
+using ws::MessageKind;
+using ws::reply_locked;
+
 namespace {
 
 constexpr const char* log_target = tlvn_base::log_targets::ws;
@@ -245,4 +251,4 @@ asio::awaitable<void> handle_client_message(const Message& message, const std::s
     co_await json_command_or_bad_request(request);
 }
 
-}  // namespace tlvn_link::ws
+}  // namespace tlvn_link::commands

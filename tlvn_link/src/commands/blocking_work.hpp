@@ -7,11 +7,11 @@
 
 #include <boost/asio/awaitable.hpp>
 
-namespace tlvn_link::ws {
+namespace tlvn_link::commands {
 
 // Runs work on the pool and resumes the caller on its own executor once it is
 // done; an exception work throws is rethrown there. The caller awaits it at
 // once, so work outlives it.
 boost::asio::awaitable<void> run_blocking(const std::function<void()>& work);
 
-}  // namespace tlvn_link::ws
+}  // namespace tlvn_link::commands

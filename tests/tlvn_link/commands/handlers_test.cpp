@@ -17,7 +17,7 @@
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/util_monitor/util_monitor.hpp"
 
-namespace tlvn_link::ws::test {
+namespace tlvn_link::commands::test {
 namespace {
 
 using tlvn_test::set_text;
@@ -289,4 +289,4 @@ TEST_F(HandlerTest, QuitEndsTheProcessWithExitCodeZero) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::ws::test
+}  // namespace tlvn_link::commands::test

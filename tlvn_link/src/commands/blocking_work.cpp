@@ -13,7 +13,7 @@
 
 namespace asio = boost::asio;
 
-namespace tlvn_link::ws {
+namespace tlvn_link::commands {
 namespace {
 
 // Two read-backs at once are plenty; more would only compete for the disk.
@@ -62,4 +62,4 @@ void testing::wait_for_blocking_work() {
     changed.wait(lock, [&] { return done == blocking_threads; });
 }
 
-}  // namespace tlvn_link::ws
+}  // namespace tlvn_link::commands

@@ -4,7 +4,7 @@
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
 
-namespace tlvn_link::ws {
+namespace tlvn_link::commands {
 
 // Checked for every item a client sends: once the simulator connection had
 // opened and has since quit, writes the two warn records and ends the
@@ -16,4 +16,4 @@ boost::asio::awaitable<void> shut_down_if_sim_lost();
 // its own on executor, and the callback returns.
 void start_shut_down_if_sim_lost(const boost::asio::any_io_executor& executor);
 
-}  // namespace tlvn_link::ws
+}  // namespace tlvn_link::commands

@@ -1,9 +1,9 @@
-#include "tlvn_link/ws/number_argument.hpp"
+#include "tlvn_link/commands/number_argument.hpp"
 
 #include <array>
 #include <charconv>
 
-namespace tlvn_link::ws {
+namespace tlvn_link::commands {
 namespace {
 
 // The characters of Unicode's White_Space property, UTF-8 encoded.
@@ -61,4 +61,4 @@ std::uint32_t parse_number_argument(std::string_view text) {
     return value;
 }
 
-}  // namespace tlvn_link::ws
+}  // namespace tlvn_link::commands

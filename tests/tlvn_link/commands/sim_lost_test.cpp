@@ -12,7 +12,7 @@
 #include "sim_lost.hpp"
 #include "tlvn_test/hand_off_values.hpp"
 
-namespace tlvn_link::ws::test {
+namespace tlvn_link::commands::test {
 namespace {
 
 constexpr int served_meanwhile = 3;
@@ -53,4 +53,4 @@ TEST(SimLostDeathTest, TheProcessEndsWithZeroWhenNothingElseRuns) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::ws::test
+}  // namespace tlvn_link::commands::test

@@ -10,18 +10,18 @@
 
 #include "blocking_work_testing.hpp"
 #include "handler_fixture.hpp"
+#include "tlvn_link/commands/dump_readback.hpp"
 #include "tlvn_link/json/json.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
 #include "tlvn_link/sim_types/json_collector.hpp"
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
-#include "tlvn_link/ws/dump_readback.hpp"
 #include "tlvn_test/temp_folder.hpp"
 #include "tlvn_test/read_file.hpp"
 
 namespace fs = std::filesystem;
 
-namespace tlvn_link::ws::test {
+namespace tlvn_link::commands::test {
 namespace {
 
 using tlvn_test::read_file;
@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override {
         // The read-backs resume on the fixture's pool, which goes with the test.
-        ws::testing::wait_for_blocking_work();
+        commands::testing::wait_for_blocking_work();
         logging::testing::reset();
         ::unsetenv("USERPROFILE");
         fs::current_path(previous_);
@@ -191,4 +191,4 @@ TEST(DumpId, PlainNamesAreSafe) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::ws::test
+}  // namespace tlvn_link::commands::test

@@ -16,7 +16,7 @@
 
 namespace asio = boost::asio;
 
-namespace tlvn_link::ws {
+namespace tlvn_link::commands {
 namespace {
 
 // Announced and then ended; false while nothing is lost.
@@ -46,4 +46,4 @@ void start_shut_down_if_sim_lost(const asio::any_io_executor& executor) {
     if (announce_if_sim_lost()) asio::co_spawn(executor, end_after_a_second(), asio::detached);
 }
 
-}  // namespace tlvn_link::ws
+}  // namespace tlvn_link::commands

@@ -13,7 +13,7 @@
 #include "tlvn_link/util_monitor/util_monitor.hpp"
 #include "tlvn_test/raise_watch.hpp"
 
-namespace tlvn_link::ws::test {
+namespace tlvn_link::commands::test {
 namespace {
 
 // The collector waits for a facility or an AI request to be handed over.
@@ -54,4 +54,4 @@ TEST_F(HandlerTest, EveryHandOverWakesTheThreadThatTakesIt) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::ws::test
+}  // namespace tlvn_link::commands::test

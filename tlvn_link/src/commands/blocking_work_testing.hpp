@@ -2,10 +2,10 @@
 // to, a test fixture does.
 #pragma once
 
-namespace tlvn_link::ws::testing {
+namespace tlvn_link::commands::testing {
 
 // Returns once every job handed to the blocking pool before the call has
 // finished, its hand-back to the caller's executor included.
 void wait_for_blocking_work();
 
-}  // namespace tlvn_link::ws::testing
+}  // namespace tlvn_link::commands::testing

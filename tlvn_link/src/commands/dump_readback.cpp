@@ -1,4 +1,4 @@
-#include "tlvn_link/ws/dump_readback.hpp"
+#include "tlvn_link/commands/dump_readback.hpp"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +19,7 @@
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
 
-namespace tlvn_link::ws {
+namespace tlvn_link::commands {
 namespace {
 
 constexpr const char* log_target = tlvn_base::log_targets::ws;
@@ -89,4 +89,4 @@ std::optional<sim_types::JSONCollectorAI> read_traffic_dump(std::string_view id)
     return read_dump<sim_types::JSONCollectorAI>(id, sim_types::airport_collector_ai::raw_dump_path);
 }
 
-}  // namespace tlvn_link::ws
+}  // namespace tlvn_link::commands

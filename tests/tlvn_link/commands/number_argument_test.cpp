@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tlvn_link/ws/number_argument.hpp"
+#include "tlvn_link/commands/number_argument.hpp"
 
-namespace tlvn_link::ws {
+namespace tlvn_link::commands {
 namespace {
 
 struct Case {
@@ -50,4 +50,4 @@ TEST(ParseNumberArgument, ReadsOnlyOneUnsignedDecimalAfterOneColon) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::ws
+}  // namespace tlvn_link::commands
