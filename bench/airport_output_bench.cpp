@@ -32,7 +32,7 @@
 #include "tlvn_link/airport_output/output_record.hpp"
 #include "tlvn_link/json/json.hpp"
 #include "tlvn_link/sim_types/json_collector.hpp"
-#include "tlvn_link/utils/path_calculator.hpp"
+#include "path_calculator.hpp"
 #include "tlvn_link/utils/taxi_network.hpp"
 #include "tlvn_link/ws/dump_readback.hpp"
 

@@ -1,4 +1,4 @@
-#include "tlvn_link/utils/path_calculator.hpp"
+#include "path_calculator.hpp"
 
 #include <gtest/gtest.h>
 
