@@ -1,8 +1,8 @@
 # tlvn_check_library_graph()
 # Fails the configure step when our libraries link each other in a cycle.
 # A static library may name one that names it back and every program still
-# links, so nothing else would stop such a loop from growing; a tree is what
-# lets each library be built and tested on top of the ones below it.
+# links, so nothing else would stop such a loop from growing; without loops
+# each library can be built and tested on top of the ones below it.
 # Called once, at the end of the top-level CMakeLists, when every target is
 # known.
 
