@@ -33,7 +33,7 @@
 #include "tlvn_link/commands/dump_readback.hpp"
 #include "tlvn_link/json/json.hpp"
 #include "tlvn_link/sim_types/json_collector.hpp"
-#include "tlvn_link/utils/path_calculator.hpp"
+#include "path_calculator.hpp"
 #include "tlvn_link/utils/taxi_network.hpp"
 
 namespace {

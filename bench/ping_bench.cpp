@@ -26,10 +26,10 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_process.hpp"
-#include "support/serving.hpp"
+#include "harness/child_process.hpp"
+#include "harness/serving.hpp"
 #include "support/side_by_side.hpp"
-#include "support/temp_root.hpp"
+#include "harness/temp_root.hpp"
 #include "support/ws_client.hpp"
 #include "support/ws_echo_server.hpp"
 

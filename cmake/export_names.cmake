@@ -1,13 +1,13 @@
 # tlvn_export_names_header(<header> [PLAIN])
 # Writes <header>, a C array export_names of the TlvnTraffic export names
-# listed in tests/TlvnTraffic/exports.txt; PLAIN keeps the undecorated ones
+# listed in TlvnTraffic/exports.txt; PLAIN keeps the undecorated ones
 # only. The header is rewritten only when the list changes.
 function(tlvn_export_names_header header)
   cmake_parse_arguments(arg "PLAIN" "" "" ${ARGN})
-  set(list_file "${PROJECT_SOURCE_DIR}/tests/TlvnTraffic/exports.txt")
+  set(list_file "${PROJECT_SOURCE_DIR}/TlvnTraffic/exports.txt")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list_file}")
   file(STRINGS "${list_file}" names)
-  set(text "/* Generated from tests/TlvnTraffic/exports.txt. */\nstatic const char* const export_names[] = {\n")
+  set(text "/* Generated from TlvnTraffic/exports.txt. */\nstatic const char* const export_names[] = {\n")
   foreach(name IN LISTS names)
     if(arg_PLAIN AND name MATCHES "^[?]")
       continue()

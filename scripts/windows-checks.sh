@@ -127,8 +127,8 @@ check_under_wine() {
 # ones included.
 check_traffic_exports() {
     local dll="$BIN/TlvnTraffic.dll"
-    if "$ROOT/TlvnTraffic/check-exports.sh" "$dll" "$ROOT/tests/TlvnTraffic/exports.txt"; then
-        pass "TlvnTraffic.dll exports exactly the names of tests/TlvnTraffic/exports.txt"
+    if "$ROOT/TlvnTraffic/check-exports.sh" "$dll" "$ROOT/TlvnTraffic/exports.txt"; then
+        pass "TlvnTraffic.dll exports exactly the names of TlvnTraffic/exports.txt"
     else
         fail "TlvnTraffic.dll export table"
     fi

@@ -13,10 +13,10 @@
 
 #include <sim_standin/server.hpp>
 
-#include "support/child_process.hpp"
-#include "support/process_memory.hpp"
-#include "support/serving.hpp"
-#include "support/temp_root.hpp"
+#include "harness/child_process.hpp"
+#include "harness/process_memory.hpp"
+#include "harness/serving.hpp"
+#include "harness/temp_root.hpp"
 #include "support/ws_client.hpp"
 
 namespace tlvn_bench {

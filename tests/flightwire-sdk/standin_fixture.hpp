@@ -21,7 +21,7 @@
 #include "tlvn_link/logging/testing.hpp"
 #include "tlvn_link/sim_types/record_kinds.hpp"
 #include "tlvn_test/standin.hpp"
-#include "tlvn_test/temp_folder.hpp"
+#include "harness/temp_folder.hpp"
 
 namespace flightwire_sdk::simconnect::test {
 

@@ -17,16 +17,16 @@
 #include <sim_standin/server.hpp>
 
 #include "memory.hpp"
-#include "support/process_memory.hpp"
+#include "harness/process_memory.hpp"
 #include "options.hpp"
 #include "reading_client.hpp"
 #include "report.hpp"
 #include "run_state.hpp"
-#include "support/child_process.hpp"
-#include "support/log_file.hpp"
-#include "support/serving.hpp"
-#include "support/temp_root.hpp"
-#include "support/ws_client.hpp"
+#include "harness/child_process.hpp"
+#include "harness/log_file.hpp"
+#include "harness/serving.hpp"
+#include "harness/temp_root.hpp"
+#include "harness/ws_client.hpp"
 #include "visitors.hpp"
 
 namespace tlvn_load {
@@ -50,7 +50,7 @@ std::string last_lines(const std::string& text, std::size_t count) {
 // Asks "GetData" until the program has user-aircraft data: the simulator
 // connection is up and the collector runs.
 bool wait_for_user_data(std::uint16_t port) {
-    tlvn_e2e::WsClient client;
+    tlvn_e2e::BasicWsClient client;
     if (!client.connect(port).accepted) return false;
     const auto deadline = Clock::now() + start_wait;
     while (Clock::now() < deadline) {
@@ -64,7 +64,7 @@ bool wait_for_user_data(std::uint16_t port) {
 
 // After the load: a fresh client still gets "pong", then "Quit" ends the program.
 void check_alive_and_quit(std::uint16_t port, tlvn_e2e::TlvnLink& link, RunState& run, Report& report) {
-    tlvn_e2e::WsClient client;
+    tlvn_e2e::BasicWsClient client;
     if (!client.connect(port).accepted) return run.fail("after the load: cannot connect");
     if (!client.send_text("ping")) return run.fail("after the load: cannot send");
     for (;;) {

@@ -24,7 +24,7 @@ std::size_t RunState::failure_count() const {
     return failure_count_;
 }
 
-std::optional<tlvn_e2e::Message> receive_within(tlvn_e2e::WsClient& client, const RunState& run,
+std::optional<tlvn_e2e::Message> receive_within(tlvn_e2e::BasicWsClient& client, const RunState& run,
                                                 std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!run.stopping() && std::chrono::steady_clock::now() < deadline) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/ws_client.hpp"
+#include "harness/ws_client.hpp"
 
 namespace tlvn_load {
 
@@ -42,7 +42,7 @@ private:
 
 // The next message within the limit, waking every second to see whether the
 // run stops; nothing on timeout, on a stop or when the connection ended.
-[[nodiscard]] std::optional<tlvn_e2e::Message> receive_within(tlvn_e2e::WsClient& client, const RunState& run,
+[[nodiscard]] std::optional<tlvn_e2e::Message> receive_within(tlvn_e2e::BasicWsClient& client, const RunState& run,
                                                               std::chrono::seconds limit);
 
 }  // namespace tlvn_load

@@ -7,7 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
-/* export_names: every name of tests/TlvnTraffic/exports.txt. */
+/* export_names: every name of TlvnTraffic/exports.txt. */
 #include "export_names.h"
 enum { export_count = sizeof export_names / sizeof export_names[0] };
 

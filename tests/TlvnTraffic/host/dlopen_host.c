@@ -12,7 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-/* export_names: the undecorated names of tests/TlvnTraffic/exports.txt. */
+/* export_names: the undecorated names of TlvnTraffic/exports.txt. */
 #include "export_names.h"
 enum { plain_count = sizeof export_names / sizeof export_names[0] };
 

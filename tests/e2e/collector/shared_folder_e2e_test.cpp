@@ -18,10 +18,10 @@
 #include <nlohmann/json.hpp>
 #include <sim_standin/server.hpp>
 
-#include "support/child_process.hpp"
-#include "support/log_file.hpp"
-#include "support/serving.hpp"
-#include "support/temp_root.hpp"
+#include "harness/child_process.hpp"
+#include "harness/log_file.hpp"
+#include "harness/serving.hpp"
+#include "harness/temp_root.hpp"
 #include "support/ws_client.hpp"
 #include "tlvn_test/no_process_id.hpp"
 

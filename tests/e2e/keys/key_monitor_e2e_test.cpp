@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "support/child_process.hpp"
-#include "support/serving.hpp"
-#include "support/temp_root.hpp"
+#include "harness/child_process.hpp"
+#include "harness/serving.hpp"
+#include "harness/temp_root.hpp"
 #include "support/ws_client.hpp"
 #include "x_display.hpp"
 

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_process.hpp"
-#include "support/log_file.hpp"
-#include "support/ports.hpp"
-#include "support/temp_root.hpp"
+#include "harness/child_process.hpp"
+#include "harness/log_file.hpp"
+#include "harness/ports.hpp"
+#include "harness/temp_root.hpp"
 #include "support/ws_client.hpp"
 
 namespace tlvn_e2e {

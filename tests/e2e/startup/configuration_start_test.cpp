@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "support/child_process.hpp"
-#include "support/serving.hpp"
-#include "support/temp_root.hpp"
+#include "harness/child_process.hpp"
+#include "harness/serving.hpp"
+#include "harness/temp_root.hpp"
 
 namespace tlvn_e2e {
 namespace {

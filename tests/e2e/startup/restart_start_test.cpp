@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "support/child_process.hpp"
-#include "support/serving.hpp"
-#include "support/temp_root.hpp"
+#include "harness/child_process.hpp"
+#include "harness/serving.hpp"
+#include "harness/temp_root.hpp"
 #include "support/ws_client.hpp"
 
 namespace tlvn_e2e {

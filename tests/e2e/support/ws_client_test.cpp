@@ -1,5 +1,6 @@
 // The fixture's WebSocket client against a small Beast server in this
 // process, so that a fault in the client never passes for one in tlvn_link.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,7 +13,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
-#include "support/ports.hpp"
+#include "harness/ports.hpp"
 #include "support/ws_client.hpp"
 
 namespace tlvn_e2e {
@@ -99,6 +100,30 @@ TEST(WsClient, TextAndBinaryComeBackAndCloseEnds) {
     client.expect_nothing_within(200ms);
     client.close();
     EXPECT_TRUE(client.ended());
+}
+
+// What a test did not ask for fails it; the harness's own client, which the
+// load driver uses, keeps it as the last error instead.
+TEST(WsClient, AnUnexpectedMessageFailsTheTest) {
+    EchoServer server;
+    WsClient client;
+    ASSERT_TRUE(client.connect(server.port()).accepted);
+    ASSERT_TRUE(client.send_binary(std::string("\x00\x01", 2)));
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(client.receive_text()), "expected a text message, got 2 binary bytes");
+    ASSERT_TRUE(client.send_text("early"));
+    EXPECT_NONFATAL_FAILURE(client.expect_nothing_within(10s), "unexpected message: early");
+}
+
+TEST(BasicWsClient, AnUnexpectedMessageIsTheLastError) {
+    EchoServer server;
+    BasicWsClient client;
+    ASSERT_TRUE(client.connect(server.port()).accepted);
+    ASSERT_TRUE(client.send_binary(std::string("\x00\x01", 2)));
+    EXPECT_FALSE(client.receive_text());
+    EXPECT_EQ(client.last_error(), "expected a text message, got 2 binary bytes");
+    ASSERT_TRUE(client.send_text("early"));
+    client.expect_nothing_within(10s);
+    EXPECT_EQ(client.last_error(), "unexpected message: early");
 }
 
 TEST(WsClient, RefusedUpgradeReportsItsStatus) {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "test_support.hpp"
-#include "tlvn_test/temp_folder.hpp"
+#include "harness/temp_folder.hpp"
 
 namespace facility_test {
 namespace {

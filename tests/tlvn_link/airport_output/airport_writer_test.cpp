@@ -34,7 +34,7 @@
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/utils/taxi_network.hpp"
 #include "tlvn_test/death_test_child.hpp"
-#include "tlvn_test/read_file.hpp"
+#include "harness/read_file.hpp"
 
 namespace tlvn_link::sim_types {
 namespace {

@@ -34,8 +34,8 @@
 #include "temporaries.hpp"
 #include "tlvn_link/state/runtime_thread.hpp"
 #include "tlvn_test/no_process_id.hpp"
-#include "tlvn_test/temp_folder.hpp"
-#include "tlvn_test/read_file.hpp"
+#include "harness/temp_folder.hpp"
+#include "harness/read_file.hpp"
 
 #ifndef _WIN32
 // The file steps as the system sees them, on the thread that asks: the file

@@ -16,8 +16,8 @@
 #include "tlvn_link/logging/testing.hpp"
 #include "tlvn_link/sim_types/json_collector.hpp"
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
-#include "tlvn_test/temp_folder.hpp"
-#include "tlvn_test/read_file.hpp"
+#include "harness/temp_folder.hpp"
+#include "harness/read_file.hpp"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 
 #include "bounded_file.hpp"
 #include "tlvn_link/config/configuration.hpp"
-#include "tlvn_test/temp_folder.hpp"
+#include "harness/temp_folder.hpp"
 
 #ifndef _WIN32
 #include <sys/stat.h>

@@ -9,8 +9,8 @@
 
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
-#include "tlvn_test/temp_folder.hpp"
-#include "tlvn_test/read_file.hpp"
+#include "harness/temp_folder.hpp"
+#include "harness/read_file.hpp"
 
 namespace tlvn_link::logging::test {
 

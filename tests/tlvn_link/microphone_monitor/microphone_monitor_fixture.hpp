@@ -25,7 +25,7 @@
 #include "microphone_monitor_state.hpp"
 #include "tlvn_link/ws/client_map.hpp"
 #include "tlvn_link/ws/outgoing_queue.hpp"
-#include "tlvn_test/temp_folder.hpp"
+#include "harness/temp_folder.hpp"
 
 namespace tlvn_link::manager::microphone_monitor::test {
 

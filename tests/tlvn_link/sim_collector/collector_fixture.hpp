@@ -35,7 +35,7 @@
 #include "tlvn_link/ws/outgoing_queue.hpp"
 #include "tlvn_test/hand_off_values.hpp"
 #include "tlvn_test/standin.hpp"
-#include "tlvn_test/temp_folder.hpp"
+#include "harness/temp_folder.hpp"
 
 namespace tlvn_link::manager::sim_collector::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "remove_old_log.hpp"
-#include "tlvn_test/temp_folder.hpp"
+#include "harness/temp_folder.hpp"
 
 namespace tlvn_link::startup {
 namespace {

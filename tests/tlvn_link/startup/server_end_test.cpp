@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "tlvn_link/startup/runtime.hpp"
-#include "tlvn_test/read_file.hpp"
+#include "harness/read_file.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -13,7 +13,7 @@
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/util_monitor/util_monitor.hpp"
 #include "tlvn_test/hand_off_values.hpp"
-#include "tlvn_test/temp_folder.hpp"
+#include "harness/temp_folder.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

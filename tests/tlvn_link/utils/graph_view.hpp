@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tlvn_link/utils/path_calculator.hpp"
+#include "path_calculator.hpp"
 #include "tlvn_link/utils/taxi_network.hpp"
 
 namespace tlvn_link::utils::path_calculator::test {

@@ -15,7 +15,7 @@
 
 #include "graph_view.hpp"
 #include "pairwise_merge.hpp"
-#include "tlvn_link/utils/path_calculator.hpp"
+#include "path_calculator.hpp"
 #include "tlvn_link/utils/taxi_network.hpp"
 #include "tlvn_link/utils/uuid.hpp"
 

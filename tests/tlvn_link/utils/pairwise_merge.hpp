@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 #include "tlvn_link/fatal/fail.hpp"
-#include "tlvn_link/utils/path_calculator.hpp"
+#include "path_calculator.hpp"
 
 namespace tlvn_link::utils::path_calculator::reference {
 

@@ -1,4 +1,4 @@
-#include "tlvn_link/utils/path_calculator.hpp"
+#include "path_calculator.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "graph_view.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/logging/testing.hpp"
-#include "tlvn_test/temp_folder.hpp"
+#include "harness/temp_folder.hpp"
 
 namespace tlvn_link::utils::path_calculator::test {
 namespace {

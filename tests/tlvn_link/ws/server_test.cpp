@@ -38,7 +38,7 @@
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/ws/server.hpp"
 #include "tlvn_test/hand_off_values.hpp"
-#include "tlvn_test/read_file.hpp"
+#include "harness/read_file.hpp"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "index_table.hpp"
+#include "tlvn_link/utils/index_table.hpp"
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/utils/metres_to_feet.hpp"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tlvn_test/temp_folder.hpp"
+#include "harness/temp_folder.hpp"
 
 namespace tlvn_test {
 

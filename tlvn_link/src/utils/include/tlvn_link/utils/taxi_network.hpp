@@ -1,7 +1,8 @@
 // The taxi-point graph in the form the airport file writer works on: nodes in
 // one list, edges in another, an edge naming its far node by creation index
 // and every id held as its 16 bytes, formatted only when the file is written.
-// The text-keyed graph of path_calculator.hpp is this one, converted.
+// The text-keyed graph the tests keep (tests/tlvn_link/utils/path_calculator.hpp)
+// is this one, converted.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
-// The taxi-point graph: every usable raw taxi path becomes two nodes joined
-// by an edge each way, then nodes at exactly the same position are fused.
-// This is the graph keyed by id text; the work is done on the network of
-// taxi_network.hpp, which the airport file writer uses directly.
+// Test-only: the taxi-point graph keyed by id text, for the tests and the
+// benchmark; the program never builds it. Every usable raw taxi path becomes
+// two nodes joined by an edge each way, then nodes at exactly the same
+// position are fused. The work is done on the network of taxi_network.hpp,
+// which the airport file writer uses directly.
 #pragma once
 
 #include <string>

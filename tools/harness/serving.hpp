@@ -25,8 +25,8 @@
 #include <functional>
 #include <optional>
 
-#include "support/child_process.hpp"
-#include "support/ws_client.hpp"
+#include "harness/child_process.hpp"
+#include "harness/ws_client.hpp"
 
 namespace tlvn_e2e {
 
@@ -53,6 +53,6 @@ using WriteConfig = std::function<void(std::uint16_t port)>;
 // on reaches it: the upgrade is answered before the connection is
 // registered, and a "ping" only after. The "pong" is taken. False when the
 // upgrade is refused or no "pong" comes.
-[[nodiscard]] bool connect_registered(WsClient& client, std::uint16_t port);
+[[nodiscard]] bool connect_registered(BasicWsClient& client, std::uint16_t port);
 
 }  // namespace tlvn_e2e

@@ -1,4 +1,4 @@
-#include "tlvn_test/temp_folder.hpp"
+#include "harness/temp_folder.hpp"
 
 #include <random>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "support/temp_root.hpp"
+#include "harness/temp_root.hpp"
 
 #include <fstream>
 #include <string>

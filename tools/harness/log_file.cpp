@@ -1,8 +1,8 @@
-#include "support/log_file.hpp"
+#include "harness/log_file.hpp"
 
 #include <string_view>
 
-#include "support/temp_root.hpp"
+#include "harness/temp_root.hpp"
 
 namespace tlvn_e2e {
 namespace {

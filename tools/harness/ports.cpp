@@ -1,4 +1,4 @@
-#include "support/ports.hpp"
+#include "harness/ports.hpp"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,8 +1,7 @@
-#include "support/ws_client.hpp"
+#include "harness/ws_client.hpp"
 
 #include <functional>
-
-#include <gtest/gtest.h>
+#include <string>
 
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/connect.hpp>
@@ -40,9 +39,9 @@ bool run_context(asio::io_context& io, Done done, std::chrono::milliseconds time
 
 }  // namespace
 
-WsClient::WsClient() : ws_(io_) {}
+BasicWsClient::BasicWsClient() : ws_(io_) {}
 
-WsClient::~WsClient() {
+BasicWsClient::~BasicWsClient() {
     boost::system::error_code ignored;
     beast::get_lowest_layer(ws_).close(ignored);
     run_context(
@@ -50,17 +49,17 @@ WsClient::~WsClient() {
 }
 
 template <class Done>
-bool WsClient::run_until(Done done, std::chrono::milliseconds timeout) {
+bool BasicWsClient::run_until(Done done, std::chrono::milliseconds timeout) {
     return run_context(io_, done, timeout);
 }
 
-std::uint16_t WsClient::local_port() const {
+std::uint16_t BasicWsClient::local_port() const {
     boost::system::error_code error;
     const auto end = beast::get_lowest_layer(ws_).local_endpoint(error);
     return error ? 0 : end.port();
 }
 
-Upgrade WsClient::connect(std::uint16_t port, const UpgradeOptions& options, std::chrono::milliseconds timeout) {
+Upgrade BasicWsClient::connect(std::uint16_t port, const UpgradeOptions& options, std::chrono::milliseconds timeout) {
     Upgrade result;
     bool finished = false;
     boost::system::error_code error;
@@ -107,7 +106,7 @@ Upgrade WsClient::connect(std::uint16_t port, const UpgradeOptions& options, std
     return result;
 }
 
-void WsClient::start_reading() {
+void BasicWsClient::start_reading() {
     reading_ = true;
     ws_.async_read(buffer_, [this](boost::system::error_code ec, std::size_t) {
         if (ec) {
@@ -122,7 +121,7 @@ void WsClient::start_reading() {
     });
 }
 
-bool WsClient::send(std::string_view data, bool text, std::chrono::milliseconds timeout) {
+bool BasicWsClient::send(std::string_view data, bool text, std::chrono::milliseconds timeout) {
     if (!open_) return false;
     ws_.text(text);
     bool finished = false;
@@ -145,13 +144,15 @@ bool WsClient::send(std::string_view data, bool text, std::chrono::milliseconds 
     return !error;
 }
 
-bool WsClient::send_text(std::string_view text, std::chrono::milliseconds timeout) { return send(text, true, timeout); }
+bool BasicWsClient::send_text(std::string_view text, std::chrono::milliseconds timeout) {
+    return send(text, true, timeout);
+}
 
-bool WsClient::send_binary(std::string_view bytes, std::chrono::milliseconds timeout) {
+bool BasicWsClient::send_binary(std::string_view bytes, std::chrono::milliseconds timeout) {
     return send(bytes, false, timeout);
 }
 
-std::optional<Message> WsClient::receive(std::chrono::milliseconds timeout) {
+std::optional<Message> BasicWsClient::receive(std::chrono::milliseconds timeout) {
     run_until([this] { return !inbox_.empty() || !reading_; }, timeout);
     if (inbox_.empty()) return std::nullopt;
     Message message = std::move(inbox_.front());
@@ -159,22 +160,21 @@ std::optional<Message> WsClient::receive(std::chrono::milliseconds timeout) {
     return message;
 }
 
-std::optional<std::string> WsClient::receive_text(std::chrono::milliseconds timeout) {
+std::optional<std::string> BasicWsClient::receive_text(std::chrono::milliseconds timeout) {
     std::optional<Message> message = receive(timeout);
     if (!message) return std::nullopt;
     if (!message->text) {
-        ADD_FAILURE() << "expected a text message, got " << message->data.size() << " binary bytes";
+        unexpected("expected a text message, got " + std::to_string(message->data.size()) + " binary bytes");
         return std::nullopt;
     }
     return std::move(message->data);
 }
 
-void WsClient::expect_nothing_within(std::chrono::milliseconds window) {
-    if (const std::optional<Message> message = receive(window))
-        ADD_FAILURE() << "unexpected message: " << message->data;
+void BasicWsClient::expect_nothing_within(std::chrono::milliseconds window) {
+    if (const std::optional<Message> message = receive(window)) unexpected("unexpected message: " + message->data);
 }
 
-void WsClient::close(std::chrono::milliseconds timeout) {
+void BasicWsClient::close(std::chrono::milliseconds timeout) {
     if (open_) {
         bool finished = false;
         ws_.async_close(websocket::close_code::normal, [&](boost::system::error_code) { finished = true; });
@@ -184,7 +184,7 @@ void WsClient::close(std::chrono::milliseconds timeout) {
     run_until([this] { return !reading_; }, timeout);
 }
 
-bool WsClient::ended() {
+bool BasicWsClient::ended() {
     io_.restart();
     io_.poll();
     return !reading_;

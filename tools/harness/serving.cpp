@@ -1,4 +1,4 @@
-#include "support/serving.hpp"
+#include "harness/serving.hpp"
 
 #include <utility>
 
@@ -12,7 +12,7 @@ std::uint16_t start_serving(std::optional<TlvnLink>& program, LaunchOptions opti
     return program->wait_until_listening(timeout).value_or(0);
 }
 
-bool connect_registered(WsClient& client, std::uint16_t port) {
+bool connect_registered(BasicWsClient& client, std::uint16_t port) {
     return client.connect(port).accepted && client.send_text("ping") &&
            client.receive_text() == std::optional<std::string>("pong");
 }

@@ -1,4 +1,4 @@
-#include "tlvn_test/read_file.hpp"
+#include "harness/read_file.hpp"
 
 #include <fstream>
 #include <iterator>

@@ -29,13 +29,11 @@ inline constexpr int exit_code_fatal_before_hook = 101;
 // Generous: the tests run in parallel on small, loaded machines.
 inline constexpr std::chrono::milliseconds default_wait = 60s;
 
-// The program's path as built, and its test build's.
+// The program's path as built.
 [[nodiscard]] std::filesystem::path tlvn_link_binary();
-[[nodiscard]] std::filesystem::path held_monitor_binary();
 
 struct LaunchOptions {
-    // The program started: tlvn_link, or its test build with a monitor that
-    // can be held (held_monitor_binary).
+    // The program started: tlvn_link, or one of its test builds.
     std::filesystem::path binary = tlvn_link_binary();
     // USERPROFILE; left out of the environment when unset.
     std::optional<std::string> user_profile;

@@ -1,4 +1,4 @@
-#include "support/child_process.hpp"
+#include "harness/child_process.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "support/ports.hpp"
-#include "support/temp_root.hpp"
+#include "harness/ports.hpp"
+#include "harness/temp_root.hpp"
 
 extern char** environ;
 
@@ -59,7 +59,6 @@ int decode(int status) {
 }  // namespace
 
 std::filesystem::path tlvn_link_binary() { return TLVN_LINK_BINARY; }
-std::filesystem::path held_monitor_binary() { return TLVN_LINK_HELD_MONITOR_BINARY; }
 
 LaunchOptions LaunchOptions::in(const TempRoot& root) {
     LaunchOptions options;

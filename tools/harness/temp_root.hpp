@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "tlvn_test/read_file.hpp"
-#include "tlvn_test/temp_folder.hpp"
+#include "harness/read_file.hpp"
+#include "harness/temp_folder.hpp"
 
 namespace tlvn_e2e {
 

@@ -1,4 +1,4 @@
-#include "tlvn_link/utils/path_calculator.hpp"
+#include "path_calculator.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "index_table.hpp"
+#include "tlvn_link/utils/index_table.hpp"
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/utils/taxi_network.hpp"
 #include "tlvn_link/utils/uuid.hpp"

@@ -1,4 +1,4 @@
-#include "support/process_memory.hpp"
+#include "harness/process_memory.hpp"
 
 #include <fstream>
 #include <sstream>
