@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -109,6 +110,39 @@ TEST(AsyncMutex, OneHolderAtATimeAmongCoroutinesAndPlainThreads) {
     pool.join();
     EXPECT_EQ(most_holders, 1);
     EXPECT_EQ(total, long{coroutines + threads} * rounds);
+}
+
+asio::awaitable<void> wait_for_turn(AsyncMutex& mutex, std::shared_ptr<int> kept_by_the_frame) {
+    AsyncMutex::Guard guard = co_await mutex.lock();
+    ++*kept_by_the_frame;
+}
+
+// Two coroutines wait, each on a context of its own. The lock's release wakes
+// the first, whose context then goes before running it, so the second's turn
+// never comes. The second's wait must still end with its own context: a
+// waiter the mutex kept alive would keep whatever its frame holds, the mutex
+// included, for good.
+TEST(AsyncMutex, AWaiterEndsWithItsContextWhenTheWakeBeforeItWasLost) {
+    AsyncMutex mutex;
+    auto first_context = std::make_unique<asio::io_context>(1);
+    auto second_context = std::make_unique<asio::io_context>(1);
+    AsyncMutex::Guard held = mutex.lock_blocking();
+
+    auto first = std::make_shared<int>(0);
+    auto second = std::make_shared<int>(0);
+    const std::weak_ptr<int> first_frame = first, second_frame = second;
+    asio::co_spawn(*first_context, wait_for_turn(mutex, std::move(first)), asio::detached);
+    first_context->poll();
+    asio::co_spawn(*second_context, wait_for_turn(mutex, std::move(second)), asio::detached);
+    second_context->poll();
+    ASSERT_FALSE(second_frame.expired()) << "the second coroutine waits";
+
+    held.release();
+    first_context.reset();
+    EXPECT_TRUE(first_frame.expired());
+    second_context.reset();
+    EXPECT_TRUE(second_frame.expired()) << "the second waiter outlived its context";
+    EXPECT_TRUE(mutex.try_lock()) << "nobody holds the lock";
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <memory>
 #include <utility>
 
+#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/associated_executor.hpp>
 #include <boost/asio/async_result.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
 namespace asio = boost::asio;
@@ -14,13 +17,18 @@ namespace asio = boost::asio;
 namespace tlvn_link::ws {
 namespace {
 
-// Wraps a coroutine's completion handler so that waking resumes it on its
-// own executor, never inline in the thread that releases the lock.
-template <class Handler>
-std::function<void()> resumer(Handler handler) {
-    auto executor = asio::get_associated_executor(handler);
-    auto shared = std::make_shared<Handler>(std::move(handler));
-    return [executor, shared] { asio::post(executor, [shared] { (*shared)(); }); };
+constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
+
+using WakeTimer = asio::steady_timer;
+
+// Wakes a waiter on its own executor, never inline in the thread that
+// releases the lock; a waiter that has gone with its context is left alone.
+std::function<void()> waker(const std::shared_ptr<WakeTimer>& timer) {
+    return [executor = timer->get_executor(), weak = std::weak_ptr(timer)] {
+        asio::post(executor, [weak] {
+            if (const auto alive = weak.lock()) alive->cancel();
+        });
+    };
 }
 
 }  // namespace
@@ -45,18 +53,37 @@ bool AsyncMutex::try_lock() noexcept {
 }
 
 asio::awaitable<void> AsyncMutex::wait_for_release() {
-    co_await asio::async_initiate<decltype(asio::use_awaitable), void()>(
-        [this](auto handler) {
-            std::function<void()> wake = resumer(std::move(handler));
-            std::unique_lock lock(state_);
-            if (locked_) {
-                async_waiters_.push_back(std::move(wake));
+    const auto executor = co_await asio::this_coro::executor;
+    const auto timer = std::make_shared<WakeTimer>(executor, WakeTimer::time_point::max());
+    // Off the list once the wait has ended, by a wake-up or with the context.
+    struct Registered {
+        AsyncMutex& mutex;
+        const void* id;
+        ~Registered() { mutex.forget(id); }
+    };
+    const Registered registered{*this, timer.get()};
+    AsyncWaiter waiter{timer.get(), waker(timer)};
+    // The initiation captures plain pointers only: GCC 12 may destroy the
+    // temporaries of a co_await expression twice.
+    (void)co_await asio::async_initiate<decltype(use_tuple), void(boost::system::error_code)>(
+        [mutex = this, wait = timer.get(), queued = &waiter](auto handler) {
+            std::unique_lock lock(mutex->state_);
+            if (!mutex->locked_) {
+                lock.unlock();
+                // Released meanwhile: try again, on the executor, not inline.
+                const auto executor = asio::get_associated_executor(handler);
+                asio::post(executor, [handler = std::move(handler)]() mutable {
+                    std::move(handler)(boost::system::error_code{});
+                });
                 return;
             }
-            lock.unlock();
-            wake();
+            // Begun under the lock, so that no wake-up comes before the wait;
+            // once the lock is released, the waiter may be resumed on another
+            // thread, and nothing here is touched again.
+            wait->async_wait(std::move(handler));
+            mutex->async_waiters_.push_back(std::move(*queued));
         },
-        asio::use_awaitable);
+        use_tuple);
 }
 
 asio::awaitable<AsyncMutex::Guard> AsyncMutex::lock() {
@@ -76,6 +103,11 @@ AsyncMutex::Guard AsyncMutex::lock_blocking() {
     return Guard(this);
 }
 
+void AsyncMutex::forget(const void* waiter) noexcept {
+    std::lock_guard lock(state_);
+    std::erase_if(async_waiters_, [waiter](const AsyncWaiter& queued) { return queued.id == waiter; });
+}
+
 void AsyncMutex::unlock() noexcept {
     std::function<void()> woken;
     {
@@ -89,7 +121,7 @@ void AsyncMutex::unlock() noexcept {
         }
         locked_ = false;
         if (!async_waiters_.empty()) {
-            woken = std::move(async_waiters_.front());
+            woken = std::move(async_waiters_.front().wake);
             async_waiters_.pop_front();
         }
     }

@@ -5,6 +5,12 @@
 // woken to try again. A coroutine that has been woken but not yet scheduled
 // therefore never owns the lock, so a dedicated thread can always get it even
 // when every pool thread is asleep in some blocking wait.
+//
+// A waiting coroutine waits on a timer of its own executor, which the mutex
+// reaches only through a weak reference: when its context shuts down, the
+// wait ends there with everything else that waits there, also when the
+// waiter woken before it was lost with another context and never passed the
+// lock on.
 #pragma once
 
 #include <condition_variable>
@@ -53,13 +59,19 @@ private:
         bool granted = false;
     };
 
+    struct AsyncWaiter {
+        const void* id;              // the waiting coroutine's own timer
+        std::function<void()> wake;  // posts the wake-up to its executor
+    };
+
     boost::asio::awaitable<void> wait_for_release();
+    void forget(const void* waiter) noexcept;
     void unlock() noexcept;
 
     std::mutex state_;
     bool locked_ = false;
     std::deque<BlockingWaiter*> blocking_waiters_;
-    std::deque<std::function<void()>> async_waiters_;
+    std::deque<AsyncWaiter> async_waiters_;
 };
 
 }  // namespace tlvn_link::ws
