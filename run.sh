@@ -106,7 +106,9 @@ cmd_test() {
     # Every build of the run fails on a warning of ours.
     export TLVN_WARNINGS_AS_ERRORS=ON
     ensure_node_modules
-    ensure_packages "${LINUX_PACKAGES[@]}" clang
+    ensure_packages "${LINUX_PACKAGES[@]}" clang clang-format
+    log "format"
+    scripts/format-check.sh || failed=1
     log "AddressSanitizer + UndefinedBehaviorSanitizer"
     scripts/sanitizers.sh address || failed=1
     log "ThreadSanitizer"
@@ -181,7 +183,8 @@ usage: ./run.sh <command>
             stand-in with the bundled airports and the program against it, talk
             to the program as a host would; leaves what was written in
             demo-output/
-  test      build and run every test: Linux unit and end-to-end tests under
+  test      check the C++ formatting against .clang-format, then build and
+            run every test: Linux unit and end-to-end tests under
             ASan+UBSan, the threaded and end-to-end tests under TSan, each
             fuzz target for a minute, then the Windows cross build, its checks,
             its main road and its unit tests under wine; a warning of ours
@@ -193,6 +196,7 @@ usage: ./run.sh <command>
   tsan      build and run the threaded and end-to-end tests under ThreadSanitizer
   bench     build the release preset, run the benchmarks and the load driver
   fuzz      build the fuzz targets with clang and run each (FUZZ_SECONDS, default 60)
+  format    format every C++ file as .clang-format says
   help      this text
 
 Every command first installs what is missing (Debian packages, npm ci).
@@ -208,6 +212,7 @@ case "${1:-help}" in
     tsan) cmd_sanitizer thread ;;
     bench) cmd_bench ;;
     fuzz) cmd_fuzz ;;
+    format) ensure_packages clang-format && scripts/format-check.sh --fix ;;
     help | -h | --help) usage ;;
     *) usage >&2; exit 2 ;;
 esac
