@@ -37,7 +37,7 @@
 #include "tlvn_test/standin.hpp"
 #include "harness/temp_folder.hpp"
 
-namespace tlvn_link::manager::sim_collector::test {
+namespace tlvn_link::sim_collector::test {
 
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
@@ -337,4 +337,4 @@ private:
     std::vector<sim_types::JSONCollectorAI> traffic_;
 };
 
-}  // namespace tlvn_link::manager::sim_collector::test
+}  // namespace tlvn_link::sim_collector::test

@@ -13,7 +13,7 @@
 #include "tlvn_link/sim_collector/facility_definitions.hpp"
 #include "tlvn_test/facility_definition_files.hpp"
 
-namespace tlvn_link::manager::sim_collector::test {
+namespace tlvn_link::sim_collector::test {
 namespace {
 
 namespace protocol = simconnect_standin::protocol;
@@ -402,4 +402,4 @@ TEST_F(FacilityRequests, AnIcaoCodeWithAZeroCharacterIsNotSent) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::manager::sim_collector::test
+}  // namespace tlvn_link::sim_collector::test

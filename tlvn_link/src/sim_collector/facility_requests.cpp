@@ -17,7 +17,7 @@
 #include "tlvn_link/sim_collector/facility_definitions.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 
-namespace tlvn_link::manager::sim_collector {
+namespace tlvn_link::sim_collector {
 namespace {
 
 constexpr std::uint32_t request_id_wrap = 4294967295u;
@@ -170,4 +170,4 @@ void end_facility_load(FacilityRequests& requests, std::uint32_t request_id, con
     announce(written ? facilities_ready : facilities_failed);
 }
 
-}  // namespace tlvn_link::manager::sim_collector
+}  // namespace tlvn_link::sim_collector
