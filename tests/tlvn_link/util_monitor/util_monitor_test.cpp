@@ -18,7 +18,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-namespace tlvn_link::manager::util_monitor {
+namespace tlvn_link::util_monitor {
 namespace {
 
 using tlvn_test::set_text;
@@ -178,4 +178,4 @@ TEST_F(UtilMonitorTest, TheThreadFinishesAHandedOverCommand) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::manager::util_monitor
+}  // namespace tlvn_link::util_monitor

@@ -19,6 +19,6 @@ namespace tlvn_link::startup {
 // command. A thread that cannot be started is fatal.
 void start_dedicated_threads(std::string config_path, const std::array<std::int32_t, 5>& key_bindings,
                              const std::shared_ptr<broadcast::BroadcastSink>& clients,
-                             manager::util_monitor::BeforeCommandIsDone before_command_is_done);
+                             util_monitor::BeforeCommandIsDone before_command_is_done);
 
 }  // namespace tlvn_link::startup
