@@ -5,7 +5,7 @@
 
 #include "microphone_monitor_broadcast.hpp"
 
-namespace tlvn_link::manager::microphone_monitor::test {
+namespace tlvn_link::microphone_monitor::test {
 namespace {
 
 struct Broadcast {
@@ -53,4 +53,4 @@ TEST_F(KeyMonitorBroadcast, AClientWhoseConsumerEndedDoesNotStopTheOthers) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::manager::microphone_monitor::test
+}  // namespace tlvn_link::microphone_monitor::test

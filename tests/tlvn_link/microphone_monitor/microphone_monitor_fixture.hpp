@@ -27,7 +27,7 @@
 #include "tlvn_link/ws/outgoing_queue.hpp"
 #include "harness/temp_folder.hpp"
 
-namespace tlvn_link::manager::microphone_monitor::test {
+namespace tlvn_link::microphone_monitor::test {
 
 class FakeClock final : public MonitorClock {
 public:
@@ -82,4 +82,4 @@ protected:
     FakeClock clock_;
 };
 
-}  // namespace tlvn_link::manager::microphone_monitor::test
+}  // namespace tlvn_link::microphone_monitor::test

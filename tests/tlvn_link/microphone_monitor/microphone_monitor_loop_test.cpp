@@ -14,7 +14,7 @@
 #include "tlvn_link/logging/testing.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 
-namespace tlvn_link::manager::microphone_monitor::test {
+namespace tlvn_link::microphone_monitor::test {
 namespace {
 
 using std::chrono::milliseconds;
@@ -251,4 +251,4 @@ TEST_F(KeyMonitorLoop, AReloadOfSomethingThatIsNoFileKeepsTheKeysAndDoesNotWait)
 }
 
 }  // namespace
-}  // namespace tlvn_link::manager::microphone_monitor::test
+}  // namespace tlvn_link::microphone_monitor::test

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace tlvn_link::manager::microphone_monitor::test {
+namespace tlvn_link::microphone_monitor::test {
 namespace {
 
 using KeyMonitorStartDeathTest = KeyMonitorFixture;
@@ -61,4 +61,4 @@ TEST_F(KeyMonitorStartDeathTest, RunsOnTheKeysStartUpReadWhateverTheFileHoldsNow
 }
 
 }  // namespace
-}  // namespace tlvn_link::manager::microphone_monitor::test
+}  // namespace tlvn_link::microphone_monitor::test

@@ -9,7 +9,7 @@
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 
-namespace tlvn_link::manager::microphone_monitor {
+namespace tlvn_link::microphone_monitor {
 namespace {
 
 constexpr const char* log_target = tlvn_base::log_targets::microphone_monitor;
@@ -114,4 +114,4 @@ void run_key_monitor(std::string config_path, const std::array<std::int32_t, 5>&
     key_monitor_loop(std::move(state), std::move(clients), io);
 }
 
-}  // namespace tlvn_link::manager::microphone_monitor
+}  // namespace tlvn_link::microphone_monitor

@@ -13,7 +13,7 @@
 #include "microphone_monitor_state.hpp"
 #include "tlvn_link/broadcast/broadcast_sink.hpp"
 
-namespace tlvn_link::manager::microphone_monitor {
+namespace tlvn_link::microphone_monitor {
 
 inline constexpr std::chrono::milliseconds pass_interval{10};
 // A command key is sent again only once strictly more than this has passed.
@@ -41,4 +41,4 @@ void key_monitor_loop(KeyMonitorState state, std::shared_ptr<broadcast::Broadcas
 void run_key_monitor(std::string config_path, const std::array<std::int32_t, 5>& key_bindings,
                      std::shared_ptr<broadcast::BroadcastSink> clients, const KeyMonitorIo& io);
 
-}  // namespace tlvn_link::manager::microphone_monitor
+}  // namespace tlvn_link::microphone_monitor

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tlvn_link::manager::microphone_monitor {
+namespace tlvn_link::microphone_monitor {
 
 struct KeyMonitorState {
     std::string config_path;
@@ -31,4 +31,4 @@ struct CommandStamps {
     std::chrono::steady_clock::time_point first_button;
 };
 
-}  // namespace tlvn_link::manager::microphone_monitor
+}  // namespace tlvn_link::microphone_monitor
