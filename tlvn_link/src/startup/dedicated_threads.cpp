@@ -32,7 +32,7 @@ void start_dedicated_threads(std::string config_path, const std::array<std::int3
     if (state::THREADS_STARTED.test()) return;
     spawn(sim_collector::sim_collector_thread, clients);
     spawn(util_monitor::util_monitor_thread, before_command_is_done);
-    spawn(microphone_monitor::key_monitor_thread, std::move(config_path), key_bindings, clients);
+    spawn(microphone_monitor::microphone_monitor_thread, std::move(config_path), key_bindings, clients);
     state::THREADS_STARTED.set();
 }
 

@@ -22,7 +22,7 @@ const std::string toggle_on_top = R"({"response":"ToggleOnTop"})";
 // Windows virtual-key codes of the letter keys are their upper-case letters.
 constexpr std::int32_t vk_a = 'A', vk_b = 'B', vk_c = 'C', vk_d = 'D', vk_f = 'F';
 
-class KeyMonitorE2e : public ::testing::Test {
+class MicrophoneMonitorE2e : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto xvfb = find_on_path("Xvfb");
@@ -60,7 +60,7 @@ protected:
     WsClient client_;
 };
 
-TEST_F(KeyMonitorE2e, PushToTalkAndToggleOnTopReachTheClient) {
+TEST_F(MicrophoneMonitorE2e, PushToTalkAndToggleOnTopReachTheClient) {
     ASSERT_NO_FATAL_FAILURE(start({vk_a, vk_b, vk_c, vk_d, 0}));
 
     expect_while_held("a", mic_on);
@@ -72,7 +72,7 @@ TEST_F(KeyMonitorE2e, PushToTalkAndToggleOnTopReachTheClient) {
     xdotool("keyup", "c");
 }
 
-TEST_F(KeyMonitorE2e, KeyBindReloadSwitchesToTheRewrittenKey) {
+TEST_F(MicrophoneMonitorE2e, KeyBindReloadSwitchesToTheRewrittenKey) {
     ASSERT_NO_FATAL_FAILURE(start({vk_a, 0, 0, 0, 0}));
     expect_while_held("a", mic_on);
     xdotool("keyup", "a");
