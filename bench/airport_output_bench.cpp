@@ -39,7 +39,8 @@
 namespace {
 
 namespace json = tlvn_link::json;
-namespace paths = tlvn_link::utils::path_calculator;
+namespace paths = tlvn_link::utils;
+namespace taxi_graph = tlvn_link::utils::test;
 namespace sim_types = tlvn_link::sim_types;
 using Clock = std::chrono::steady_clock;
 
@@ -60,9 +61,9 @@ const sim_types::JSONCollector& collector_with(std::size_t taxi_paths) {
     return found->second;
 }
 
-paths::TaxiGraph built_graph(const sim_types::JSONCollector& c) {
-    paths::TaxiGraph graph;
-    paths::build_taxi_points_from_paths(graph, c.taxi_paths, c.taxi_points, c.gates, c.taxi_names);
+taxi_graph::TaxiGraph built_graph(const sim_types::JSONCollector& c) {
+    taxi_graph::TaxiGraph graph;
+    taxi_graph::build_taxi_points_from_paths(graph, c.taxi_paths, c.taxi_points, c.gates, c.taxi_names);
     return graph;
 }
 
@@ -111,8 +112,8 @@ void BM_TaxiGraphPairwise(benchmark::State& state) {
     {
         RunTimer timer(state);
         for (auto _ : state) {
-            paths::TaxiGraph graph = built_graph(c);
-            paths::reference::pairwise_merge(graph);
+            taxi_graph::TaxiGraph graph = built_graph(c);
+            taxi_graph::reference::pairwise_merge(graph);
             nodes = graph.nodes.size();
             benchmark::DoNotOptimize(graph.nodes.data());
         }

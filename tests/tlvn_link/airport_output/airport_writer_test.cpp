@@ -185,9 +185,9 @@ TEST_F(WriterFolders, ALargeAirportFileIsItsWholeDocument) {
     std::set<std::string> ids;
     for (const json& point : written.at("rawTaxiPoints")) ids.insert(point.at("guid").get<std::string>());
     const auto network = [&] {
-        auto built = utils::path_calculator::build_taxi_network(collector->taxi_paths, collector->taxi_points,
-                                                                collector->gates, collector->taxi_names);
-        utils::path_calculator::merge_coincident(built);
+        auto built = utils::build_taxi_network(collector->taxi_paths, collector->taxi_points, collector->gates,
+                                               collector->taxi_names);
+        utils::merge_coincident(built);
         return built;
     }();
     EXPECT_EQ(written.at("rawTaxiPoints").size(), network.nodes.size());

@@ -22,8 +22,8 @@ TEST(DocumentPieces, ALargeAirportIsHandedOutInPiecesNearTheSizeAsked) {
     auto collector = json::read<JSONCollector>(sim_standin::generate_airport(3000, "ZZGN").dump());
     ASSERT_TRUE(collector) << collector.error().description;
     Airport airport = Airport::from_facility_data(*collector->airport);
-    airport.rawTaxiPoints = utils::path_calculator::build_taxi_network(collector->taxi_paths, collector->taxi_points,
-                                                                       collector->gates, collector->taxi_names);
+    airport.rawTaxiPoints = utils::build_taxi_network(collector->taxi_paths, collector->taxi_points, collector->gates,
+                                                      collector->taxi_names);
 
     constexpr std::size_t piece_bytes = 16 * 1024;
     std::vector<std::string> pieces;

@@ -328,8 +328,8 @@ TEST(Airport, EmptyListsAreStillWritten) {
 // from their bytes as they are written, a target outside the survivors (an
 // absorbed node) by its own id, names escaped, the survivors' edge ranges.
 TEST(Airport, TaxiNetworkIsWrittenAsTaxiPoints) {
-    using utils::path_calculator::TaxiEdge;
-    using utils::path_calculator::TaxiNode;
+    using utils::TaxiEdge;
+    using utils::TaxiNode;
     Airport airport = Airport::from_facility_data(header("ZZTS", std::nullopt));
     auto& network = airport.rawTaxiPoints;
     network.ids = {

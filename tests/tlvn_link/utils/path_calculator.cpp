@@ -14,7 +14,7 @@
 #include "tlvn_link/utils/taxi_network.hpp"
 #include "tlvn_link/utils/uuid.hpp"
 
-namespace tlvn_link::utils::path_calculator {
+namespace tlvn_link::utils::test {
 namespace {
 
 struct IdHash {
@@ -176,4 +176,4 @@ void merge_coincident_taxi_points(TaxiGraph& graph, Survivors hand_over) {
     drop_absorbed(graph, network, listing);
 }
 
-}  // namespace tlvn_link::utils::path_calculator
+}  // namespace tlvn_link::utils::test

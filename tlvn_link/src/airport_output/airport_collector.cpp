@@ -28,8 +28,8 @@ const airport_files::OutputKind airport_output{
 
 // The merged taxi network; it holds ids as bytes and names as views into the
 // collector's name list, and its texts are made only as the document is written.
-utils::path_calculator::TaxiNetwork taxi_network(const JSONCollector& collector, std::string_view icao) {
-    namespace paths = utils::path_calculator;
+utils::TaxiNetwork taxi_network(const JSONCollector& collector, std::string_view icao) {
+    namespace paths = utils;
     const auto start = std::chrono::steady_clock::now();
     const auto since_start = [&] { return elapsed_text(std::chrono::steady_clock::now() - start); };
     paths::TaxiNetwork network =

@@ -20,7 +20,7 @@ namespace tlvn_link::sim_types {
 struct Airport : AirportHeader, AirportLists {
     std::vector<Gate> gates;
     // Written as the list of TaxiPoint records.
-    utils::path_calculator::TaxiNetwork rawTaxiPoints;
+    utils::TaxiNetwork rawTaxiPoints;
 
     bool operator==(const Airport&) const = default;
 
