@@ -26,7 +26,7 @@
 #include "support/full_load.hpp"
 #include "support/side_by_side.hpp"
 #include "tlvn_link/airport_output/airport.hpp"
-#include "tlvn_link/airport_output/airport_collector.hpp"
+#include "tlvn_link/airport_output/airport_writer.hpp"
 #include "tlvn_link/airport_output/airport_lists.hpp"
 #include "tlvn_link/airport_output/gate.hpp"
 #include "tlvn_link/airport_output/output_record.hpp"
@@ -195,7 +195,7 @@ void BM_ReadBack(benchmark::State& state) {
                 state.SkipWithError("the dump was not read");
                 return;
             }
-            sim_types::airport_collector::generate_airport_file(*collector);
+            sim_types::airport_writer::generate_airport_file(*collector);
         }
     }
     state.counters["taxi_paths"] = static_cast<double>(taxi_paths);

@@ -11,8 +11,8 @@
 
 #include "poison.hpp"
 #include "sandbox.hpp"
-#include "tlvn_link/airport_output/airport_collector.hpp"
-#include "tlvn_link/airport_output/airport_collector_ai.hpp"
+#include "tlvn_link/airport_output/airport_writer.hpp"
+#include "tlvn_link/airport_output/airport_writer_ai.hpp"
 #include "tlvn_link/json/json.hpp"
 #include "tlvn_link/sim_types/json_collector.hpp"
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
@@ -50,15 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] % 2 == 0) {
         json::Result<JSONCollector> collector = json::read<JSONCollector>(text);
         if (!collector) return 0;
-        write_documents(*collector, poison,
-                        [](const JSONCollector& c) { airport_collector::generate_airport_file(c); });
+        write_documents(*collector, poison, [](const JSONCollector& c) { airport_writer::generate_airport_file(c); });
         write_documents(JSONCollectorAI::from_collector(std::move(*collector)), poison,
-                        [](const JSONCollectorAI& c) { airport_collector_ai::generate_traffic_airport_file(c); });
+                        [](const JSONCollectorAI& c) { airport_writer_ai::generate_traffic_airport_file(c); });
     } else {
         json::Result<JSONCollectorAI> collector = json::read<JSONCollectorAI>(text);
         if (!collector) return 0;
         write_documents(std::move(*collector), poison,
-                        [](const JSONCollectorAI& c) { airport_collector_ai::generate_traffic_airport_file(c); });
+                        [](const JSONCollectorAI& c) { airport_writer_ai::generate_traffic_airport_file(c); });
     }
     return 0;
 }

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "tlvn_link/airport_output/airport.hpp"
-#include "tlvn_link/airport_output/airport_collector.hpp"
-#include "tlvn_link/airport_output/airport_collector_ai.hpp"
+#include "tlvn_link/airport_output/airport_writer.hpp"
+#include "tlvn_link/airport_output/airport_writer_ai.hpp"
 #include "tlvn_link/airport_output/output_record.hpp"
 #include "sim_standin/facilities.hpp"
 #include "tlvn_link/fatal/fail.hpp"
@@ -70,7 +70,7 @@ const WriterCase airport_writer{
     "airport",
     &state::AIRPORT_EXPORT_ENABLED,
     &state::TRAFFIC_EXPORT_ENABLED,
-    [](const JSONCollector& c) { return airport_collector::generate_airport_file(c); },
+    [](const JSONCollector& c) { return airport_writer::generate_airport_file(c); },
     "DebugAirports/ZZTS_raw.json",
     "GeneratedAirports/",
     ".json",
@@ -82,7 +82,7 @@ const WriterCase traffic_writer{
     &state::TRAFFIC_EXPORT_ENABLED,
     &state::AIRPORT_EXPORT_ENABLED,
     [](const JSONCollector& c) {
-        return airport_collector_ai::generate_traffic_airport_file(JSONCollectorAI::from_collector(c));
+        return airport_writer_ai::generate_traffic_airport_file(JSONCollectorAI::from_collector(c));
     },
     "DebugTrafficAirports/ZZTS.traffic_raw.json",
     "GeneratedTrafficAirports/",
@@ -142,7 +142,7 @@ protected:
 
 TEST_F(WriterFolders, AirportFileHoldsWhatTheRecordsSay) {
     const JSONCollector collector = fixture_airport();
-    airport_collector::generate_airport_file(collector);
+    airport_writer::generate_airport_file(collector);
 
     EXPECT_EQ(files_below(editor_root()), std::set<std::string>{});
     const std::string text = read_text(user_folder() / "ZZTS.json");
@@ -176,7 +176,7 @@ TEST_F(WriterFolders, AirportFileHoldsWhatTheRecordsSay) {
 TEST_F(WriterFolders, ALargeAirportFileIsItsWholeDocument) {
     auto collector = tlvn_link::json::read<JSONCollector>(sim_standin::generate_airport(6000, "ZZGN").dump());
     ASSERT_TRUE(collector) << collector.error().description;
-    airport_collector::generate_airport_file(*collector);
+    airport_writer::generate_airport_file(*collector);
 
     const std::string text = read_text(user_folder() / "ZZGN.json");
     ASSERT_GT(text.size(), 4u * 256 * 1024);
@@ -199,7 +199,7 @@ TEST_F(WriterFolders, ALargeAirportFileIsItsWholeDocument) {
 // parking place at (150,-40) from (200,-25), B from (100,0) to (100,-25); the
 // type 5 path is left out. Ends at one position share one node.
 TEST_F(WriterFolders, AirportFileCarriesTheMergedTaxiGraph) {
-    airport_collector::generate_airport_file(fixture_airport());
+    airport_writer::generate_airport_file(fixture_airport());
     const auto written = nlohmann::ordered_json::parse(read_text(user_folder() / "ZZTS.json"));
     const auto& nodes = written.at("rawTaxiPoints");
 
@@ -266,15 +266,15 @@ TEST_F(WriterFolders, AirportFileCarriesTheMergedTaxiGraph) {
 TEST_F(WriterFolders, AProfileNameOutsideTheAnsiCodePageIsUsed) {
     const fs::path profile = root_ / L"Z\u00FCrich\u4E2D";
     ASSERT_EQ(_wputenv_s(L"USERPROFILE", profile.c_str()), 0);
-    airport_collector::generate_airport_file(fixture_airport());
+    airport_writer::generate_airport_file(fixture_airport());
     EXPECT_TRUE(fs::is_regular_file(profile / "AppData/LocalLow/Orvelle, Inc/Talverin/GeneratedAirports/ZZTS.json"));
 }
 #endif
 
 TEST_F(WriterFolders, TrafficFileAgreesWithTheAirportFile) {
     const JSONCollector collector = fixture_airport();
-    airport_collector::generate_airport_file(collector);
-    airport_collector_ai::generate_traffic_airport_file(JSONCollectorAI::from_collector(collector));
+    airport_writer::generate_airport_file(collector);
+    airport_writer_ai::generate_traffic_airport_file(JSONCollectorAI::from_collector(collector));
 
     const json full = json::parse(read_text(user_folder() / "ZZTS.json"));
     const json traffic = json::parse(read_text(user_folder() / "ZZTS.traffic.json"));

@@ -10,8 +10,8 @@
 
 #include "flightwire_sdk/simconnect/debug_text.hpp"
 #include "sim_collector_log.hpp"
-#include "tlvn_link/airport_output/airport_collector.hpp"
-#include "tlvn_link/airport_output/airport_collector_ai.hpp"
+#include "tlvn_link/airport_output/airport_writer.hpp"
+#include "tlvn_link/airport_output/airport_writer_ai.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/sim_collector/facility_definitions.hpp"
@@ -107,8 +107,8 @@ std::optional<FacilityLoad> take_next_load(std::vector<std::string>& queue) {
 }  // namespace
 
 AirportWriters default_airport_writers() {
-    return {sim_types::airport_collector::generate_airport_file,
-            sim_types::airport_collector_ai::generate_traffic_airport_file};
+    return {sim_types::airport_writer::generate_airport_file,
+            sim_types::airport_writer_ai::generate_traffic_airport_file};
 }
 
 std::uint32_t next_facility_request_id(std::uint32_t id) noexcept {

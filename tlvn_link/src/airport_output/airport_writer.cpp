@@ -1,4 +1,4 @@
-#include "tlvn_link/airport_output/airport_collector.hpp"
+#include "tlvn_link/airport_output/airport_writer.hpp"
 
 #include <chrono>
 #include <cstddef>
@@ -17,7 +17,7 @@
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/utils/taxi_network.hpp"
 
-namespace tlvn_link::sim_types::airport_collector {
+namespace tlvn_link::sim_types::airport_writer {
 namespace {
 
 constexpr const char* log_target = tlvn_base::log_targets::airport_collector;
@@ -66,4 +66,4 @@ bool generate_airport_file(const JSONCollector& collector) {
 
 std::string raw_dump_path(std::string_view stem) { return airport_files::raw_dump_path(airport_output, stem); }
 
-}  // namespace tlvn_link::sim_types::airport_collector
+}  // namespace tlvn_link::sim_types::airport_writer
