@@ -50,14 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] % 2 == 0) {
         json::Result<JSONCollector> collector = json::read<JSONCollector>(text);
         if (!collector) return 0;
-        write_documents(*collector, poison, [](const JSONCollector& c) { airport_writer::generate_airport_file(c); });
-        write_documents(JSONCollectorAI::from_collector(std::move(*collector)), poison,
-                        [](const JSONCollectorAI& c) { airport_writer_ai::generate_traffic_airport_file(c); });
+        write_documents(*collector, poison,
+                        [](const JSONCollector& c) { airport_output::airport_writer::generate_airport_file(c); });
+        write_documents(JSONCollectorAI::from_collector(std::move(*collector)), poison, [](const JSONCollectorAI& c) {
+            airport_output::airport_writer_ai::generate_traffic_airport_file(c);
+        });
     } else {
         json::Result<JSONCollectorAI> collector = json::read<JSONCollectorAI>(text);
         if (!collector) return 0;
-        write_documents(std::move(*collector), poison,
-                        [](const JSONCollectorAI& c) { airport_writer_ai::generate_traffic_airport_file(c); });
+        write_documents(std::move(*collector), poison, [](const JSONCollectorAI& c) {
+            airport_output::airport_writer_ai::generate_traffic_airport_file(c);
+        });
     }
     return 0;
 }

@@ -82,7 +82,7 @@ extern "C" int rename(const char* from, const char* to) noexcept {
 }
 #endif
 
-namespace tlvn_link::sim_types::replace_file {
+namespace tlvn_link::airport_output::replace_file {
 namespace {
 
 namespace fs = std::filesystem;
@@ -409,4 +409,4 @@ TEST_F(ReplaceFile, AFileHeldOpenOnARuntimeThreadStaysAsItWas) {
 #endif
 
 }  // namespace
-}  // namespace tlvn_link::sim_types::replace_file
+}  // namespace tlvn_link::airport_output::replace_file

@@ -181,10 +181,10 @@ TEST(TaxiGraph, BuildGivesFreshIdsAndTheEdgeValues) {
         ASSERT_EQ(n.connections.size(), 1u);
     }
     const auto& parking_edge = graph.taxi_point_dictionary.at(graph.point_uuids[0]).connections[0];
-    EXPECT_EQ(parking_edge, (sim_types::TaxiConnection{"B7", true, 32.8084f, 3, graph.point_uuids[1]}));
+    EXPECT_EQ(parking_edge, (airport_output::TaxiConnection{"B7", true, 32.8084f, 3, graph.point_uuids[1]}));
     const auto& unnamed_edge = graph.taxi_point_dictionary.at(graph.point_uuids[3]).connections[0];
     EXPECT_EQ(unnamed_edge,
-              (sim_types::TaxiConnection{"", false, static_cast<float>(0.3f * 3.28084), 0, graph.point_uuids[2]}));
+              (airport_output::TaxiConnection{"", false, static_cast<float>(0.3f * 3.28084), 0, graph.point_uuids[2]}));
     EXPECT_EQ(graph.taxi_point_dictionary.at(graph.point_uuids[2]).biasX, 1.5);
     EXPECT_EQ(graph.taxi_point_dictionary.at(graph.point_uuids[2]).biasZ, -2.25);
 }

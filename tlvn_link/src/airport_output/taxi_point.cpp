@@ -13,7 +13,7 @@ void Codec<utils::TaxiNetwork>::write(Writer& w, const utils::TaxiNetwork& netwo
         text.clear();
         utils::append_uuid_text(text, network.ids[creation]);
     };
-    sim_types::TaxiPoint point;
+    airport_output::TaxiPoint point;
     w.begin_array();
     for (const utils::TaxiNode& node : network.nodes) {
         set_id(point.guid, node.creation);
@@ -25,7 +25,7 @@ void Codec<utils::TaxiNetwork>::write(Writer& w, const utils::TaxiNetwork& netwo
         point.connections.resize(node.edge_count);
         for (std::uint32_t e = 0; e < node.edge_count; ++e) {
             const utils::TaxiEdge& edge = network.edges[node.first_edge + e];
-            sim_types::TaxiConnection& connection = point.connections[e];
+            airport_output::TaxiConnection& connection = point.connections[e];
             connection.icao.assign(edge.name);
             connection.isGate = edge.isGate;
             connection.widthFeet = edge.widthFeet;

@@ -92,9 +92,9 @@ asio::awaitable<void> read_back(const Request& request) {
     if (written) co_await reply(request, "JsonFacilityReady");
 }
 
-constexpr Row airport_read_back = read_back<read_airport_dump, sim_types::airport_writer::generate_airport_file>;
+constexpr Row airport_read_back = read_back<read_airport_dump, airport_output::airport_writer::generate_airport_file>;
 constexpr Row traffic_read_back =
-    read_back<read_traffic_dump, sim_types::airport_writer_ai::generate_traffic_airport_file>;
+    read_back<read_traffic_dump, airport_output::airport_writer_ai::generate_traffic_airport_file>;
 
 asio::awaitable<void> load_facilities_data(const Request& request) {
     {

@@ -107,8 +107,8 @@ std::optional<FacilityLoad> take_next_load(std::vector<std::string>& queue) {
 }  // namespace
 
 AirportWriters default_airport_writers() {
-    return {sim_types::airport_writer::generate_airport_file,
-            sim_types::airport_writer_ai::generate_traffic_airport_file};
+    return {airport_output::airport_writer::generate_airport_file,
+            airport_output::airport_writer_ai::generate_traffic_airport_file};
 }
 
 std::uint32_t next_facility_request_id(std::uint32_t id) noexcept {
