@@ -42,7 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string read_text(const fs::path& path) { return tlvn_test::read_file(path); }
+std::string read_text(const fs::path& path) { return tlvn_harness::read_file(path); }
 
 void write_text(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 

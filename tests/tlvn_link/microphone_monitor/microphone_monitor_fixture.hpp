@@ -74,7 +74,7 @@ protected:
     CommandStamps stamps_now() { return CommandStamps{clock_.now(), clock_.now()}; }
     MicrophoneMonitorIo io() { return MicrophoneMonitorIo{keys_, clock_}; }
 
-    tlvn_test::TempFolder temp_{"tlvn_microphone_monitor_"};
+    tlvn_harness::TempFolder temp_{"tlvn_microphone_monitor_"};
     std::filesystem::path folder_ = temp_.path();
     std::shared_ptr<ws::ClientMap> client_map_ = ws::ClientMap::create();
     std::shared_ptr<ws::OutgoingQueue> queue_;

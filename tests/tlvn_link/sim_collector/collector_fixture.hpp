@@ -328,7 +328,7 @@ protected:
     std::atomic<std::chrono::steady_clock::rep> clock_ticks_{0};
 
 private:
-    tlvn_test::TempFolder folder_{"sim_collector_"};
+    tlvn_harness::TempFolder folder_{"sim_collector_"};
     std::thread loop_;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;

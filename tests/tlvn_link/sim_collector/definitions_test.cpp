@@ -243,7 +243,7 @@ protected:
     const AirportWriters program_writers_ = default_airport_writers();
 
 private:
-    tlvn_test::TempFolder profile_{"facility_load_end_"};
+    tlvn_harness::TempFolder profile_{"facility_load_end_"};
     std::optional<std::string> previous_profile_;
 };
 

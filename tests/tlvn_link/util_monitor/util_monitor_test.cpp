@@ -49,7 +49,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    tlvn_test::TempFolder folder_{"tlvn_util_monitor_"};
+    tlvn_harness::TempFolder folder_{"tlvn_util_monitor_"};
 };
 
 TEST_F(UtilMonitorTest, TakesNothingUnlessACommandIsHandedOverAndNotDone) {
