@@ -26,7 +26,7 @@
 #include "support/full_load.hpp"
 #include "support/side_by_side.hpp"
 #include "tlvn_link/airport_output/airport.hpp"
-#include "tlvn_link/airport_output/airport_collector.hpp"
+#include "tlvn_link/airport_output/airport_writer.hpp"
 #include "tlvn_link/airport_output/airport_lists.hpp"
 #include "tlvn_link/airport_output/gate.hpp"
 #include "tlvn_link/airport_output/output_record.hpp"
@@ -39,7 +39,9 @@
 namespace {
 
 namespace json = tlvn_link::json;
-namespace paths = tlvn_link::utils::path_calculator;
+namespace paths = tlvn_link::utils;
+namespace taxi_graph = tlvn_link::utils::test;
+namespace airport_output = tlvn_link::airport_output;
 namespace sim_types = tlvn_link::sim_types;
 using Clock = std::chrono::steady_clock;
 
@@ -60,9 +62,9 @@ const sim_types::JSONCollector& collector_with(std::size_t taxi_paths) {
     return found->second;
 }
 
-paths::TaxiGraph built_graph(const sim_types::JSONCollector& c) {
-    paths::TaxiGraph graph;
-    paths::build_taxi_points_from_paths(graph, c.taxi_paths, c.taxi_points, c.gates, c.taxi_names);
+taxi_graph::TaxiGraph built_graph(const sim_types::JSONCollector& c) {
+    taxi_graph::TaxiGraph graph;
+    taxi_graph::build_taxi_points_from_paths(graph, c.taxi_paths, c.taxi_points, c.gates, c.taxi_names);
     return graph;
 }
 
@@ -111,8 +113,8 @@ void BM_TaxiGraphPairwise(benchmark::State& state) {
     {
         RunTimer timer(state);
         for (auto _ : state) {
-            paths::TaxiGraph graph = built_graph(c);
-            paths::reference::pairwise_merge(graph);
+            taxi_graph::TaxiGraph graph = built_graph(c);
+            taxi_graph::reference::pairwise_merge(graph);
             nodes = graph.nodes.size();
             benchmark::DoNotOptimize(graph.nodes.data());
         }
@@ -125,13 +127,13 @@ BENCHMARK(BM_TaxiGraphPairwise)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMilli
 // The document the airport file writer stores, handed out in pieces as the
 // writer hands it to its files, without the file writes; its size.
 std::size_t airport_document_bytes(const sim_types::JSONCollector& c) {
-    sim_types::Airport airport = sim_types::Airport::from_facility_data(*c.airport);
+    airport_output::Airport airport = airport_output::Airport::from_facility_data(*c.airport);
     airport.rawTaxiPoints = paths::build_taxi_network(c.taxi_paths, c.taxi_points, c.gates, c.taxi_names);
     paths::merge_coincident(airport.rawTaxiPoints);
-    airport.gates = sim_types::convert_all<sim_types::Gate>(c.gates, sim_types::Gate::from_raw);
-    static_cast<sim_types::AirportLists&>(airport) = sim_types::AirportLists::from_collection(c);
+    airport.gates = airport_output::convert_all<airport_output::Gate>(c.gates, airport_output::Gate::from_raw);
+    static_cast<airport_output::AirportLists&>(airport) = airport_output::AirportLists::from_collection(c);
     std::size_t bytes = 0;
-    sim_types::write_record_in_pieces(airport, 256 * 1024, [&bytes](std::string_view piece) {
+    airport_output::write_record_in_pieces(airport, 256 * 1024, [&bytes](std::string_view piece) {
         bytes += piece.size();
         benchmark::DoNotOptimize(piece.data());
     });
@@ -194,7 +196,7 @@ void BM_ReadBack(benchmark::State& state) {
                 state.SkipWithError("the dump was not read");
                 return;
             }
-            sim_types::airport_collector::generate_airport_file(*collector);
+            airport_output::airport_writer::generate_airport_file(*collector);
         }
     }
     state.counters["taxi_paths"] = static_cast<double>(taxi_paths);

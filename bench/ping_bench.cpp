@@ -92,8 +92,8 @@ public:
 class TlvnLinkTarget : public Target {
 public:
     std::string connect(std::vector<std::unique_ptr<tlvn_e2e::WsClient>>& clients) override {
-        const std::uint16_t port = tlvn_e2e::start_serving(program_, tlvn_e2e::LaunchOptions::in(root_),
-                                                           [&](std::uint16_t port) { root_.write_config(port); });
+        const std::uint16_t port = tlvn_harness::start_serving(program_, tlvn_harness::LaunchOptions::in(root_),
+                                                               [&](std::uint16_t port) { root_.write_config(port); });
         if (port == 0) return "tlvn_link did not start: " + program_->describe();
         for (auto& client : clients)
             if (!client->connect(port).accepted) return "tlvn_link did not accept: " + program_->describe();
@@ -101,8 +101,8 @@ public:
     }
 
 private:
-    tlvn_e2e::TempRoot root_;
-    std::optional<tlvn_e2e::TlvnLink> program_;
+    tlvn_harness::TempRoot root_;
+    std::optional<tlvn_harness::TlvnLink> program_;
 };
 
 class EchoTarget : public Target {

@@ -11,8 +11,8 @@
 
 #include "poison.hpp"
 #include "sandbox.hpp"
-#include "tlvn_link/airport_output/airport_collector.hpp"
-#include "tlvn_link/airport_output/airport_collector_ai.hpp"
+#include "tlvn_link/airport_output/airport_writer.hpp"
+#include "tlvn_link/airport_output/airport_writer_ai.hpp"
 #include "tlvn_link/json/json.hpp"
 #include "tlvn_link/sim_types/json_collector.hpp"
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
@@ -51,14 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         json::Result<JSONCollector> collector = json::read<JSONCollector>(text);
         if (!collector) return 0;
         write_documents(*collector, poison,
-                        [](const JSONCollector& c) { airport_collector::generate_airport_file(c); });
-        write_documents(JSONCollectorAI::from_collector(std::move(*collector)), poison,
-                        [](const JSONCollectorAI& c) { airport_collector_ai::generate_traffic_airport_file(c); });
+                        [](const JSONCollector& c) { airport_output::airport_writer::generate_airport_file(c); });
+        write_documents(JSONCollectorAI::from_collector(std::move(*collector)), poison, [](const JSONCollectorAI& c) {
+            airport_output::airport_writer_ai::generate_traffic_airport_file(c);
+        });
     } else {
         json::Result<JSONCollectorAI> collector = json::read<JSONCollectorAI>(text);
         if (!collector) return 0;
-        write_documents(std::move(*collector), poison,
-                        [](const JSONCollectorAI& c) { airport_collector_ai::generate_traffic_airport_file(c); });
+        write_documents(std::move(*collector), poison, [](const JSONCollectorAI& c) {
+            airport_output::airport_writer_ai::generate_traffic_airport_file(c);
+        });
     }
     return 0;
 }

@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::enter_sandbox();
     harness = new Harness;
     harness->clients->lock_blocking()->emplace(client_id, ws::Client{client_id, harness->queue->make_sender()});
-    std::thread(manager::util_monitor::util_monitor_loop, manager::util_monitor::no_hold).detach();
+    std::thread(util_monitor::util_monitor_loop, util_monitor::no_hold).detach();
     return 0;
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 using namespace tlvn_link;
 namespace sc = flightwire_sdk::simconnect;
-using manager::sim_collector::FacilityRouting;
+using sim_collector::FacilityRouting;
 
 constexpr std::size_t data_offset = 40;
 constexpr std::uint8_t end_of_load = 0xFF;
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         const sc::DataObject object{std::string(kind->name), message.get() + data_offset, length};
         // An unreadable record ends the load, as in the collector's loop.
-        if (!manager::sim_collector::route_facility_record(routing, object)) {
+        if (!sim_collector::route_facility_record(routing, object)) {
             end_load(routing);
             break;
         }

@@ -112,8 +112,8 @@ constexpr Reader readers[] = {
     read_and_rewrite<AirplaneData>,
     read_and_rewrite<AiCraftData>,
 #ifdef TLVN_FUZZ_COMMANDS
-    read_and_rewrite<manager::util_monitor::RequestCommand>,
-    read_and_rewrite<manager::util_monitor::FrequencySetCommand>,
+    read_and_rewrite<util_monitor::RequestCommand>,
+    read_and_rewrite<util_monitor::FrequencySetCommand>,
 #endif
 };
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace collector = tlvn_link::manager::sim_collector;
+namespace collector = tlvn_link::sim_collector;
 
 constexpr std::size_t data_offset = 40;
 constexpr std::size_t type_offset = 24;

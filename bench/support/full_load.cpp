@@ -37,7 +37,7 @@ std::string ask(tlvn_e2e::WsClient& client, const std::string& text) {
 
 // Peak resident memory in bytes.
 std::optional<std::uint64_t> peak_bytes(pid_t pid) {
-    const auto kib = tlvn_e2e::process_memory_kib(pid, "VmHWM");
+    const auto kib = tlvn_harness::process_memory_kib(pid, "VmHWM");
     if (!kib) return std::nullopt;
     return *kib * 1024;
 }
@@ -59,18 +59,18 @@ void BM_FullAirportLoad(benchmark::State& state) {
     server.set_periodic_interval(100ms);
     server.start();
 
-    tlvn_e2e::TempRoot root;
-    auto options = tlvn_e2e::LaunchOptions::in(root);
+    tlvn_harness::TempRoot root;
+    auto options = tlvn_harness::LaunchOptions::in(root);
     options.simconnect_standin = server.address();
-    std::optional<tlvn_e2e::TlvnLink> serving;
+    std::optional<tlvn_harness::TlvnLink> serving;
     const std::uint16_t port =
-        tlvn_e2e::start_serving(serving, std::move(options), [&](std::uint16_t port) { root.write_config(port); });
+        tlvn_harness::start_serving(serving, std::move(options), [&](std::uint16_t port) { root.write_config(port); });
     tlvn_e2e::WsClient client;
     if (port == 0 || !client.connect(port).accepted) {
         state.SkipWithError(("tlvn_link did not start: " + serving->describe()).c_str());
         return;
     }
-    tlvn_e2e::TlvnLink& program = *serving;
+    tlvn_harness::TlvnLink& program = *serving;
     // Idle: connected to the simulator and receiving the user aircraft.
     if (!poll_until([&] { return ask(client, "GetData") != "No Data"; }, 20ms, 60s)) {
         state.SkipWithError("tlvn_link did not receive the user aircraft");

@@ -89,7 +89,7 @@ protected:
     }
 
     sim_standin::Server server_;
-    tlvn_test::TempFolder folder_{"flightwire_sdk_"};
+    tlvn_harness::TempFolder folder_{"flightwire_sdk_"};
 };
 
 }  // namespace flightwire_sdk::simconnect::test

@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace tlvn_e2e {
+namespace tlvn_harness {
 namespace {
 
 constexpr auto poll_interval = 10ms;
@@ -172,4 +172,4 @@ std::string TlvnLink::describe() const {
     return "--- stdout ---\n" + standard_output() + "--- stderr ---\n" + standard_error();
 }
 
-}  // namespace tlvn_e2e
+}  // namespace tlvn_harness

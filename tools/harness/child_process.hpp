@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace tlvn_e2e {
+namespace tlvn_harness {
 
 class TempRoot;
 class HeldPort;
@@ -93,4 +93,4 @@ private:
     std::optional<int> exit_code_;
 };
 
-}  // namespace tlvn_e2e
+}  // namespace tlvn_harness

@@ -4,7 +4,7 @@
 
 #include "harness/temp_root.hpp"
 
-namespace tlvn_e2e {
+namespace tlvn_harness {
 namespace {
 
 std::vector<std::string> split(const std::string& text, std::string_view separator) {
@@ -40,4 +40,4 @@ std::vector<std::string> records_containing(const std::filesystem::path& path, c
     return found;
 }
 
-}  // namespace tlvn_e2e
+}  // namespace tlvn_harness

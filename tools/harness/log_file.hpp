@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tlvn_e2e {
+namespace tlvn_harness {
 
 // The file's lines, split at line feeds, a carriage return before each
 // removed. A record whose message holds a line break gives several lines.
@@ -18,4 +18,4 @@ namespace tlvn_e2e {
 // The records whose text contains the given piece.
 [[nodiscard]] std::vector<std::string> records_containing(const std::filesystem::path& path, const std::string& piece);
 
-}  // namespace tlvn_e2e
+}  // namespace tlvn_harness

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-namespace tlvn_e2e {
+namespace tlvn_harness {
 namespace {
 
 sockaddr_in loopback(std::uint16_t port) {
@@ -167,4 +167,4 @@ bool accepts_connection(std::uint16_t port) {
     return connected;
 }
 
-}  // namespace tlvn_e2e
+}  // namespace tlvn_harness

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace tlvn_e2e {
+namespace tlvn_harness {
 
 // A port that was free a moment ago (bound to 0 and released). Another
 // process may take it before the program binds it: a program that is to
@@ -45,4 +45,4 @@ private:
 // True when a TCP connection to 127.0.0.1:port is accepted right now.
 [[nodiscard]] bool accepts_connection(std::uint16_t port);
 
-}  // namespace tlvn_e2e
+}  // namespace tlvn_harness

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-namespace tlvn_e2e {
+namespace tlvn_harness {
 
 std::optional<std::uint64_t> process_memory_kib(pid_t pid, std::string_view field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -20,4 +20,4 @@ std::optional<std::uint64_t> process_memory_kib(pid_t pid, std::string_view fiel
     return std::nullopt;
 }
 
-}  // namespace tlvn_e2e
+}  // namespace tlvn_harness

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-namespace tlvn_test {
+namespace tlvn_harness {
 
 // The file's bytes, or the empty text when it cannot be read.
 [[nodiscard]] std::string read_file(const std::filesystem::path& path);
 
-}  // namespace tlvn_test
+}  // namespace tlvn_harness

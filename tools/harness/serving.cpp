@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace tlvn_e2e {
+namespace tlvn_harness {
 
 std::uint16_t start_serving(std::optional<TlvnLink>& program, LaunchOptions options, const WriteConfig& write_config,
                             std::uint16_t port, std::chrono::milliseconds timeout) {
@@ -17,4 +17,4 @@ bool connect_registered(BasicWsClient& client, std::uint16_t port) {
            client.receive_text() == std::optional<std::string>("pong");
 }
 
-}  // namespace tlvn_e2e
+}  // namespace tlvn_harness

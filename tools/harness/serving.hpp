@@ -28,7 +28,7 @@
 #include "harness/child_process.hpp"
 #include "harness/ws_client.hpp"
 
-namespace tlvn_e2e {
+namespace tlvn_harness {
 
 // The port config.json names when the program is to choose its own.
 inline constexpr std::uint16_t any_port = 0;
@@ -55,4 +55,4 @@ using WriteConfig = std::function<void(std::uint16_t port)>;
 // upgrade is refused or no "pong" comes.
 [[nodiscard]] bool connect_registered(BasicWsClient& client, std::uint16_t port);
 
-}  // namespace tlvn_e2e
+}  // namespace tlvn_harness

@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-namespace tlvn_test {
+namespace tlvn_harness {
 
 std::filesystem::path make_temp_folder(std::string_view prefix) {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -25,4 +25,4 @@ void remove_temp_folder(const std::filesystem::path& folder) noexcept {
     if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
 }
 
-}  // namespace tlvn_test
+}  // namespace tlvn_harness

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace tlvn_test {
+namespace tlvn_harness {
 
 // Creates a folder whose name is the prefix and random letters; throws when
 // none can be made. The caller removes it.
@@ -29,4 +29,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace tlvn_test
+}  // namespace tlvn_harness

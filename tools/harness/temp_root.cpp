@@ -4,7 +4,7 @@
 #include <string>
 #include <stdexcept>
 
-namespace tlvn_e2e {
+namespace tlvn_harness {
 
 TempRoot::TempRoot() {
     std::filesystem::create_directories(user_profile());
@@ -39,4 +39,4 @@ void TempRoot::write_file(const std::filesystem::path& path, std::string_view by
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-}  // namespace tlvn_e2e
+}  // namespace tlvn_harness

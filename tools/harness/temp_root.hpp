@@ -12,7 +12,7 @@
 #include "harness/read_file.hpp"
 #include "harness/temp_folder.hpp"
 
-namespace tlvn_e2e {
+namespace tlvn_harness {
 
 using KeyCodes = std::array<std::int32_t, 5>;
 
@@ -40,9 +40,7 @@ public:
     void write_file(const std::filesystem::path& path, std::string_view bytes) const;
 
 private:
-    tlvn_test::TempFolder root_{"tlvn-e2e-"};
+    tlvn_harness::TempFolder root_{"tlvn-e2e-"};
 };
 
-using tlvn_test::read_file;
-
-}  // namespace tlvn_e2e
+}  // namespace tlvn_harness

@@ -11,7 +11,7 @@
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/websocket.hpp>
 
-namespace tlvn_e2e {
+namespace tlvn_harness {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
@@ -228,4 +228,4 @@ std::string http_exchange(std::uint16_t port, std::string_view request, std::chr
     return reply;
 }
 
-}  // namespace tlvn_e2e
+}  // namespace tlvn_harness

@@ -19,7 +19,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
-namespace tlvn_e2e {
+namespace tlvn_harness {
 
 using namespace std::chrono_literals;
 
@@ -99,4 +99,4 @@ private:
 [[nodiscard]] std::string http_exchange(std::uint16_t port, std::string_view request,
                                         std::chrono::milliseconds timeout = ws_wait);
 
-}  // namespace tlvn_e2e
+}  // namespace tlvn_harness

@@ -50,7 +50,7 @@ std::string last_lines(const std::string& text, std::size_t count) {
 // Asks "GetData" until the program has user-aircraft data: the simulator
 // connection is up and the collector runs.
 bool wait_for_user_data(std::uint16_t port) {
-    tlvn_e2e::BasicWsClient client;
+    tlvn_harness::BasicWsClient client;
     if (!client.connect(port).accepted) return false;
     const auto deadline = Clock::now() + start_wait;
     while (Clock::now() < deadline) {
@@ -63,8 +63,8 @@ bool wait_for_user_data(std::uint16_t port) {
 }
 
 // After the load: a fresh client still gets "pong", then "Quit" ends the program.
-void check_alive_and_quit(std::uint16_t port, tlvn_e2e::TlvnLink& link, RunState& run, Report& report) {
-    tlvn_e2e::BasicWsClient client;
+void check_alive_and_quit(std::uint16_t port, tlvn_harness::TlvnLink& link, RunState& run, Report& report) {
+    tlvn_harness::BasicWsClient client;
     if (!client.connect(port).accepted) return run.fail("after the load: cannot connect");
     if (!client.send_text("ping")) return run.fail("after the load: cannot send");
     for (;;) {
@@ -88,10 +88,10 @@ public:
         for (unsigned i = 0; i < options_.clients; ++i)
             plans.push_back({0, i, server_.add_ai_object({{"PLANE LATITUDE", 30.0 + 0.01 * i}})});
         server_.start();
-        auto launch = tlvn_e2e::LaunchOptions::in(root_);
+        auto launch = tlvn_harness::LaunchOptions::in(root_);
         launch.simconnect_standin = server_.address();
-        port_ = tlvn_e2e::start_serving(
-            link_, std::move(launch), [&](std::uint16_t port) { root_.write_config(port); }, tlvn_e2e::any_port,
+        port_ = tlvn_harness::start_serving(
+            link_, std::move(launch), [&](std::uint16_t port) { root_.write_config(port); }, tlvn_harness::any_port,
             start_wait);
         if (port_ == 0) return finish("tlvn_link did not start");
         for (ClientPlan& plan : plans) plan.port = port_;
@@ -148,7 +148,7 @@ private:
         if (state_.stopping()) return;
         const std::string refusal = "unable to find_empty_location for ";
         std::map<std::uint32_t, std::uint64_t> refused;
-        for (const std::string& record : tlvn_e2e::records_containing(root_.log_path(), refusal)) {
+        for (const std::string& record : tlvn_harness::records_containing(root_.log_path(), refusal)) {
             const auto at = record.find(refusal) + refusal.size();
             refused[static_cast<std::uint32_t>(std::stoul(record.substr(at)))]++;
             ++report_.refused_ai;
@@ -200,7 +200,7 @@ private:
 
     void sample_memory() {
         if (link_)
-            if (const auto kib = tlvn_e2e::process_memory_kib(link_->pid(), "VmRSS")) report_.memory.sample(*kib);
+            if (const auto kib = tlvn_harness::process_memory_kib(link_->pid(), "VmRSS")) report_.memory.sample(*kib);
     }
 
     Report finish(const std::string& failure) {
@@ -216,9 +216,9 @@ private:
 
     const Options& options_;
     sim_standin::Server server_;
-    tlvn_e2e::TempRoot root_;
+    tlvn_harness::TempRoot root_;
     std::uint16_t port_ = 0;
-    std::optional<tlvn_e2e::TlvnLink> link_;
+    std::optional<tlvn_harness::TlvnLink> link_;
     RunState state_;
     Report report_;
 };

@@ -104,7 +104,7 @@ private:
     const Options& options_;
     RunState& run_;
     CommandMix mix_;
-    tlvn_e2e::BasicWsClient client_;
+    tlvn_harness::BasicWsClient client_;
     std::deque<Pending> pending_;
     std::uint64_t own_broadcasts_ = 0;
     ClientResult result_;

@@ -24,8 +24,8 @@ std::size_t RunState::failure_count() const {
     return failure_count_;
 }
 
-std::optional<tlvn_e2e::Message> receive_within(tlvn_e2e::BasicWsClient& client, const RunState& run,
-                                                std::chrono::seconds limit) {
+std::optional<tlvn_harness::Message> receive_within(tlvn_harness::BasicWsClient& client, const RunState& run,
+                                                    std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!run.stopping() && std::chrono::steady_clock::now() < deadline) {
         if (auto message = client.receive(std::chrono::seconds(1))) return message;

@@ -42,7 +42,7 @@ private:
 
 // The next message within the limit, waking every second to see whether the
 // run stops; nothing on timeout, on a stop or when the connection ended.
-[[nodiscard]] std::optional<tlvn_e2e::Message> receive_within(tlvn_e2e::BasicWsClient& client, const RunState& run,
-                                                              std::chrono::seconds limit);
+[[nodiscard]] std::optional<tlvn_harness::Message> receive_within(tlvn_harness::BasicWsClient& client,
+                                                                  const RunState& run, std::chrono::seconds limit);
 
 }  // namespace tlvn_load

@@ -12,7 +12,7 @@ enum class Leave { after_replies, with_replies_in_flight, without_close };
 // True when the visit went as it should; a failure is recorded on the run.
 bool visit(std::uint16_t port, Leave leave, CommandMix& mix, unsigned commands, const Options& options, RunState& run,
            const std::string& name) {
-    tlvn_e2e::BasicWsClient client;
+    tlvn_harness::BasicWsClient client;
     const auto upgrade = client.connect(port);
     if (!upgrade.accepted) {
         run.fail(name + ": cannot connect: " + upgrade.error);
@@ -62,7 +62,7 @@ std::uint64_t run_visits(std::uint16_t port, unsigned thread_index, const Option
 }
 
 StalledClient::StalledClient(std::uint16_t port, unsigned commands, RunState& run)
-    : client_(std::make_unique<tlvn_e2e::BasicWsClient>()) {
+    : client_(std::make_unique<tlvn_harness::BasicWsClient>()) {
     const auto upgrade = client_->connect(port);
     if (!upgrade.accepted) {
         run.fail("stalled client: cannot connect: " + upgrade.error);

@@ -26,7 +26,7 @@ public:
     StalledClient& operator=(const StalledClient&) = delete;
 
 private:
-    std::unique_ptr<tlvn_e2e::BasicWsClient> client_;
+    std::unique_ptr<tlvn_harness::BasicWsClient> client_;
 };
 
 }  // namespace tlvn_load

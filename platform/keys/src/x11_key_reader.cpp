@@ -7,7 +7,7 @@ namespace platform::keys {
 
 namespace {
 
-// One connection for the process. Never destroyed: the key monitor thread is
+// One connection for the process. Never destroyed: the microphone monitor thread is
 // never joined and may still be reading while the process exits.
 X11Keyboard& process_keyboard() {
     static auto* keyboard = [] {

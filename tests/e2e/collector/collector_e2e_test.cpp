@@ -27,6 +27,8 @@
 namespace tlvn_e2e {
 namespace {
 
+using namespace std::chrono_literals;
+
 namespace fs = std::filesystem;
 
 class Collector : public testing::Test {
@@ -42,14 +44,15 @@ protected:
     }
 
     // Starts the program (with an export word when given) and connects one client.
-    void start(std::vector<std::string> arguments = {}, const fs::path& binary = tlvn_link_binary()) {
-        auto options = LaunchOptions::in(root_);
+    void start(std::vector<std::string> arguments = {}, const fs::path& binary = tlvn_harness::tlvn_link_binary()) {
+        auto options = tlvn_harness::LaunchOptions::in(root_);
         options.binary = binary;
         options.simconnect_standin = server_.address();
         options.arguments = std::move(arguments);
-        port_ = start_serving(program_, std::move(options), [&](std::uint16_t port) { root_.write_config(port); });
+        port_ = tlvn_harness::start_serving(program_, std::move(options),
+                                            [&](std::uint16_t port) { root_.write_config(port); });
         ASSERT_NE(port_, 0) << program_->describe();
-        ASSERT_TRUE(connect_registered(client_, port_)) << program_->describe();
+        ASSERT_TRUE(tlvn_harness::connect_registered(client_, port_)) << program_->describe();
     }
 
     // Sends and returns the reply.
@@ -59,12 +62,12 @@ protected:
     }
     // Polls "GetFacilitiesData" until a load is reported.
     bool wait_for_facilities(WsClient& client) {
-        const auto deadline = std::chrono::steady_clock::now() + default_wait;
+        const auto deadline = std::chrono::steady_clock::now() + tlvn_harness::default_wait;
         while (std::chrono::steady_clock::now() < deadline) {
             const auto reply = ask(client, "GetFacilitiesData");
             if (reply == "FacilitiesDataReady") return true;
             if (reply != "NO_FACILITY_DATA_READY") {
-                ADD_FAILURE() << reply << "\n" << program_->describe() << read_file(root_.log_path());
+                ADD_FAILURE() << reply << "\n" << program_->describe() << tlvn_harness::read_file(root_.log_path());
                 return false;
             }
             std::this_thread::sleep_for(20ms);
@@ -74,7 +77,7 @@ protected:
 
     template <class Condition>
     static bool wait_until(Condition condition) {
-        const auto deadline = std::chrono::steady_clock::now() + default_wait;
+        const auto deadline = std::chrono::steady_clock::now() + tlvn_harness::default_wait;
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(20ms);
@@ -91,9 +94,9 @@ protected:
     fs::path airport_file(const std::string& stem) const { return root_.user_folder() / "GeneratedAirports" / stem; }
 
     sim_standin::Server server_{sim_standin::ServerOptions{0, "127.0.0.1", fs::path(TLVN_AIRPORTS_DIR)}};
-    TempRoot root_;
+    tlvn_harness::TempRoot root_;
     std::uint16_t port_ = 0;
-    std::optional<TlvnLink> program_;
+    std::optional<tlvn_harness::TlvnLink> program_;
     WsClient client_;
 };
 
@@ -114,7 +117,7 @@ TEST_F(Collector, AnAirportLoadWritesItsFileAndIsReportedOnce) {
     ASSERT_TRUE(client_.send_text("LoadFacilitiesData:ZZTS"));
     ASSERT_TRUE(wait_for_facilities(client_));
     EXPECT_EQ(ask(client_, "GetFacilitiesData"), "NO_FACILITY_DATA_READY");
-    const auto document = nlohmann::json::parse(read_file(airport_file("ZZTS.json")));
+    const auto document = nlohmann::json::parse(tlvn_harness::read_file(airport_file("ZZTS.json")));
     EXPECT_EQ(document.at("icaoId"), "ZZTS");
     EXPECT_FALSE(document.at("runways").empty());
     // The full definition went out once, every text for 444.
@@ -127,13 +130,13 @@ TEST_F(Collector, ExportModeDumpsTheAirportAndReadsItBack) {
     ASSERT_TRUE(client_.send_text("LoadFacilitiesData:ZZTS"));
     ASSERT_TRUE(wait_for_facilities(client_));
     const auto file = airport_file("ZZTS.json");
-    const std::string written = read_file(file);
+    const std::string written = tlvn_harness::read_file(file);
     ASSERT_FALSE(written.empty());
     ASSERT_TRUE(fs::exists(root_.editor_folder() / "DebugAirports" / "ZZTS_raw.json"));
     fs::remove(file);
 
     EXPECT_EQ(ask(client_, "FacilitiesJson:ZZTS"), "JsonFacilityReady");
-    EXPECT_EQ(without_ids(read_file(file)), without_ids(written));
+    EXPECT_EQ(without_ids(tlvn_harness::read_file(file)), without_ids(written));
     // Read-back touches no load state.
     EXPECT_EQ(ask(client_, "GetFacilitiesData"), "NO_FACILITY_DATA_READY");
 }
@@ -143,13 +146,13 @@ TEST_F(Collector, TrafficExportModeDumpsTheTrafficAirportAndReadsItBack) {
     ASSERT_TRUE(client_.send_text("LoadTrafficFacilitiesData:ZZTS"));
     ASSERT_TRUE(wait_for_facilities(client_));
     const auto file = airport_file("ZZTS.traffic.json");
-    const std::string written = read_file(file);
+    const std::string written = tlvn_harness::read_file(file);
     ASSERT_FALSE(written.empty());
     ASSERT_TRUE(fs::exists(root_.editor_folder() / "DebugTrafficAirports" / "ZZTS.traffic_raw.json"));
     fs::remove(file);
 
     EXPECT_EQ(ask(client_, "TrafficFacilitiesJson:ZZTS"), "JsonFacilityReady");
-    EXPECT_EQ(without_ids(read_file(file)), without_ids(written));
+    EXPECT_EQ(without_ids(tlvn_harness::read_file(file)), without_ids(written));
 }
 
 TEST_F(Collector, TrafficLoadsServeTheNewestFirstWithTheTrafficDefinition) {
@@ -187,11 +190,11 @@ TEST_F(Collector, TrafficThenFullHandedOverTogetherWriteBothFiles) {
     ASSERT_TRUE(wait_until([&] {
         return fs::exists(airport_file("ZZTS.traffic.json")) && fs::exists(airport_file("ZZMN.json"));
     })) << program_->describe();
-    const auto traffic = nlohmann::json::parse(read_file(airport_file("ZZTS.traffic.json")));
+    const auto traffic = nlohmann::json::parse(tlvn_harness::read_file(airport_file("ZZTS.traffic.json")));
     EXPECT_EQ(traffic.at("icaoId"), "ZZTS");
     EXPECT_FALSE(traffic.contains("gates"));
     EXPECT_FALSE(traffic.contains("rawTaxiPoints"));
-    const auto full = nlohmann::json::parse(read_file(airport_file("ZZMN.json")));
+    const auto full = nlohmann::json::parse(tlvn_harness::read_file(airport_file("ZZMN.json")));
     EXPECT_EQ(full.at("icaoId"), "ZZMN");
     EXPECT_TRUE(full.contains("gates"));
     EXPECT_TRUE(full.contains("rawTaxiPoints"));
@@ -207,7 +210,7 @@ TEST_F(Collector, TrafficThenFullHandedOverTogetherWriteBothFiles) {
 // it asked for, holding only its own airport's records.
 TEST_F(Collector, AfterAnEndThatNeverCameEachFileIsItsOwnKindWithItsOwnRecords) {
     const auto fixture = [](const std::string& icao) {
-        return nlohmann::json::parse(read_file(fs::path(TLVN_AIRPORTS_DIR) / (icao + ".json")));
+        return nlohmann::json::parse(tlvn_harness::read_file(fs::path(TLVN_AIRPORTS_DIR) / (icao + ".json")));
     };
     server_.withhold_facility_end(1);
     start();
@@ -217,9 +220,9 @@ TEST_F(Collector, AfterAnEndThatNeverCameEachFileIsItsOwnKindWithItsOwnRecords) 
         ASSERT_TRUE(client_.send_text(load));
         ASSERT_TRUE(wait_for_facilities(client_)) << load;
     }
-    const auto full_mn = nlohmann::json::parse(read_file(airport_file("ZZMN.json")));
-    const auto traffic_ts = nlohmann::json::parse(read_file(airport_file("ZZTS.traffic.json")));
-    const auto full_ts = nlohmann::json::parse(read_file(airport_file("ZZTS.json")));
+    const auto full_mn = nlohmann::json::parse(tlvn_harness::read_file(airport_file("ZZMN.json")));
+    const auto traffic_ts = nlohmann::json::parse(tlvn_harness::read_file(airport_file("ZZTS.traffic.json")));
+    const auto full_ts = nlohmann::json::parse(tlvn_harness::read_file(airport_file("ZZTS.json")));
     EXPECT_FALSE(fs::exists(airport_file("ZZMN.traffic.json")));
     // Two runway ends per runway, one gate per parking place, as listed.
     for (const auto& [document, icao] : {std::pair{&full_mn, "ZZMN"}, {&traffic_ts, "ZZTS"}, {&full_ts, "ZZTS"}}) {
@@ -230,10 +233,10 @@ TEST_F(Collector, AfterAnEndThatNeverCameEachFileIsItsOwnKindWithItsOwnRecords) 
     EXPECT_EQ(full_mn.at("gates").size(), fixture("ZZMN").at("gates").size());
     EXPECT_EQ(full_ts.at("gates").size(), fixture("ZZTS").at("gates").size());
     EXPECT_FALSE(traffic_ts.contains("gates"));
-    EXPECT_EQ(
-        records_containing(root_.log_path(), "Facility load of ZZTS for request id 1 got no end before a later one")
-            .size(),
-        1u);
+    EXPECT_EQ(tlvn_harness::records_containing(root_.log_path(),
+                                               "Facility load of ZZTS for request id 1 got no end before a later one")
+                  .size(),
+              1u);
 }
 
 // A code that cannot be sent ends its load at once with the failure status,
@@ -266,8 +269,8 @@ TEST_F(Collector, AfterThreeHundredUnknownObjectsAKnownOneIsBroadcast) {
             seen = seen || message->rfind(answer, 0) == 0;
         return seen;
     };
-    ASSERT_TRUE(wait_until(answered)) << program_->describe() << read_file(root_.log_path());
-    const std::string log = read_file(root_.log_path());
+    ASSERT_TRUE(wait_until(answered)) << program_->describe() << tlvn_harness::read_file(root_.log_path());
+    const std::string log = tlvn_harness::read_file(root_.log_path());
     EXPECT_NE(log.find("unable to find_empty_location for " + std::to_string(known)), std::string::npos) << log;
     EXPECT_NE(log.find("AI request slots freed: their requests got no answer within 5 s"), std::string::npos) << log;
     EXPECT_TRUE(program_->running());
@@ -285,7 +288,7 @@ TEST_F(Collector, BurstsOfAiRequestsFromManyClientsAllArrive) {
     std::vector<std::unique_ptr<WsClient>> others;
     for (unsigned c = 0; c < clients; ++c) {
         others.push_back(std::make_unique<WsClient>());
-        ASSERT_TRUE(connect_registered(*others.back(), port_));
+        ASSERT_TRUE(tlvn_harness::connect_registered(*others.back(), port_));
     }
     for (unsigned n = 0; n < per_client; ++n)
         for (unsigned c = 0; c < clients; ++c)
@@ -339,14 +342,16 @@ TEST_F(Collector, AfterTheSimulatorQuitsTheNextMessageEndsTheProgram) {
     // Connected: the user aircraft has arrived.
     ASSERT_TRUE(wait_until([&] { return ask(client_, "GetData") != "No Data"; }));
     server_.send_quit();
-    ASSERT_TRUE(wait_until([&] { return !records_containing(root_.log_path(), "Flight sim quit!").empty(); }));
-    ASSERT_EQ(records_containing(root_.log_path(), "Flight sim quit!").size(), 1u);
+    ASSERT_TRUE(
+        wait_until([&] { return !tlvn_harness::records_containing(root_.log_path(), "Flight sim quit!").empty(); }));
+    ASSERT_EQ(tlvn_harness::records_containing(root_.log_path(), "Flight sim quit!").size(), 1u);
     ASSERT_TRUE(client_.send_text("ping"));
     EXPECT_EQ(program_->wait_for_exit(), 0) << program_->describe();
-    EXPECT_EQ(records_containing(root_.log_path(), std::string(53, '_')).size(), 1u);
-    EXPECT_EQ(
-        records_containing(root_.log_path(), "Connection with sim has been lost, shutting down in 1 seconds").size(),
-        1u);
+    EXPECT_EQ(tlvn_harness::records_containing(root_.log_path(), std::string(53, '_')).size(), 1u);
+    EXPECT_EQ(tlvn_harness::records_containing(root_.log_path(),
+                                               "Connection with sim has been lost, shutting down in 1 seconds")
+                  .size(),
+              1u);
 }
 
 // The stand-in gone without a quit message, as after a crash. Judged by the
@@ -357,8 +362,8 @@ protected:
 
     void kill_standin() {
         server_.stop();
-        ASSERT_TRUE(wait_until([&] { return !records_containing(root_.log_path(), broken).empty(); }))
-            << program_->describe() << read_file(root_.log_path());
+        ASSERT_TRUE(wait_until([&] { return !tlvn_harness::records_containing(root_.log_path(), broken).empty(); }))
+            << program_->describe() << tlvn_harness::read_file(root_.log_path());
     }
 
     // The next message ends the program with 0 after the two shutdown
@@ -367,7 +372,7 @@ protected:
         ASSERT_TRUE(client.send_text("GetData"));
         EXPECT_EQ(program_->wait_for_exit(), 0) << program_->describe();
         EXPECT_EQ(client.receive_text(), std::nullopt);
-        const auto records = read_log_records(root_.log_path());
+        const auto records = tlvn_harness::read_log_records(root_.log_path());
         const auto at = [&](const std::string& piece) {
             std::vector<std::size_t> found;
             for (std::size_t i = 0; i < records.size(); ++i)
@@ -377,12 +382,12 @@ protected:
         const auto link = at(broken);
         const auto line = at(std::string(53, '_'));
         const auto lost = at("Connection with sim has been lost, shutting down in 1 seconds");
-        ASSERT_EQ(link.size(), 1u) << read_file(root_.log_path());
-        ASSERT_EQ(line.size(), 1u) << read_file(root_.log_path());
-        ASSERT_EQ(lost.size(), 1u) << read_file(root_.log_path());
+        ASSERT_EQ(link.size(), 1u) << tlvn_harness::read_file(root_.log_path());
+        ASSERT_EQ(line.size(), 1u) << tlvn_harness::read_file(root_.log_path());
+        ASSERT_EQ(lost.size(), 1u) << tlvn_harness::read_file(root_.log_path());
         EXPECT_LT(link[0], line[0]);
         EXPECT_EQ(line[0] + 1, lost[0]);
-        EXPECT_TRUE(at("Panic error").empty()) << read_file(root_.log_path());
+        EXPECT_TRUE(at("Panic error").empty()) << tlvn_harness::read_file(root_.log_path());
     }
 };
 
@@ -401,7 +406,7 @@ TEST_F(SimulatorGone, ALoadInFlightLeavesThePreviousFileAsItWas) {
     ASSERT_TRUE(client_.send_text("LoadFacilitiesData:ZZTS"));
     ASSERT_TRUE(wait_for_facilities(client_));
     const auto folder = airport_file("ZZTS.json").parent_path();
-    const std::string before = read_file(airport_file("ZZTS.json"));
+    const std::string before = tlvn_harness::read_file(airport_file("ZZTS.json"));
     ASSERT_FALSE(before.empty());
 
     // Its records arrive, its end never does.
@@ -411,7 +416,7 @@ TEST_F(SimulatorGone, ALoadInFlightLeavesThePreviousFileAsItWas) {
     ASSERT_EQ(ask(client_, "ping"), "pong");
     kill_standin();
     expect_next_message_ends_the_program(client_);
-    EXPECT_TRUE(read_file(airport_file("ZZTS.json")) == before) << "the previous file changed";
+    EXPECT_TRUE(tlvn_harness::read_file(airport_file("ZZTS.json")) == before) << "the previous file changed";
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"ZZTS.json"});

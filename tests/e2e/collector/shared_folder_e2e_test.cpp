@@ -28,6 +28,8 @@
 namespace tlvn_e2e {
 namespace {
 
+using namespace std::chrono_literals;
+
 namespace fs = std::filesystem;
 
 // Large enough that writing its file takes a while, so that writers meet.
@@ -40,7 +42,7 @@ std::string what_is_wrong_with(const fs::path& file) {
     if (fs::is_symlink(file)) return file.string() + " is a link";
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(read_file(file));
+        document = nlohmann::json::parse(tlvn_harness::read_file(file));
     } catch (const std::exception& error) {
         return file.string() + " does not parse: " + error.what();
     }
@@ -75,13 +77,13 @@ protected:
     // one client connected; its output files in a folder of its own.
     void start_program() {
         const std::size_t n = programs_.size();
-        auto options = LaunchOptions::in(root_);
+        auto options = tlvn_harness::LaunchOptions::in(root_);
         options.simconnect_standin = server_.address();
         options.output_dir = root_.root() / ("program" + std::to_string(n));
         fs::create_directories(options.output_dir);
         // Each program binds a port of its own.
-        const std::uint16_t port = start_serving(programs_.emplace_back(), std::move(options),
-                                                 [&](std::uint16_t any) { root_.write_config(any); });
+        const std::uint16_t port = tlvn_harness::start_serving(programs_.emplace_back(), std::move(options),
+                                                               [&](std::uint16_t any) { root_.write_config(any); });
         ASSERT_NE(port, 0) << programs_.back()->describe();
         ports_.push_back(port);
         connect_client(port);
@@ -93,8 +95,8 @@ protected:
     }
 
     // Polls "GetFacilitiesData" until the load is reported.
-    bool facilities_ready(WsClient& client, TlvnLink& program) {
-        const auto deadline = std::chrono::steady_clock::now() + default_wait;
+    bool facilities_ready(WsClient& client, tlvn_harness::TlvnLink& program) {
+        const auto deadline = std::chrono::steady_clock::now() + tlvn_harness::default_wait;
         while (std::chrono::steady_clock::now() < deadline) {
             if (!client.send_text("GetFacilitiesData")) return false;
             const auto reply = client.receive_text();
@@ -111,15 +113,15 @@ protected:
             text += "exit: " + std::to_string(program->wait_for_exit(0ms).value_or(-1000)) + "\n";
             text += program->describe();
         }
-        return text + "--- log ---\n" + read_file(root_.log_path());
+        return text + "--- log ---\n" + tlvn_harness::read_file(root_.log_path());
     }
 
     fs::path airport_folder() const { return root_.user_folder() / "GeneratedAirports"; }
 
     sim_standin::Server server_{sim_standin::ServerOptions{0, "127.0.0.1", {}}};
-    TempRoot root_;
+    tlvn_harness::TempRoot root_;
     // A deque: start_serving fills an element in place, and elements never move.
-    std::deque<std::optional<TlvnLink>> programs_;
+    std::deque<std::optional<tlvn_harness::TlvnLink>> programs_;
     std::vector<std::uint16_t> ports_;
     std::vector<std::unique_ptr<WsClient>> clients_;
 };
@@ -201,9 +203,11 @@ TEST_F(SharedFolder, LinksAtTemporaryNamesAreNeverWrittenThrough) {
     ASSERT_TRUE(facilities_ready(*clients_.front(), *programs_.front())) << describe_all();
     EXPECT_EQ(what_is_wrong_with(file), "");
     // Compared whole, shown only in part: a file written through is large.
-    EXPECT_TRUE(read_file(outside) == "outside the folder") << read_file(outside).substr(0, 80);
+    EXPECT_TRUE(tlvn_harness::read_file(outside) == "outside the folder")
+        << tlvn_harness::read_file(outside).substr(0, 80);
     for (const fs::path& link : hard_links)
-        EXPECT_TRUE(read_file(link) == previous) << link << ": " << read_file(link).substr(0, 80);
+        EXPECT_TRUE(tlvn_harness::read_file(link) == previous)
+            << link << ": " << tlvn_harness::read_file(link).substr(0, 80);
     EXPECT_FALSE(fs::exists(fs::symlink_status(temporary(ended, 1))));
     EXPECT_FALSE(fs::exists(fs::symlink_status(temporary(ended, 2))));
     EXPECT_TRUE(programs_.front()->running()) << describe_all();

@@ -25,6 +25,8 @@
 namespace tlvn_e2e {
 namespace {
 
+using namespace std::chrono_literals;
+
 // A bad text gives a line on standard output, a command that does not read a
 // warn record, which goes to the log and to standard output as well.
 const std::string bad_text = "no such request " + std::string(1000, 'b');
@@ -47,7 +49,7 @@ protected:
         }
         ::close(filler);
         root_.write_config(port_);
-        LaunchOptions options = LaunchOptions::in(root_);
+        tlvn_harness::LaunchOptions options = tlvn_harness::LaunchOptions::in(root_);
         options.standard_output = fifo;
         program_.emplace(std::move(options));
         ASSERT_TRUE(program_->wait_until_accepting(port_)) << program_->describe();
@@ -59,7 +61,7 @@ protected:
 
     std::unique_ptr<WsClient> connect() {
         auto client = std::make_unique<WsClient>();
-        const Upgrade upgrade = client->connect(port_);
+        const tlvn_harness::Upgrade upgrade = client->connect(port_);
         EXPECT_TRUE(upgrade.accepted) << upgrade.status << " " << upgrade.error;
         return client;
     }
@@ -68,7 +70,7 @@ protected:
     std::string read_until(std::string_view text) const {
         std::string seen;
         char chunk[65536];
-        const auto deadline = std::chrono::steady_clock::now() + default_wait;
+        const auto deadline = std::chrono::steady_clock::now() + tlvn_harness::default_wait;
         while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
             const ssize_t got = ::read(reader_, chunk, sizeof chunk);
             if (got > 0)
@@ -105,10 +107,10 @@ protected:
         }
     }
 
-    TempRoot root_;
-    std::uint16_t port_ = free_tcp_port();
+    tlvn_harness::TempRoot root_;
+    std::uint16_t port_ = tlvn_harness::free_tcp_port();
     int reader_ = -1;
-    std::optional<TlvnLink> program_;
+    std::optional<tlvn_harness::TlvnLink> program_;
     int commands_ = 0;
 };
 
@@ -121,8 +123,9 @@ TEST_F(BlockedStdout, RepliesGoOnTheLogKeepsEveryRecordAndQuitEndsTheProcess) {
     auto newcomer = connect();
     ASSERT_TRUE(newcomer->send_text("ping"));
     EXPECT_EQ(newcomer->receive_text(), "pong");
-    EXPECT_EQ(records_containing(root_.log_path(), "DbMonitor, command does not read: invalid type: ").size(),
-              static_cast<std::size_t>(commands_))
+    EXPECT_EQ(
+        tlvn_harness::records_containing(root_.log_path(), "DbMonitor, command does not read: invalid type: ").size(),
+        static_cast<std::size_t>(commands_))
         << "every record is in the log";
     ASSERT_TRUE(newcomer->send_text("Quit"));
     EXPECT_EQ(program_->wait_for_exit(), 0);

@@ -25,10 +25,10 @@ std::uintmax_t size_of(const std::filesystem::path& path) {
 }
 
 TEST(LongText, AFifteenMegabyteStringValueInACommandAddsLittleToTheLog) {
-    TempRoot root;
-    const std::uint16_t port = free_tcp_port();
+    tlvn_harness::TempRoot root;
+    const std::uint16_t port = tlvn_harness::free_tcp_port();
     root.write_config(port);
-    TlvnLink program(LaunchOptions::in(root));
+    tlvn_harness::TlvnLink program(tlvn_harness::LaunchOptions::in(root));
     ASSERT_TRUE(program.wait_until_accepting(port)) << program.describe();
     WsClient client;
     ASSERT_TRUE(client.connect(port).accepted);
@@ -39,7 +39,7 @@ TEST(LongText, AFifteenMegabyteStringValueInACommandAddsLittleToTheLog) {
     // The monitor has written its record by the time the reply goes out.
     EXPECT_EQ(client.receive_text(), "{}");
     EXPECT_LT(size_of(root.log_path()) - log_before, little);
-    const auto records = records_containing(root.log_path(), "DbMonitor, command does not read: ");
+    const auto records = tlvn_harness::records_containing(root.log_path(), "DbMonitor, command does not read: ");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_NE(records[0].find("... (" + std::to_string(command.size()) + " bytes)"), std::string::npos);
 

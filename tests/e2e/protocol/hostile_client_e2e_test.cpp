@@ -35,44 +35,47 @@ using asio::ip::tcp;
 namespace tlvn_e2e {
 namespace {
 
+using namespace std::chrono_literals;
+
 class HostileClient : public ::testing::Test {
 protected:
-    void start(std::filesystem::path binary = tlvn_link_binary()) {
-        LaunchOptions options = LaunchOptions::in(root_);
+    void start(std::filesystem::path binary = tlvn_harness::tlvn_link_binary()) {
+        tlvn_harness::LaunchOptions options = tlvn_harness::LaunchOptions::in(root_);
         options.binary = std::move(binary);
         start(std::move(options));
     }
-    void start(LaunchOptions options) {
-        port_ = start_serving(program_, std::move(options), [&](std::uint16_t port) { root_.write_config(port); });
+    void start(tlvn_harness::LaunchOptions options) {
+        port_ = tlvn_harness::start_serving(program_, std::move(options),
+                                            [&](std::uint16_t port) { root_.write_config(port); });
         ASSERT_NE(port_, 0) << program_->describe();
     }
 
     // The program started by prlimit with "--nofile=" + limits ("SOFT:HARD").
-    LaunchOptions with_descriptor_limit(const std::string& limits) const {
-        LaunchOptions options = LaunchOptions::in(root_);
+    tlvn_harness::LaunchOptions with_descriptor_limit(const std::string& limits) const {
+        tlvn_harness::LaunchOptions options = tlvn_harness::LaunchOptions::in(root_);
         options.binary = prlimit;
-        options.arguments = {"--nofile=" + limits, tlvn_link_binary().string()};
+        options.arguments = {"--nofile=" + limits, tlvn_harness::tlvn_link_binary().string()};
         return options;
     }
     static constexpr const char* prlimit = "/usr/bin/prlimit";
 
     std::unique_ptr<WsClient> connect() {
         auto client = std::make_unique<WsClient>();
-        const Upgrade upgrade = client->connect(port_);
+        const tlvn_harness::Upgrade upgrade = client->connect(port_);
         EXPECT_TRUE(upgrade.accepted) << upgrade.status << " " << upgrade.error;
         return client;
     }
 
     std::size_t warn_records_containing(const std::string& part) {
         std::size_t found = 0;
-        for (const std::string& record : records_containing(root_.log_path(), part))
+        for (const std::string& record : tlvn_harness::records_containing(root_.log_path(), part))
             if (record.find("[WARN ]") != std::string::npos) ++found;
         return found;
     }
 
-    TempRoot root_;
+    tlvn_harness::TempRoot root_;
     std::uint16_t port_ = 0;
-    std::optional<TlvnLink> program_;
+    std::optional<tlvn_harness::TlvnLink> program_;
 };
 
 TEST_F(HostileClient, AReadBackOfAFolderIsNotAnsweredAndTheConnectionStillServes) {
@@ -128,13 +131,13 @@ private:
 TEST_F(HostileClient, AClientThatNeverReadsIsDisconnectedPastTheCapWhileOthersAreServed) {
     sim_standin::Server standin;
     standin.start();
-    LaunchOptions options = LaunchOptions::in(root_);
+    tlvn_harness::LaunchOptions options = tlvn_harness::LaunchOptions::in(root_);
     options.binary = TLVN_LINK_SMALL_QUEUE_BINARY;
     options.simconnect_standin = standin.address();
     start(std::move(options));
     auto other = connect();
     std::optional<std::string> user_data;
-    for (const auto deadline = std::chrono::steady_clock::now() + default_wait;
+    for (const auto deadline = std::chrono::steady_clock::now() + tlvn_harness::default_wait;
          user_data.value_or("No Data") == "No Data" && std::chrono::steady_clock::now() < deadline;
          std::this_thread::sleep_for(20ms)) {
         ASSERT_TRUE(other->send_text("GetData"));
@@ -195,7 +198,7 @@ public:
 
     // Waits until the program has ended at least this many of them.
     bool wait_until_ended(std::size_t count) {
-        const auto deadline = std::chrono::steady_clock::now() + default_wait;
+        const auto deadline = std::chrono::steady_clock::now() + tlvn_harness::default_wait;
         while (ended() < count) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(20ms);
@@ -225,7 +228,7 @@ protected:
     void SetUp() override {
         if (!std::filesystem::exists(prlimit)) GTEST_SKIP() << prlimit << " is missing";
         standin_.start();
-        LaunchOptions options = with_descriptor_limit("256:256");
+        tlvn_harness::LaunchOptions options = with_descriptor_limit("256:256");
         options.simconnect_standin = standin_.address();
         start(std::move(options));
     }
@@ -233,7 +236,7 @@ protected:
     // Asks for ZZTS and waits until the load is reported.
     void load_airport(WsClient& client) {
         ASSERT_TRUE(client.send_text("LoadFacilitiesData:ZZTS"));
-        const auto deadline = std::chrono::steady_clock::now() + default_wait;
+        const auto deadline = std::chrono::steady_clock::now() + tlvn_harness::default_wait;
         std::optional<std::string> reply;
         do {
             std::this_thread::sleep_for(20ms);
@@ -241,7 +244,7 @@ protected:
             reply = client.receive_text();
         } while (reply == "NO_FACILITY_DATA_READY" && std::chrono::steady_clock::now() < deadline);
         ASSERT_EQ(reply, "FacilitiesDataReady") << program_->describe();
-        const std::string airport = read_file(root_.user_folder() / "GeneratedAirports" / "ZZTS.json");
+        const std::string airport = tlvn_harness::read_file(root_.user_folder() / "GeneratedAirports" / "ZZTS.json");
         EXPECT_NE(airport.find(R"("icaoId":"ZZTS")"), std::string::npos) << airport.substr(0, 200);
     }
 
@@ -291,7 +294,7 @@ TEST_F(DescriptorFlood, ConnectionsPastTheBoundAreClosedAtOnceAndAnAirportLoadSt
 TEST_F(HostileClient, TheProgramRaisesItsSoftDescriptorLimitToTheHardOne) {
     if (!std::filesystem::exists(prlimit)) GTEST_SKIP() << prlimit << " is missing";
     start(with_descriptor_limit("256:4096"));
-    const std::string limits = read_file("/proc/" + std::to_string(program_->pid()) + "/limits");
+    const std::string limits = tlvn_harness::read_file("/proc/" + std::to_string(program_->pid()) + "/limits");
     EXPECT_TRUE(std::regex_search(limits, std::regex(R"(Max open files +4096 +4096 )"))) << limits;
 }
 

@@ -20,26 +20,28 @@
 namespace tlvn_e2e {
 namespace {
 
+using namespace std::chrono_literals;
+
 class Protocol : public ::testing::Test {
 protected:
     void SetUp() override {
-        port_ = start_serving(program_, options(), [&](std::uint16_t port) { root_.write_config(port); });
+        port_ = tlvn_harness::start_serving(program_, options(), [&](std::uint16_t port) { root_.write_config(port); });
         ASSERT_NE(port_, 0) << program_->describe();
     }
 
-    virtual LaunchOptions options() const { return LaunchOptions::in(root_); }
+    virtual tlvn_harness::LaunchOptions options() const { return tlvn_harness::LaunchOptions::in(root_); }
 
     // A client connected to the program; a failed upgrade fails the test.
-    std::unique_ptr<WsClient> connect(const UpgradeOptions& options = {}) {
+    std::unique_ptr<WsClient> connect(const tlvn_harness::UpgradeOptions& options = {}) {
         auto client = std::make_unique<WsClient>();
-        const Upgrade upgrade = client->connect(port_, options);
+        const tlvn_harness::Upgrade upgrade = client->connect(port_, options);
         EXPECT_TRUE(upgrade.accepted) << upgrade.status << " " << upgrade.error;
         return client;
     }
 
-    TempRoot root_;
+    tlvn_harness::TempRoot root_;
     std::uint16_t port_ = 0;
-    std::optional<TlvnLink> program_;
+    std::optional<tlvn_harness::TlvnLink> program_;
 };
 
 TEST_F(Protocol, PlainCommandsAreAnswered) {
@@ -59,7 +61,7 @@ TEST_F(Protocol, NearMissesAreBadRequestsWithALineOnStandardOutput) {
     }
     // Standard output has a writer of its own: the lines follow the replies.
     const std::string last = "Illegal message seen: ping , returning bad request message\n";
-    const auto deadline = std::chrono::steady_clock::now() + default_wait;
+    const auto deadline = std::chrono::steady_clock::now() + tlvn_harness::default_wait;
     while (program_->standard_output().find(last) == std::string::npos && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     const std::string printed = program_->standard_output();
@@ -81,8 +83,8 @@ TEST_F(Protocol, BinaryMessagesAndFrequencyTextsGetNoReply) {
 // while "monitor.hold" exists in the working folder.
 class HeldMonitor : public Protocol {
 protected:
-    LaunchOptions options() const override {
-        LaunchOptions launch = LaunchOptions::in(root_);
+    tlvn_harness::LaunchOptions options() const override {
+        tlvn_harness::LaunchOptions launch = tlvn_harness::LaunchOptions::in(root_);
         launch.binary = held_monitor_binary();
         return launch;
     }
@@ -91,7 +93,7 @@ protected:
     void release() const { std::filesystem::remove(root_.work_dir() / "monitor.hold"); }
     // True once the monitor holds a command.
     bool wait_until_held() const {
-        const auto deadline = std::chrono::steady_clock::now() + default_wait;
+        const auto deadline = std::chrono::steady_clock::now() + tlvn_harness::default_wait;
         while (!std::filesystem::exists(root_.work_dir() / "monitor.held")) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(5ms);
@@ -145,7 +147,8 @@ TEST_F(Protocol, AiRequestsWithoutASimulatorHoldNothing) {
     auto late = connect();
     ASSERT_TRUE(late->send_text("ping"));
     EXPECT_EQ(late->receive_text(), "pong");
-    EXPECT_GE(records_containing(root_.log_path(), "RequestAIInfoData: no simulator connection").size(), 9u);
+    EXPECT_GE(tlvn_harness::records_containing(root_.log_path(), "RequestAIInfoData: no simulator connection").size(),
+              9u);
     ASSERT_TRUE(late->send_text("Quit"));
     EXPECT_EQ(program_->wait_for_exit(), 0) << program_->describe();
 }
@@ -157,8 +160,8 @@ TEST_F(Protocol, AReloadOfAConfigurationReplacedByAFolderKeepsTheProgramRunning)
     std::filesystem::remove(root_.config_path());
     std::filesystem::create_directory(root_.config_path());
     ASSERT_TRUE(client->send_text("KeyBindReload"));
-    const auto deadline = std::chrono::steady_clock::now() + default_wait;
-    while (records_containing(root_.log_path(), "keeping the current keys").empty()) {
+    const auto deadline = std::chrono::steady_clock::now() + tlvn_harness::default_wait;
+    while (tlvn_harness::records_containing(root_.log_path(), "keeping the current keys").empty()) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << program_->describe();
         std::this_thread::sleep_for(10ms);
     }
@@ -191,7 +194,8 @@ TEST_F(Protocol, AcceptedConnectionsSendWithoutDelay) {
     auto first = connect();
     auto second = connect();
     for (WsClient* client : {first.get(), second.get()}) {
-        const std::optional<bool> no_delay = accepted_no_delay(program_->pid(), port_, client->local_port());
+        const std::optional<bool> no_delay =
+            tlvn_harness::accepted_no_delay(program_->pid(), port_, client->local_port());
         ASSERT_TRUE(no_delay.has_value()) << "the program's socket was not found";
         EXPECT_TRUE(*no_delay);
     }
@@ -238,7 +242,7 @@ TEST_F(Protocol, RequestsThatAreNoUpgradeOfSimDataAreRefused) {
         {"loopback origin", upgrade_request + "Origin: http://localhost:8080\r\n", "HTTP/1.1 101 "},
     };
     for (const Case& c : cases) {
-        const std::string answer = http_exchange(port_, c.request + "\r\n");
+        const std::string answer = tlvn_harness::http_exchange(port_, c.request + "\r\n");
         EXPECT_EQ(answer.substr(0, c.status_line.size()), c.status_line) << c.what << "\n" << answer;
     }
 }
@@ -248,7 +252,7 @@ TEST_F(Protocol, AWebSocketClientFromALoopbackPageIsServed) {
     ASSERT_TRUE(client->send_text("ping"));
     EXPECT_EQ(client->receive_text(), "pong");
     WsClient foreign;
-    const Upgrade refused = foreign.connect(port_, {.headers = {{"Origin", "https://example.com"}}});
+    const tlvn_harness::Upgrade refused = foreign.connect(port_, {.headers = {{"Origin", "https://example.com"}}});
     EXPECT_FALSE(refused.accepted);
     EXPECT_EQ(refused.status, 403);
 }

@@ -31,14 +31,14 @@ class BadConfigStart : public testing::TestWithParam<BadConfig> {};
 // Every bad file ends the start before the handler: 101, the reason on
 // standard error, a fresh empty log (logging was set up first).
 TEST_P(BadConfigStart, EndsWith101AndLeavesTheLogEmpty) {
-    TempRoot root;
+    tlvn_harness::TempRoot root;
     if (GetParam().text) root.write_config_text(*GetParam().text);
 
-    TlvnLink program(LaunchOptions::in(root));
-    ASSERT_EQ(program.wait_for_exit(), exit_code_fatal_before_hook) << program.describe();
+    tlvn_harness::TlvnLink program(tlvn_harness::LaunchOptions::in(root));
+    ASSERT_EQ(program.wait_for_exit(), tlvn_harness::exit_code_fatal_before_hook) << program.describe();
 
     EXPECT_TRUE(std::filesystem::exists(root.log_path()));
-    EXPECT_EQ(read_file(root.log_path()), "");
+    EXPECT_EQ(tlvn_harness::read_file(root.log_path()), "");
     const std::string error = program.standard_error();
     EXPECT_NE(error.find("panicked at "), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().on_stderr), std::string::npos) << error;
@@ -80,12 +80,12 @@ TEST(ConfigurationStart, NoSmallRegularFileEndsWith101) {
          ": larger than 1048576 bytes"},
     };
     for (const Case& c : cases) {
-        TempRoot root;
+        tlvn_harness::TempRoot root;
         std::filesystem::create_directories(root.user_folder());
         c.make(root.config_path());
 
-        TlvnLink program(LaunchOptions::in(root));
-        ASSERT_EQ(program.wait_for_exit(), exit_code_fatal_before_hook) << c.name << program.describe();
+        tlvn_harness::TlvnLink program(tlvn_harness::LaunchOptions::in(root));
+        ASSERT_EQ(program.wait_for_exit(), tlvn_harness::exit_code_fatal_before_hook) << c.name << program.describe();
         const std::string error = program.standard_error();
         EXPECT_NE(error.find("cannot read " + root.config_path().string() + c.on_stderr), std::string::npos)
             << c.name << ": " << error;
@@ -94,13 +94,13 @@ TEST(ConfigurationStart, NoSmallRegularFileEndsWith101) {
 
 // The array form is as good as the object form: the server comes up.
 TEST(ConfigurationStart, ArrayFormServes) {
-    TempRoot root;
-    std::optional<TlvnLink> program;
-    EXPECT_NE(start_serving(program, LaunchOptions::in(root),
-                            [&](std::uint16_t port) {
-                                root.write_config_text("[" + std::to_string(port) +
-                                                       ", \"airports.db\", [0, 0, 0, 0, 0]]\n\n");
-                            }),
+    tlvn_harness::TempRoot root;
+    std::optional<tlvn_harness::TlvnLink> program;
+    EXPECT_NE(tlvn_harness::start_serving(program, tlvn_harness::LaunchOptions::in(root),
+                                          [&](std::uint16_t port) {
+                                              root.write_config_text("[" + std::to_string(port) +
+                                                                     ", \"airports.db\", [0, 0, 0, 0, 0]]\n\n");
+                                          }),
               0)
         << program->describe();
 }

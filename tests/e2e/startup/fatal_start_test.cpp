@@ -12,12 +12,12 @@ namespace tlvn_e2e {
 namespace {
 
 TEST(FatalStart, NoUserProfileEndsWith101) {
-    TempRoot root;
-    LaunchOptions options = LaunchOptions::in(root);
+    tlvn_harness::TempRoot root;
+    tlvn_harness::LaunchOptions options = tlvn_harness::LaunchOptions::in(root);
     options.user_profile.reset();
 
-    TlvnLink program(options);
-    ASSERT_EQ(program.wait_for_exit(), exit_code_fatal_before_hook) << program.describe();
+    tlvn_harness::TlvnLink program(options);
+    ASSERT_EQ(program.wait_for_exit(), tlvn_harness::exit_code_fatal_before_hook) << program.describe();
     EXPECT_NE(program.standard_error().find(
                   "Unable to read user profile, cannot create required config or log file, cannot continue"),
               std::string::npos)
@@ -26,15 +26,15 @@ TEST(FatalStart, NoUserProfileEndsWith101) {
 
 // Binding happens after the handler: one panic record, exit code -1.
 TEST(FatalStart, PortTakenEndsWithOnePanicRecord) {
-    TempRoot root;
-    const HeldPort taken(HeldPort::Mode::Listening);
+    tlvn_harness::TempRoot root;
+    const tlvn_harness::HeldPort taken(tlvn_harness::HeldPort::Mode::Listening);
     root.write_config(taken.port());
 
-    TlvnLink program(LaunchOptions::in(root));
-    ASSERT_EQ(program.wait_for_exit(), exit_code_fatal_after_hook) << program.describe();
+    tlvn_harness::TlvnLink program(tlvn_harness::LaunchOptions::in(root));
+    ASSERT_EQ(program.wait_for_exit(), tlvn_harness::exit_code_fatal_after_hook) << program.describe();
 
-    const auto panics = records_containing(root.log_path(), "Panic error: ");
-    ASSERT_EQ(panics.size(), 1u) << read_file(root.log_path());
+    const auto panics = tlvn_harness::records_containing(root.log_path(), "Panic error: ");
+    ASSERT_EQ(panics.size(), 1u) << tlvn_harness::read_file(root.log_path());
     const std::string& record = panics.front();
     EXPECT_NE(record.find(" [ERROR] <tlvn_link:"), std::string::npos) << record;
     const std::string expected_head = "Panic error: panicked at ";

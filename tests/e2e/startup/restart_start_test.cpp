@@ -16,10 +16,11 @@ namespace {
 // The program ends its side of a live connection first, so that connection
 // lingers on the port after the exit; the next start must bind all the same.
 TEST(RestartStart, StartsAgainOnItsPortRightAfterQuit) {
-    TempRoot root;
-    const WriteConfig write_config = [&](std::uint16_t port) { root.write_config(port); };
-    std::optional<TlvnLink> program;
-    const std::uint16_t port = start_serving(program, LaunchOptions::in(root), write_config);
+    tlvn_harness::TempRoot root;
+    const tlvn_harness::WriteConfig write_config = [&](std::uint16_t port) { root.write_config(port); };
+    std::optional<tlvn_harness::TlvnLink> program;
+    const std::uint16_t port =
+        tlvn_harness::start_serving(program, tlvn_harness::LaunchOptions::in(root), write_config);
     ASSERT_NE(port, 0) << program->describe();
     {
         WsClient client;
@@ -31,7 +32,8 @@ TEST(RestartStart, StartsAgainOnItsPortRightAfterQuit) {
     }
 
     // Named as it is: this start is about binding the port of the last run.
-    EXPECT_EQ(start_serving(program, LaunchOptions::in(root), write_config, port), port) << program->describe();
+    EXPECT_EQ(tlvn_harness::start_serving(program, tlvn_harness::LaunchOptions::in(root), write_config, port), port)
+        << program->describe();
     EXPECT_TRUE(program->running()) << program->describe();
 }
 

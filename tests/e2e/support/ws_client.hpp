@@ -11,7 +11,7 @@
 
 namespace tlvn_e2e {
 
-class WsClient : public BasicWsClient {
+class WsClient : public tlvn_harness::BasicWsClient {
 protected:
     void unexpected(const std::string& what) override { ADD_FAILURE() << what; }
 };

@@ -19,6 +19,8 @@
 namespace tlvn_e2e {
 namespace {
 
+using namespace std::chrono_literals;
+
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -33,7 +35,7 @@ public:
     EchoServer() : acceptor_(io_, tcp::endpoint(asio::ip::address_v4::loopback(), 0)), thread_([this] { serve(); }) {}
     ~EchoServer() {
         stopping_ = true;
-        (void)accepts_connection(port());  // wakes the blocking accept
+        (void)tlvn_harness::accepts_connection(port());  // wakes the blocking accept
         thread_.join();
     }
 
@@ -84,7 +86,7 @@ private:
 TEST(WsClient, TextAndBinaryComeBackAndCloseEnds) {
     EchoServer server;
     WsClient client;
-    const Upgrade upgrade = client.connect(server.port());
+    const tlvn_harness::Upgrade upgrade = client.connect(server.port());
     ASSERT_TRUE(upgrade.accepted) << upgrade.error;
     EXPECT_EQ(upgrade.status, 101);
 
@@ -116,7 +118,7 @@ TEST(WsClient, AnUnexpectedMessageFailsTheTest) {
 
 TEST(BasicWsClient, AnUnexpectedMessageIsTheLastError) {
     EchoServer server;
-    BasicWsClient client;
+    tlvn_harness::BasicWsClient client;
     ASSERT_TRUE(client.connect(server.port()).accepted);
     ASSERT_TRUE(client.send_binary(std::string("\x00\x01", 2)));
     EXPECT_FALSE(client.receive_text());
@@ -129,22 +131,22 @@ TEST(BasicWsClient, AnUnexpectedMessageIsTheLastError) {
 TEST(WsClient, RefusedUpgradeReportsItsStatus) {
     EchoServer server;
     struct Case {
-        UpgradeOptions options;
+        tlvn_harness::UpgradeOptions options;
         int status;
     };
     for (const Case& refused :
          {Case{{{{"Origin", "http://refused"}}, false, "/sim_data"}, 403}, Case{{{}, true, "/sim_data"}, 400}}) {
         WsClient client;
-        const Upgrade upgrade = client.connect(server.port(), refused.options);
+        const tlvn_harness::Upgrade upgrade = client.connect(server.port(), refused.options);
         EXPECT_FALSE(upgrade.accepted);
         EXPECT_EQ(upgrade.status, refused.status) << upgrade.error;
     }
 }
 
 TEST(WsClient, NoServerIsAnErrorWithoutStatus) {
-    const HeldPort refusing(HeldPort::Mode::Refusing);
+    const tlvn_harness::HeldPort refusing(tlvn_harness::HeldPort::Mode::Refusing);
     WsClient client;
-    const Upgrade upgrade = client.connect(refusing.port());
+    const tlvn_harness::Upgrade upgrade = client.connect(refusing.port());
     EXPECT_FALSE(upgrade.accepted);
     EXPECT_EQ(upgrade.status, 0);
     EXPECT_FALSE(upgrade.error.empty());
@@ -153,7 +155,8 @@ TEST(WsClient, NoServerIsAnErrorWithoutStatus) {
 
 TEST(HttpExchange, GivesTheReplyHeader) {
     EchoServer server;
-    const std::string reply = http_exchange(server.port(), "GET /other HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const std::string reply =
+        tlvn_harness::http_exchange(server.port(), "GET /other HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     EXPECT_TRUE(reply.starts_with("HTTP/1.1 404 Not Found\r\n")) << reply;
 }
 

@@ -36,7 +36,7 @@ TEST(AirportLibrary, LoadsTheFixtureFolder) {
 class AirportLibraryFolder : public testing::Test {
 protected:
     void write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name) << text; }
-    tlvn_test::TempFolder folder_{"tlvn_airports_"};
+    tlvn_harness::TempFolder folder_{"tlvn_airports_"};
 };
 
 TEST_F(AirportLibraryFolder, BadFileIsNamedAndNothingIsAdded) {

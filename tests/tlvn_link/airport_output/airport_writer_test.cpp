@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "tlvn_link/airport_output/airport.hpp"
-#include "tlvn_link/airport_output/airport_collector.hpp"
-#include "tlvn_link/airport_output/airport_collector_ai.hpp"
+#include "tlvn_link/airport_output/airport_writer.hpp"
+#include "tlvn_link/airport_output/airport_writer_ai.hpp"
 #include "tlvn_link/airport_output/output_record.hpp"
 #include "sim_standin/facilities.hpp"
 #include "tlvn_link/fatal/fail.hpp"
@@ -36,18 +36,19 @@
 #include "tlvn_test/death_test_child.hpp"
 #include "harness/read_file.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string read_text(const fs::path& path) { return tlvn_test::read_file(path); }
+std::string read_text(const fs::path& path) { return tlvn_harness::read_file(path); }
 
 void write_text(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-JSONCollector fixture_airport() {
-    auto collector = tlvn_link::json::read<JSONCollector>(read_text(fs::path(TLVN_AIRPORTS_DIR) / "ZZTS.json"));
+sim_types::JSONCollector fixture_airport() {
+    auto collector =
+        tlvn_link::json::read<sim_types::JSONCollector>(read_text(fs::path(TLVN_AIRPORTS_DIR) / "ZZTS.json"));
     EXPECT_TRUE(collector) << collector.error().description;
     return *collector;
 }
@@ -57,9 +58,9 @@ struct WriterCase {
     const char* name;
     state::Flag* export_mode;
     state::Flag* other_mode;
-    std::function<bool(const JSONCollector&)> run;  // true when it wrote the file
-    const char* raw_dump;                           // below the editor root, for ZZTS
-    const char* editor_copy;                        // below the editor root, without the stem
+    std::function<bool(const sim_types::JSONCollector&)> run;  // true when it wrote the file
+    const char* raw_dump;                                      // below the editor root, for ZZTS
+    const char* editor_copy;                                   // below the editor root, without the stem
     const char* ending;
     const char* log_target;
 };
@@ -70,7 +71,7 @@ const WriterCase airport_writer{
     "airport",
     &state::AIRPORT_EXPORT_ENABLED,
     &state::TRAFFIC_EXPORT_ENABLED,
-    [](const JSONCollector& c) { return airport_collector::generate_airport_file(c); },
+    [](const sim_types::JSONCollector& c) { return airport_writer::generate_airport_file(c); },
     "DebugAirports/ZZTS_raw.json",
     "GeneratedAirports/",
     ".json",
@@ -81,8 +82,8 @@ const WriterCase traffic_writer{
     "traffic",
     &state::TRAFFIC_EXPORT_ENABLED,
     &state::AIRPORT_EXPORT_ENABLED,
-    [](const JSONCollector& c) {
-        return airport_collector_ai::generate_traffic_airport_file(JSONCollectorAI::from_collector(c));
+    [](const sim_types::JSONCollector& c) {
+        return airport_writer_ai::generate_traffic_airport_file(sim_types::JSONCollectorAI::from_collector(c));
     },
     "DebugTrafficAirports/ZZTS.traffic_raw.json",
     "GeneratedTrafficAirports/",
@@ -141,8 +142,8 @@ protected:
 };
 
 TEST_F(WriterFolders, AirportFileHoldsWhatTheRecordsSay) {
-    const JSONCollector collector = fixture_airport();
-    airport_collector::generate_airport_file(collector);
+    const sim_types::JSONCollector collector = fixture_airport();
+    airport_writer::generate_airport_file(collector);
 
     EXPECT_EQ(files_below(editor_root()), std::set<std::string>{});
     const std::string text = read_text(user_folder() / "ZZTS.json");
@@ -174,9 +175,10 @@ TEST_F(WriterFolders, AirportFileHoldsWhatTheRecordsSay) {
 // A large airport's document reaches its file in many pieces: the file is the
 // whole document, each of its taxi points there once.
 TEST_F(WriterFolders, ALargeAirportFileIsItsWholeDocument) {
-    auto collector = tlvn_link::json::read<JSONCollector>(sim_standin::generate_airport(6000, "ZZGN").dump());
+    auto collector =
+        tlvn_link::json::read<sim_types::JSONCollector>(sim_standin::generate_airport(6000, "ZZGN").dump());
     ASSERT_TRUE(collector) << collector.error().description;
-    airport_collector::generate_airport_file(*collector);
+    airport_writer::generate_airport_file(*collector);
 
     const std::string text = read_text(user_folder() / "ZZGN.json");
     ASSERT_GT(text.size(), 4u * 256 * 1024);
@@ -185,9 +187,9 @@ TEST_F(WriterFolders, ALargeAirportFileIsItsWholeDocument) {
     std::set<std::string> ids;
     for (const json& point : written.at("rawTaxiPoints")) ids.insert(point.at("guid").get<std::string>());
     const auto network = [&] {
-        auto built = utils::path_calculator::build_taxi_network(collector->taxi_paths, collector->taxi_points,
-                                                                collector->gates, collector->taxi_names);
-        utils::path_calculator::merge_coincident(built);
+        auto built = utils::build_taxi_network(collector->taxi_paths, collector->taxi_points, collector->gates,
+                                               collector->taxi_names);
+        utils::merge_coincident(built);
         return built;
     }();
     EXPECT_EQ(written.at("rawTaxiPoints").size(), network.nodes.size());
@@ -199,7 +201,7 @@ TEST_F(WriterFolders, ALargeAirportFileIsItsWholeDocument) {
 // parking place at (150,-40) from (200,-25), B from (100,0) to (100,-25); the
 // type 5 path is left out. Ends at one position share one node.
 TEST_F(WriterFolders, AirportFileCarriesTheMergedTaxiGraph) {
-    airport_collector::generate_airport_file(fixture_airport());
+    airport_writer::generate_airport_file(fixture_airport());
     const auto written = nlohmann::ordered_json::parse(read_text(user_folder() / "ZZTS.json"));
     const auto& nodes = written.at("rawTaxiPoints");
 
@@ -266,15 +268,15 @@ TEST_F(WriterFolders, AirportFileCarriesTheMergedTaxiGraph) {
 TEST_F(WriterFolders, AProfileNameOutsideTheAnsiCodePageIsUsed) {
     const fs::path profile = root_ / L"Z\u00FCrich\u4E2D";
     ASSERT_EQ(_wputenv_s(L"USERPROFILE", profile.c_str()), 0);
-    airport_collector::generate_airport_file(fixture_airport());
+    airport_writer::generate_airport_file(fixture_airport());
     EXPECT_TRUE(fs::is_regular_file(profile / "AppData/LocalLow/Orvelle, Inc/Talverin/GeneratedAirports/ZZTS.json"));
 }
 #endif
 
 TEST_F(WriterFolders, TrafficFileAgreesWithTheAirportFile) {
-    const JSONCollector collector = fixture_airport();
-    airport_collector::generate_airport_file(collector);
-    airport_collector_ai::generate_traffic_airport_file(JSONCollectorAI::from_collector(collector));
+    const sim_types::JSONCollector collector = fixture_airport();
+    airport_writer::generate_airport_file(collector);
+    airport_writer_ai::generate_traffic_airport_file(sim_types::JSONCollectorAI::from_collector(collector));
 
     const json full = json::parse(read_text(user_folder() / "ZZTS.json"));
     const json traffic = json::parse(read_text(user_folder() / "ZZTS.traffic.json"));
@@ -294,7 +296,7 @@ class EachWriter : public WriterFolders, public testing::WithParamInterface<Writ
 TEST_P(EachWriter, ExportModeWritesExactlyItsFilesAndKeepsAnEarlierRawDump) {
     const WriterCase& w = GetParam();
     w.export_mode->set();
-    JSONCollector collector = fixture_airport();
+    sim_types::JSONCollector collector = fixture_airport();
     EXPECT_TRUE(w.run(collector));
 
     const std::string editor_copy = std::string(w.editor_copy) + "ZZTS" + w.ending;
@@ -308,7 +310,7 @@ TEST_P(EachWriter, ExportModeWritesExactlyItsFilesAndKeepsAnEarlierRawDump) {
     if (w.export_mode == &state::AIRPORT_EXPORT_ENABLED) {
         EXPECT_EQ(raw, tlvn_link::json::write(collector));
     } else {
-        EXPECT_EQ(raw, tlvn_link::json::write(JSONCollectorAI::from_collector(collector)));
+        EXPECT_EQ(raw, tlvn_link::json::write(sim_types::JSONCollectorAI::from_collector(collector)));
     }
 
     write_text(editor_root() / w.raw_dump, "earlier dump");
@@ -330,7 +332,7 @@ TEST_P(EachWriter, WithoutItsExportModeNothingIsWrittenBelowTheEditorFolder) {
 TEST_P(EachWriter, NoHeaderGivesAnEmptyDocumentUnderUnknown) {
     const WriterCase& w = GetParam();
     w.export_mode->set();
-    JSONCollector collector = fixture_airport();
+    sim_types::JSONCollector collector = fixture_airport();
     collector.airport.reset();
     EXPECT_TRUE(w.run(collector));
     const std::string name = std::string("Unknown") + w.ending;
@@ -344,7 +346,7 @@ TEST_P(EachWriter, AStemThatIsNoPlainFileNameWritesNothing) {
     const WriterCase& w = GetParam();
     w.export_mode->set();
     for (const char* stem : {"../../../escaped", "../x", "a/b", "a\\b", "C:x", "", ".", "..", "ZZ\nTS"}) {
-        JSONCollector collector = fixture_airport();
+        sim_types::JSONCollector collector = fixture_airport();
         collector.airport->icao = stem;
         EXPECT_FALSE(w.run(collector)) << stem;
         EXPECT_EQ(files_below(base_), std::set<std::string>{"log/talverin.log"}) << stem;
@@ -394,7 +396,7 @@ class FatalWrite : public WriterFolders, public testing::WithParamInterface<std:
 
 TEST_P(FatalWrite, LogsTheErrorAndEndsTheProcess) {
     const auto& [w, c] = GetParam();
-    const JSONCollector collector = fixture_airport();
+    const sim_types::JSONCollector collector = fixture_airport();
     EXPECT_EXIT(
         {
             fatal::install_panic_hook();
@@ -419,7 +421,7 @@ TEST_P(FatalWrite, LogsTheErrorAndEndsTheProcess) {
 // is still there as it was.
 TEST_P(EachWriter, AFailedReplacementLeavesThePreviousFileByteForByte) {
     const WriterCase& w = GetParam();
-    const JSONCollector collector = fixture_airport();
+    const sim_types::JSONCollector collector = fixture_airport();
     const std::string previous = R"({"icaoId":"ZZTS","previous":true})";
 #ifdef _WIN32
     const fs::path folder = user_folder();
@@ -468,7 +470,7 @@ TEST_P(EachWriter, AFailedReplacementLeavesThePreviousFileByteForByte) {
 // temporary stays.
 TEST_P(EachWriter, AFileThatCannotBeWrittenEndsTheProcessWithTheReason) {
     const WriterCase& w = GetParam();
-    const JSONCollector collector = fixture_airport();
+    const sim_types::JSONCollector collector = fixture_airport();
     const std::string editor_text = "../Editor/StreamingAirports/";
     const std::string file_name = std::string("ZZTS") + w.ending;
     struct Case {
@@ -531,4 +533,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, FatalWrite,
                          });
 
 }  // namespace
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -16,7 +16,7 @@
 #include "tlvn_link/airport_output/approach.hpp"
 #include "tlvn_link/airport_output/comm.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -219,4 +219,4 @@ TEST(PlainFileName, RefusesAnythingThatLeavesItsFolder) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -15,15 +15,15 @@
 #include "tlvn_link/sim_types/json_collector.hpp"
 #include "tlvn_link/utils/taxi_network.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 namespace {
 
 TEST(DocumentPieces, ALargeAirportIsHandedOutInPiecesNearTheSizeAsked) {
-    auto collector = json::read<JSONCollector>(sim_standin::generate_airport(3000, "ZZGN").dump());
+    auto collector = json::read<sim_types::JSONCollector>(sim_standin::generate_airport(3000, "ZZGN").dump());
     ASSERT_TRUE(collector) << collector.error().description;
     Airport airport = Airport::from_facility_data(*collector->airport);
-    airport.rawTaxiPoints = utils::path_calculator::build_taxi_network(collector->taxi_paths, collector->taxi_points,
-                                                                       collector->gates, collector->taxi_names);
+    airport.rawTaxiPoints = utils::build_taxi_network(collector->taxi_paths, collector->taxi_points, collector->gates,
+                                                      collector->taxi_names);
 
     constexpr std::size_t piece_bytes = 16 * 1024;
     std::vector<std::string> pieces;
@@ -46,4 +46,4 @@ TEST(DocumentPieces, ALargeAirportIsHandedOutInPiecesNearTheSizeAsked) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -19,13 +19,13 @@
 #include "tlvn_link/utils/uuid.hpp"
 #include "traffic_airport.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 namespace {
 
 constexpr float nan_f = std::numeric_limits<float>::quiet_NaN();
 
-RunwayData runway_09L_27R() {
-    RunwayData r;
+sim_types::RunwayData runway_09L_27R() {
+    sim_types::RunwayData r;
     r.latitude = 51.5;
     r.longitude = -1.25;
     r.altitude = 100.0;
@@ -60,8 +60,8 @@ RunwayData runway_09L_27R() {
     return r;
 }
 
-StartData start(int number, int designator, double latitude, double longitude) {
-    return StartData{latitude, longitude, 999.0, number, designator};
+sim_types::StartData start(int number, int designator, double latitude, double longitude) {
+    return sim_types::StartData{latitude, longitude, 999.0, number, designator};
 }
 
 TEST(RunwayEnd, PairPrimaryFirstWithItsOwnPavementInMetres) {
@@ -103,9 +103,9 @@ TEST(RunwayEnd, OppositeHeading) {
 }
 
 TEST(RunwayEnd, StartIsTheFirstWithThisEndsNumberAndDesignator) {
-    const RunwayData runway = runway_09L_27R();
-    const std::vector<StartData> starts{start(9, 0, 1.0, 1.5), start(27, 2, 2.0, 2.5), start(9, 1, 3.0, 3.5),
-                                        start(9, 1, 4.0, 4.5)};
+    const sim_types::RunwayData runway = runway_09L_27R();
+    const std::vector<sim_types::StartData> starts{start(9, 0, 1.0, 1.5), start(27, 2, 2.0, 2.5), start(9, 1, 3.0, 3.5),
+                                                   start(9, 1, 4.0, 4.5)};
     const auto ends = RunwayEnd::pair_from_raw(runway, starts);
     EXPECT_EQ(ends[0].latitudeStart, 3.0);
     EXPECT_EQ(ends[0].longitudeStart, 3.5);
@@ -121,7 +121,7 @@ TEST(RunwayEnd, StartIsTheFirstWithThisEndsNumberAndDesignator) {
 }
 
 TEST(RunwayEnd, FeetClampAndNaNAndSurface) {
-    RunwayData runway = runway_09L_27R();
+    sim_types::RunwayData runway = runway_09L_27R();
     runway.length = 1.0e10f;
     runway.width = nan_f;
     runway.primary_ils_icao = "IXYZ";
@@ -142,7 +142,7 @@ TEST(RunwayEnd, FeetClampAndNaNAndSurface) {
 }
 
 TEST(RunwayEnd, ListGivesTwoEndsPerRunwayInOrder) {
-    RunwayData second = runway_09L_27R();
+    sim_types::RunwayData second = runway_09L_27R();
     second.primary_number = 4;
     second.primary_designator = 0;
     second.secondary_number = 22;
@@ -156,12 +156,12 @@ TEST(RunwayEnd, ListGivesTwoEndsPerRunwayInOrder) {
 }
 
 TEST(Gate, Conversion) {
-    const GateData raw{14, 12, 37, 7, 1, 123.5f, 0.1f, -10.25f, 20.5f};
+    const sim_types::GateData raw{14, 12, 37, 7, 1, 123.5f, 0.1f, -10.25f, 20.5f};
     const Gate gate = Gate::from_raw(raw);
     EXPECT_EQ(json::write(gate), R"({"gateType":1,"gateName":"A","gateNumber":7,"gateSuffix":"Z",)"
                                  R"("radius":0.10000000149011612,"biasX":-10.25,"biasZ":20.5,"pushback":true,)"
                                  R"("heading":123.5})");
-    GateData other = raw;
+    sim_types::GateData other = raw;
     other.gate_type = 16;
     other.name = 38;
     other.orientation = 2;
@@ -172,10 +172,11 @@ TEST(Gate, Conversion) {
 }
 
 TEST(Comm, ConversionAndListRule) {
-    EXPECT_EQ(json::write(Comm::from_raw(FrequencyData{3, 122800000, "HEATH \"UNICOM\""})),
+    EXPECT_EQ(json::write(Comm::from_raw(sim_types::FrequencyData{3, 122800000, "HEATH \"UNICOM\""})),
               R"({"frequency":7,"frequencyTypeAsString":"UNICOM","commValue":"122.8","commName":"HEATH \"UNICOM\""})");
-    const std::vector<FrequencyData> raw{{6, 118000000, "TOWER"}, {12, 120000000, "AWOS"}, {16, 121000000, "ODD"},
-                                         {1, 127150000, "ATIS"},  {11, 122000000, "FSS"},  {0, 0, "NONE"}};
+    const std::vector<sim_types::FrequencyData> raw{{6, 118000000, "TOWER"}, {12, 120000000, "AWOS"},
+                                                    {16, 121000000, "ODD"},  {1, 127150000, "ATIS"},
+                                                    {11, 122000000, "FSS"},  {0, 0, "NONE"}};
     const auto comms = comm_list(raw);
     ASSERT_EQ(comms.size(), 3u);
     EXPECT_EQ(comms[0], (Comm{4, "TOWER", "118", "TOWER"}));
@@ -183,8 +184,8 @@ TEST(Comm, ConversionAndListRule) {
     EXPECT_EQ(comms[2], (Comm{0, "NONE", "0", "NONE"}));
 }
 
-ApproachLegData raw_leg(std::int32_t leg_type, const char* fix) {
-    ApproachLegData leg;
+sim_types::ApproachLegData raw_leg(std::int32_t leg_type, const char* fix) {
+    sim_types::ApproachLegData leg;
     leg.leg_type = leg_type;
     leg.fix_icao = fix;
     leg.fix_region = "ZZ";
@@ -208,7 +209,7 @@ TEST(ProcedureLeg, ConversionAndKeyOrder) {
                                 R"("altDescription":"AT OR ABOVE","alt1":999,"alt2":0,"speedLimit":250.0,)"
                                 R"("fixLatitude":51.0,"fixLongitude":-1.5,"isIAF":true,"isIF":false,"isFAF":false,)"
                                 R"("isMAP":false})");
-    ApproachLegData other = raw_leg(24, "");
+    sim_types::ApproachLegData other = raw_leg(24, "");
     other.fix_region = "";
     other.speed_limit = nan_f;
     other.fix_type = 66;
@@ -222,7 +223,7 @@ TEST(ProcedureLeg, ConversionAndKeyOrder) {
 }
 
 TEST(Approach, SuffixZeroIsEscapedAndCountsAreCopied) {
-    ApproachData raw;
+    sim_types::ApproachData raw;
     raw.approach_type = 4;
     raw.approach_suffix = 0;
     raw.runway_number = 9;
@@ -231,8 +232,8 @@ TEST(Approach, SuffixZeroIsEscapedAndCountsAreCopied) {
     raw.number_final_legs = 5;
     raw.number_missed_legs = -1;
     for (int i = 0; i < 4; ++i) {
-        FinalApproachLegData leg;
-        static_cast<LegFields&>(leg) = raw_leg(18, "F");
+        sim_types::FinalApproachLegData leg;
+        static_cast<sim_types::LegFields&>(leg) = raw_leg(18, "F");
         raw.final_legs.push_back(leg);
     }
     const Approach approach = Approach::from_raw(raw);
@@ -249,8 +250,8 @@ TEST(Approach, SuffixZeroIsEscapedAndCountsAreCopied) {
 }
 
 TEST(Approach, TransitionUsesTheApproachTypeTable) {
-    ApproachTransitionData raw{"ALFIE", 1, 4294967295u, {raw_leg(15, "ALFIE")}};
-    ApproachData approach;
+    sim_types::ApproachTransitionData raw{"ALFIE", 1, 4294967295u, {raw_leg(15, "ALFIE")}};
+    sim_types::ApproachData approach;
     approach.approach_suffix = 88;
     approach.approach_transitions.push_back(raw);
     const Approach converted = Approach::from_raw(approach);
@@ -263,12 +264,13 @@ TEST(Approach, TransitionUsesTheApproachTypeTable) {
 }
 
 TEST(Procedure, CountsAreCopiedNotListLengths) {
-    SidData sid;
+    sim_types::SidData sid;
     sid.name = "BRAVO1";
     sid.number_enroute_transitions = 3;
     sid.number_runway_transitions = 1;
     sid.number_approach_legs = 9;
-    sid.enroute_transitions = {EnrouteTransitionData{"E1", 4294967295u, {}}, EnrouteTransitionData{"E2", 1, {}}};
+    sid.enroute_transitions = {sim_types::EnrouteTransitionData{"E1", 4294967295u, {}},
+                               sim_types::EnrouteTransitionData{"E2", 1, {}}};
     for (int i = 0; i < 7; ++i) sid.approach_legs.push_back(raw_leg(7, "X"));
     const Procedure p = Procedure::from_sid(sid);
     EXPECT_EQ(p.numberEnrouteTransitions, 3);
@@ -279,13 +281,13 @@ TEST(Procedure, CountsAreCopiedNotListLengths) {
     EXPECT_EQ(p.approachLegs.size(), 7u);
     EXPECT_EQ(json::write(p.enrouteTransitions[0]), R"({"name":"E1","numberLegs":4294967295,"legs":[]})");
 
-    StarData star;
-    static_cast<ProcedureFields&>(star) = sid;
+    sim_types::StarData star;
+    static_cast<sim_types::ProcedureFields&>(star) = sid;
     EXPECT_EQ(Procedure::from_star(star), p);
 }
 
 TEST(Procedure, EmptyListsAndRunwayTransitionIdentifiers) {
-    SidData sid;
+    sim_types::SidData sid;
     sid.name = "EMPTY";
     sid.number_enroute_transitions = -1;
     EXPECT_EQ(json::write(Procedure::from_sid(sid)),
@@ -296,14 +298,15 @@ TEST(Procedure, EmptyListsAndRunwayTransitionIdentifiers) {
         const char* identifier;
     };
     for (const Case c : {Case{1, 3, "01C"}, Case{36, 0, "36"}, Case{22, 5, "22"}, Case{22, 6, "22"}}) {
-        const RunwayTransition t = RunwayTransition::from_raw(RunwayTransitionData{c.number, c.designator, 2, {}});
+        const RunwayTransition t =
+            RunwayTransition::from_raw(sim_types::RunwayTransitionData{c.number, c.designator, 2, {}});
         EXPECT_EQ(json::write(t),
                   std::string(R"({"runwayIdentifier":")") + c.identifier + R"(","numberLegs":2,"legs":[]})");
     }
 }
 
-FacilityData header(const char* icao, std::optional<std::string> region) {
-    FacilityData h;
+sim_types::FacilityData header(const char* icao, std::optional<std::string> region) {
+    sim_types::FacilityData h;
     h.latitude = 51.4375;
     h.longitude = -1.3125;
     h.altitude = 100.0;
@@ -328,8 +331,8 @@ TEST(Airport, EmptyListsAreStillWritten) {
 // from their bytes as they are written, a target outside the survivors (an
 // absorbed node) by its own id, names escaped, the survivors' edge ranges.
 TEST(Airport, TaxiNetworkIsWrittenAsTaxiPoints) {
-    using utils::path_calculator::TaxiEdge;
-    using utils::path_calculator::TaxiNode;
+    using utils::TaxiEdge;
+    using utils::TaxiNode;
     Airport airport = Airport::from_facility_data(header("ZZTS", std::nullopt));
     auto& network = airport.rawTaxiPoints;
     network.ids = {
@@ -355,8 +358,8 @@ TEST(Airport, TaxiNetworkIsWrittenAsTaxiPoints) {
 }
 
 TEST(TrafficAirport, HeaderAndSharedListsOnly) {
-    AIFacilityData h{1.0, 2.0, 3.0, 1, 0, "T", "EGLL", "EG", 0.5f};
-    JSONCollectorAI c;
+    sim_types::AIFacilityData h{1.0, 2.0, 3.0, 1, 0, "T", "EGLL", "EG", 0.5f};
+    sim_types::JSONCollectorAI c;
     c.frequencies = {{6, 118500000, "TWR"}};
     EXPECT_EQ(json::write(TrafficAirport::from_collection(h, c)),
               R"({"icaoId":"EGLL","name":"T","areaCode":"EG","hasIfr":false,"latitude":1.0,"longitude":2.0,)"
@@ -380,4 +383,4 @@ TEST(TaxiPoint, KeyOrderAndAppending) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -82,12 +82,12 @@ extern "C" int rename(const char* from, const char* to) noexcept {
 }
 #endif
 
-namespace tlvn_link::sim_types::replace_file {
+namespace tlvn_link::airport_output::replace_file {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_text(const fs::path& path) { return tlvn_test::read_file(path); }
+std::string read_text(const fs::path& path) { return tlvn_harness::read_file(path); }
 
 class ReplaceFile : public testing::Test {
 protected:
@@ -102,7 +102,7 @@ protected:
         return out;
     }
 
-    tlvn_test::TempFolder folder_{"tlvn-replace-"};
+    tlvn_harness::TempFolder folder_{"tlvn-replace-"};
     std::string target_;
     const std::string previous_ = R"({"icaoId":"ZZTS","name":"previous"})";
 };
@@ -286,7 +286,7 @@ TEST_F(ReplaceFile, TemporariesLeftByWritersThatEndedAreRemoved) {
     const std::string ended = tlvn_test::no_process_id();
     ASSERT_NE(ended, "0");
     const auto left = [&](const std::string& count) { return "ZZTS.json." + ended + "." + count + ".tmp"; };
-    tlvn_test::TempFolder outside{"tlvn-outside-"};
+    tlvn_harness::TempFolder outside{"tlvn-outside-"};
     std::ofstream(outside / "linked.json", std::ios::binary) << "linked";
     std::ofstream(outside / "hard.json", std::ios::binary) << "hard";
     std::ofstream(folder_ / left("1"), std::ios::binary) << "{\"cut\":";
@@ -409,4 +409,4 @@ TEST_F(ReplaceFile, AFileHeldOpenOnARuntimeThreadStaysAsItWas) {
 #endif
 
 }  // namespace
-}  // namespace tlvn_link::sim_types::replace_file
+}  // namespace tlvn_link::airport_output::replace_file

@@ -44,7 +44,7 @@ TEST_F(HandlerTest, EveryHandOverWakesTheThreadThatTakesIt) {
         // A JSON command's handler waits for the monitor to finish it.
         if (hand_over.wake_up == &state::COMMAND_WAKE_UP) {
             const auto deadline = std::chrono::steady_clock::now() + generous;
-            while (!manager::util_monitor::util_monitor_pass()) {
+            while (!util_monitor::util_monitor_pass()) {
                 ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no command was handed over";
                 std::this_thread::sleep_for(1ms);
             }

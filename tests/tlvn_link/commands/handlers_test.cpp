@@ -216,14 +216,14 @@ TEST_F(HandlerTest, WaitingHandlersHoldNoThread) {
     state::COLLECTOR_ENDED.set();
     state::AI_REQUEST_WAKE_UP.raise();
     for (auto& one : waiting) EXPECT_EQ(one.wait_for(generous), std::future_status::ready);
-    ASSERT_TRUE(manager::util_monitor::util_monitor_pass());
+    ASSERT_TRUE(util_monitor::util_monitor_pass());
     EXPECT_EQ(command.wait_for(generous), std::future_status::ready);
 }
 
 // Runs the command monitor's passes until it has finished one command.
 void finish_one_command() {
     const auto deadline = std::chrono::steady_clock::now() + generous;
-    while (!manager::util_monitor::util_monitor_pass()) {
+    while (!util_monitor::util_monitor_pass()) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no command was handed over";
         std::this_thread::sleep_for(1ms);
     }

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace tlvn_link::commands::test {
 namespace {
 
-using tlvn_test::read_file;
+using tlvn_harness::read_file;
 
 // Where the writers put their raw dumps, relative to the working folder.
 constexpr std::string_view airport_dump_folder = "../Editor/StreamingAirports/DebugAirports/";
@@ -79,7 +79,7 @@ protected:
         return names;
     }
 
-    tlvn_test::TempFolder root_{"tlvn_ws_readback_"};
+    tlvn_harness::TempFolder root_{"tlvn_ws_readback_"};
     fs::path previous_;
 };
 

@@ -25,7 +25,7 @@ protected:
         return path.string();
     }
 
-    tlvn_test::TempFolder folder_{"tlvn-config-"};
+    tlvn_harness::TempFolder folder_{"tlvn-config-"};
 };
 
 TEST_F(LoadConfig, ReadsTheWholeFile) {

@@ -14,7 +14,7 @@
 
 namespace tlvn_link::logging::test {
 
-using tlvn_test::read_file;
+using tlvn_harness::read_file;
 
 class LogFolder : public ::testing::Test {
 protected:
@@ -26,7 +26,7 @@ protected:
         ASSERT_FALSE(error.has_value()) << *error;
     }
 
-    tlvn_test::TempFolder temp_{"tlvn_logging_"};
+    tlvn_harness::TempFolder temp_{"tlvn_logging_"};
     // Not there yet: setting up the facility makes it.
     std::filesystem::path folder_ = temp_ / "logs";
 };

@@ -5,7 +5,7 @@
 
 #include "microphone_monitor_broadcast.hpp"
 
-namespace tlvn_link::manager::microphone_monitor::test {
+namespace tlvn_link::microphone_monitor::test {
 namespace {
 
 struct Broadcast {
@@ -14,9 +14,9 @@ struct Broadcast {
     std::string text;
 };
 
-class KeyMonitorBroadcast : public KeyMonitorFixture {};
+class MicrophoneMonitorBroadcast : public MicrophoneMonitorFixture {};
 
-TEST_F(KeyMonitorBroadcast, EveryTextReachesEveryClientWithASender) {
+TEST_F(MicrophoneMonitorBroadcast, EveryTextReachesEveryClientWithASender) {
     auto second_queue = ws::OutgoingQueue::create();
     client_map_->lock_blocking()->emplace("second", ws::Client{"second", second_queue->make_sender()});
 
@@ -38,13 +38,13 @@ TEST_F(KeyMonitorBroadcast, EveryTextReachesEveryClientWithASender) {
     }
 }
 
-TEST_F(KeyMonitorBroadcast, MicStateIsTheHeadTheQuotedStateAndTwoBraces) {
+TEST_F(MicrophoneMonitorBroadcast, MicStateIsTheHeadTheQuotedStateAndTwoBraces) {
     EXPECT_EQ(mic_state_text(R"("on")"), std::string(mic_state_head) + R"("on"}})");
     EXPECT_EQ(mic_state_head.substr(22, 2), ", ");
     EXPECT_EQ(mic_state_head.substr(33, 2), ": ");
 }
 
-TEST_F(KeyMonitorBroadcast, AClientWhoseConsumerEndedDoesNotStopTheOthers) {
+TEST_F(MicrophoneMonitorBroadcast, AClientWhoseConsumerEndedDoesNotStopTheOthers) {
     auto ended = ws::OutgoingQueue::create();
     client_map_->lock_blocking()->emplace("ended", ws::Client{"ended", ended->make_sender()});
     ended->consumer_ended();
@@ -53,4 +53,4 @@ TEST_F(KeyMonitorBroadcast, AClientWhoseConsumerEndedDoesNotStopTheOthers) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::manager::microphone_monitor::test
+}  // namespace tlvn_link::microphone_monitor::test

@@ -27,7 +27,7 @@
 #include "tlvn_link/ws/outgoing_queue.hpp"
 #include "harness/temp_folder.hpp"
 
-namespace tlvn_link::manager::microphone_monitor::test {
+namespace tlvn_link::microphone_monitor::test {
 
 class FakeClock final : public MonitorClock {
 public:
@@ -48,7 +48,7 @@ inline std::string config_text(const std::array<std::int32_t, 5>& keys) {
     return fmt::format(R"({{"sim_port":8080,"database":"db","key_bindings":[{}]}})", fmt::join(keys, ","));
 }
 
-class KeyMonitorFixture : public ::testing::Test {
+class MicrophoneMonitorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         queue_ = ws::OutgoingQueue::create();
@@ -68,13 +68,13 @@ protected:
         return {out.begin(), out.end()};
     }
 
-    KeyMonitorState state_with(const std::array<std::int32_t, 5>& keys) const {
-        return KeyMonitorState{.config_path = config_path(), .keys = keys, .running = true};
+    MicrophoneMonitorState state_with(const std::array<std::int32_t, 5>& keys) const {
+        return MicrophoneMonitorState{.config_path = config_path(), .keys = keys, .running = true};
     }
     CommandStamps stamps_now() { return CommandStamps{clock_.now(), clock_.now()}; }
-    KeyMonitorIo io() { return KeyMonitorIo{keys_, clock_}; }
+    MicrophoneMonitorIo io() { return MicrophoneMonitorIo{keys_, clock_}; }
 
-    tlvn_test::TempFolder temp_{"tlvn_key_monitor_"};
+    tlvn_harness::TempFolder temp_{"tlvn_microphone_monitor_"};
     std::filesystem::path folder_ = temp_.path();
     std::shared_ptr<ws::ClientMap> client_map_ = ws::ClientMap::create();
     std::shared_ptr<ws::OutgoingQueue> queue_;
@@ -82,4 +82,4 @@ protected:
     FakeClock clock_;
 };
 
-}  // namespace tlvn_link::manager::microphone_monitor::test
+}  // namespace tlvn_link::microphone_monitor::test

@@ -14,7 +14,7 @@
 #include "tlvn_link/logging/testing.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 
-namespace tlvn_link::manager::microphone_monitor::test {
+namespace tlvn_link::microphone_monitor::test {
 namespace {
 
 using std::chrono::milliseconds;
@@ -136,11 +136,11 @@ const std::vector<Case>& cases() {
     return table;
 }
 
-class KeyMonitorLoop : public KeyMonitorFixture {
+class MicrophoneMonitorLoop : public MicrophoneMonitorFixture {
 protected:
     void TearDown() override {
         state::KEY_BINDINGS_RELOAD.clear();
-        KeyMonitorFixture::TearDown();
+        MicrophoneMonitorFixture::TearDown();
     }
 
     void hold_only(const std::set<std::int32_t>& down) {
@@ -152,11 +152,11 @@ protected:
     std::set<std::int32_t> held_;
 };
 
-TEST_F(KeyMonitorLoop, PassByPass) {
+TEST_F(MicrophoneMonitorLoop, PassByPass) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         state::KEY_BINDINGS_RELOAD.clear();
-        KeyMonitorState state = state_with(c.keys);
+        MicrophoneMonitorState state = state_with(c.keys);
         CommandStamps stamps = stamps_now();
         const std::size_t slept_before = clock_.slept().size();
         for (std::size_t i = 0; i < c.passes.size(); ++i) {
@@ -169,7 +169,7 @@ TEST_F(KeyMonitorLoop, PassByPass) {
                 state::KEY_BINDINGS_RELOAD.set();
             }
             keys_.clear_reads();
-            key_monitor_pass(state, stamps, client_map_, io());
+            microphone_monitor_pass(state, stamps, client_map_, io());
             EXPECT_EQ(sent(), pass.sent);
             if (pass.reads) {
                 EXPECT_EQ(keys_.reads(), *pass.reads);
@@ -185,21 +185,21 @@ TEST_F(KeyMonitorLoop, PassByPass) {
     }
 }
 
-TEST_F(KeyMonitorLoop, ReturnsAtOnceWhenNotRunning) {
-    KeyMonitorState state = state_with(bound);
+TEST_F(MicrophoneMonitorLoop, ReturnsAtOnceWhenNotRunning) {
+    MicrophoneMonitorState state = state_with(bound);
     state.running = false;
-    key_monitor_loop(std::move(state), client_map_, io());
+    microphone_monitor_loop(std::move(state), client_map_, io());
     EXPECT_TRUE(clock_.slept().empty());
 }
 
-TEST_F(KeyMonitorLoop, AReloadThatCannotReadTheFileLeavesOneWarnRecord) {
+TEST_F(MicrophoneMonitorLoop, AReloadThatCannotReadTheFileLeavesOneWarnRecord) {
     logging::testing::reset();
     const auto log_path = folder_ / "talverin.log";
     ASSERT_FALSE(logging::set_up(log_path).has_value());
-    KeyMonitorState state = state_with(bound);
+    MicrophoneMonitorState state = state_with(bound);
     CommandStamps stamps = stamps_now();
     state::KEY_BINDINGS_RELOAD.set();  // no file written: it cannot be opened
-    key_monitor_pass(state, stamps, client_map_, io());
+    microphone_monitor_pass(state, stamps, client_map_, io());
     logging::testing::reset();
 
     std::ifstream in(log_path, std::ios::binary);
@@ -226,7 +226,7 @@ const std::vector<Replacement> no_file_replacements = {
 #endif
 };
 
-TEST_F(KeyMonitorLoop, AReloadOfSomethingThatIsNoFileKeepsTheKeysAndDoesNotWait) {
+TEST_F(MicrophoneMonitorLoop, AReloadOfSomethingThatIsNoFileKeepsTheKeysAndDoesNotWait) {
     const auto log_path = folder_ / "talverin.log";
     for (const Replacement& replacement : no_file_replacements) {
         SCOPED_TRACE(replacement.name);
@@ -235,10 +235,10 @@ TEST_F(KeyMonitorLoop, AReloadOfSomethingThatIsNoFileKeepsTheKeysAndDoesNotWait)
         ASSERT_TRUE(replacement.put(config_path()));
         logging::testing::reset();
         ASSERT_FALSE(logging::set_up(log_path).has_value());
-        KeyMonitorState state = state_with(bound);
+        MicrophoneMonitorState state = state_with(bound);
         CommandStamps stamps = stamps_now();
         state::KEY_BINDINGS_RELOAD.set();
-        key_monitor_pass(state, stamps, client_map_, io());
+        microphone_monitor_pass(state, stamps, client_map_, io());
         logging::testing::reset();
 
         std::ifstream in(log_path, std::ios::binary);
@@ -251,4 +251,4 @@ TEST_F(KeyMonitorLoop, AReloadOfSomethingThatIsNoFileKeepsTheKeysAndDoesNotWait)
 }
 
 }  // namespace
-}  // namespace tlvn_link::manager::microphone_monitor::test
+}  // namespace tlvn_link::microphone_monitor::test

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-namespace tlvn_link::manager::microphone_monitor::test {
+namespace tlvn_link::microphone_monitor::test {
 namespace {
 
-using KeyMonitorStartDeathTest = KeyMonitorFixture;
+using MicrophoneMonitorStartDeathTest = MicrophoneMonitorFixture;
 
 // A clock that presses key 0x41 at the first sleep and, at the second, ends
 // the process with 0 when exactly "on" went out, 1 otherwise.
@@ -37,7 +37,7 @@ private:
     int sleeps_ = 0;
 };
 
-TEST_F(KeyMonitorStartDeathTest, RunsOnTheKeysStartUpReadWhateverTheFileHoldsNow) {
+TEST_F(MicrophoneMonitorStartDeathTest, RunsOnTheKeysStartUpReadWhateverTheFileHoldsNow) {
     const std::optional<std::string> files[] = {
         config_text({0x42, 0, 0, 0, 0}),
         "",
@@ -54,11 +54,12 @@ TEST_F(KeyMonitorStartDeathTest, RunsOnTheKeysStartUpReadWhateverTheFileHoldsNow
         EXPECT_EXIT(
             {
                 ExitingClock clock(keys_, *queue_);
-                run_key_monitor(config_path(), {0x41, 0, 0, 0, 0}, client_map_, KeyMonitorIo{keys_, clock});
+                run_microphone_monitor(config_path(), {0x41, 0, 0, 0, 0}, client_map_,
+                                       MicrophoneMonitorIo{keys_, clock});
             },
             ::testing::ExitedWithCode(0), "");
     }
 }
 
 }  // namespace
-}  // namespace tlvn_link::manager::microphone_monitor::test
+}  // namespace tlvn_link::microphone_monitor::test

@@ -9,7 +9,7 @@
 #include "collector_fixture.hpp"
 #include "tlvn_link/sim_types/ai_craft_data.hpp"
 
-namespace tlvn_link::manager::sim_collector::test {
+namespace tlvn_link::sim_collector::test {
 namespace {
 
 class AiRequests : public CollectorTest {
@@ -199,4 +199,4 @@ TEST_F(AiRequests, AnAnswerThatDoesNotReadEndsTheLoop) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::manager::sim_collector::test
+}  // namespace tlvn_link::sim_collector::test

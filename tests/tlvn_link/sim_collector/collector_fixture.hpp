@@ -37,7 +37,7 @@
 #include "tlvn_test/standin.hpp"
 #include "harness/temp_folder.hpp"
 
-namespace tlvn_link::manager::sim_collector::test {
+namespace tlvn_link::sim_collector::test {
 
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
@@ -328,7 +328,7 @@ protected:
     std::atomic<std::chrono::steady_clock::rep> clock_ticks_{0};
 
 private:
-    tlvn_test::TempFolder folder_{"sim_collector_"};
+    tlvn_harness::TempFolder folder_{"sim_collector_"};
     std::thread loop_;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
@@ -337,4 +337,4 @@ private:
     std::vector<sim_types::JSONCollectorAI> traffic_;
 };
 
-}  // namespace tlvn_link::manager::sim_collector::test
+}  // namespace tlvn_link::sim_collector::test

@@ -8,7 +8,7 @@
 #include "tlvn_link/sim_collector/sim_collector.hpp"
 #include "tlvn_test/raise_watch.hpp"
 
-namespace tlvn_link::manager::sim_collector::test {
+namespace tlvn_link::sim_collector::test {
 namespace {
 
 using CollectorWakeUp = CollectorTest;
@@ -32,4 +32,4 @@ TEST_F(CollectorWakeUp, AThreadThatEndsWakesTheWaitingHandlers) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::manager::sim_collector::test
+}  // namespace tlvn_link::sim_collector::test

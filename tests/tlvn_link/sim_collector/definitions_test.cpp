@@ -13,7 +13,7 @@
 #include "tlvn_link/sim_collector/facility_definitions.hpp"
 #include "tlvn_test/facility_definition_files.hpp"
 
-namespace tlvn_link::manager::sim_collector::test {
+namespace tlvn_link::sim_collector::test {
 namespace {
 
 namespace protocol = simconnect_standin::protocol;
@@ -243,7 +243,7 @@ protected:
     const AirportWriters program_writers_ = default_airport_writers();
 
 private:
-    tlvn_test::TempFolder profile_{"facility_load_end_"};
+    tlvn_harness::TempFolder profile_{"facility_load_end_"};
     std::optional<std::string> previous_profile_;
 };
 
@@ -402,4 +402,4 @@ TEST_F(FacilityRequests, AnIcaoCodeWithAZeroCharacterIsNotSent) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::manager::sim_collector::test
+}  // namespace tlvn_link::sim_collector::test

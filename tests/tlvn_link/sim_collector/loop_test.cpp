@@ -9,7 +9,7 @@
 #include "flightwire_sdk/simconnect/base.hpp"
 #include "watching_relay.hpp"
 
-namespace tlvn_link::manager::sim_collector::test {
+namespace tlvn_link::sim_collector::test {
 namespace {
 
 namespace sc = flightwire_sdk::simconnect;
@@ -167,4 +167,4 @@ TEST_F(Loop, AFacilityTypeWithoutAKindIsSkippedAndTheLoadGoesOn) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::manager::sim_collector::test
+}  // namespace tlvn_link::sim_collector::test

@@ -10,7 +10,7 @@
 #include "tlvn_link/sim_collector/facility_routing.hpp"
 #include "tlvn_link/sim_types/record_kinds.hpp"
 
-namespace tlvn_link::manager::sim_collector::test {
+namespace tlvn_link::sim_collector::test {
 namespace {
 
 namespace sc = flightwire_sdk::simconnect;
@@ -276,4 +276,4 @@ TEST_F(CollectorTest, AFixtureAirportArrivesWhole) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::manager::sim_collector::test
+}  // namespace tlvn_link::sim_collector::test

@@ -15,7 +15,7 @@
 
 #include <boost/asio.hpp>
 
-namespace tlvn_link::manager::sim_collector::test {
+namespace tlvn_link::sim_collector::test {
 
 class WatchingRelay {
 public:
@@ -96,4 +96,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace tlvn_link::manager::sim_collector::test
+}  // namespace tlvn_link::sim_collector::test

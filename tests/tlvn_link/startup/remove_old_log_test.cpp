@@ -16,7 +16,7 @@ protected:
     std::filesystem::path file(const char* name) const { return folder_ / name; }
     void create(const char* name) const { std::ofstream(file(name)) << name; }
 
-    tlvn_test::TempFolder temp_{"tlvn-log-"};
+    tlvn_harness::TempFolder temp_{"tlvn-log-"};
     std::filesystem::path folder_ = temp_.path();
 };
 

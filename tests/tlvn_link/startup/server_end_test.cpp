@@ -64,7 +64,7 @@ void run_until_the_server_ends(const fs::path& profile, std::uint16_t port) {
     std::_Exit(1);
 }
 
-using tlvn_test::read_file;
+using tlvn_harness::read_file;
 
 // The child runs the test again from the start, with a port of its own.
 // When the server ends, the process writes the server's error record and

@@ -18,7 +18,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-namespace tlvn_link::manager::util_monitor {
+namespace tlvn_link::util_monitor {
 namespace {
 
 using tlvn_test::set_text;
@@ -49,7 +49,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    tlvn_test::TempFolder folder_{"tlvn_util_monitor_"};
+    tlvn_harness::TempFolder folder_{"tlvn_util_monitor_"};
 };
 
 TEST_F(UtilMonitorTest, TakesNothingUnlessACommandIsHandedOverAndNotDone) {
@@ -178,4 +178,4 @@ TEST_F(UtilMonitorTest, TheThreadFinishesAHandedOverCommand) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::manager::util_monitor
+}  // namespace tlvn_link::util_monitor

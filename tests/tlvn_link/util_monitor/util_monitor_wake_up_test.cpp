@@ -8,7 +8,7 @@
 #include "tlvn_test/hand_off_values.hpp"
 #include "tlvn_test/raise_watch.hpp"
 
-namespace tlvn_link::manager::util_monitor {
+namespace tlvn_link::util_monitor {
 namespace {
 
 TEST(UtilMonitorWakeUp, AFinishedCommandWakesTheWaitingHandler) {
@@ -23,4 +23,4 @@ TEST(UtilMonitorWakeUp, AFinishedCommandWakesTheWaitingHandler) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::manager::util_monitor
+}  // namespace tlvn_link::util_monitor

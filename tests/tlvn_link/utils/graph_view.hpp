@@ -15,7 +15,7 @@
 #include "path_calculator.hpp"
 #include "tlvn_link/utils/taxi_network.hpp"
 
-namespace tlvn_link::utils::path_calculator::test {
+namespace tlvn_link::utils::test {
 
 inline constexpr std::size_t unknown_node = static_cast<std::size_t>(-1);
 
@@ -110,4 +110,4 @@ inline std::vector<NodeView> sorted(std::vector<NodeView> view) {
     return view;
 }
 
-}  // namespace tlvn_link::utils::path_calculator::test
+}  // namespace tlvn_link::utils::test

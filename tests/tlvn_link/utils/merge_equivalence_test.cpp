@@ -19,7 +19,7 @@
 #include "tlvn_link/utils/taxi_network.hpp"
 #include "tlvn_link/utils/uuid.hpp"
 
-namespace tlvn_link::utils::path_calculator::test {
+namespace tlvn_link::utils::test {
 namespace {
 
 struct Network {
@@ -102,4 +102,4 @@ TEST(MergeEquivalence, LinearMergeGivesThePairwiseGraph) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::utils::path_calculator::test
+}  // namespace tlvn_link::utils::test

@@ -12,7 +12,7 @@
 #include "tlvn_link/fatal/fail.hpp"
 #include "path_calculator.hpp"
 
-namespace tlvn_link::utils::path_calculator::reference {
+namespace tlvn_link::utils::test::reference {
 
 inline void pairwise_merge(TaxiGraph& graph) {
     auto& dictionary = graph.taxi_point_dictionary;
@@ -32,8 +32,8 @@ inline void pairwise_merge(TaxiGraph& graph) {
             const auto second = dictionary.find(b);
             if (second == dictionary.end())
                 fatal::fail(fmt::format("Unable to retrieve second_point_uuid {} from taxi_point_dictionary", b));
-            sim_types::TaxiPoint& node_a = first->second;
-            sim_types::TaxiPoint& node_b = second->second;
+            airport_output::TaxiPoint& node_a = first->second;
+            airport_output::TaxiPoint& node_b = second->second;
             if (!(node_a.biasX == node_b.biasX && node_a.biasZ == node_b.biasZ)) continue;
 
             for (auto& edge : node_b.connections) node_a.connections.push_back(edge);
@@ -57,4 +57,4 @@ inline void pairwise_merge(TaxiGraph& graph) {
     }
 }
 
-}  // namespace tlvn_link::utils::path_calculator::reference
+}  // namespace tlvn_link::utils::test::reference

@@ -14,7 +14,7 @@
 #include "tlvn_link/utils/taxi_network.hpp"
 #include "tlvn_link/utils/uuid.hpp"
 
-namespace tlvn_link::utils::path_calculator {
+namespace tlvn_link::utils::test {
 namespace {
 
 struct IdHash {
@@ -38,9 +38,9 @@ std::string id_text(const Uuid& id) {
 // The network's edges of one node as the graph holds them; target_text names
 // the far node of a creation index.
 template <class TargetText>
-std::vector<sim_types::TaxiConnection> connections_of(const TaxiNetwork& network, const TaxiNode& node,
-                                                      TargetText target_text) {
-    std::vector<sim_types::TaxiConnection> connections;
+std::vector<airport_output::TaxiConnection> connections_of(const TaxiNetwork& network, const TaxiNode& node,
+                                                           TargetText target_text) {
+    std::vector<airport_output::TaxiConnection> connections;
     connections.reserve(node.edge_count);
     for (std::uint32_t e = node.first_edge; e < node.first_edge + node.edge_count; ++e) {
         const TaxiEdge& edge = network.edges[e];
@@ -57,8 +57,8 @@ struct Listing {
         : first_listing(ids.size(), IdAt{&ids}), network_index(ids.size()) {}
 
     IdTable first_listing;
-    std::vector<sim_types::TaxiPoint*> points;  // the graph's node of each network node
-    std::vector<std::uint32_t> network_index;   // the network node of each listed id
+    std::vector<airport_output::TaxiPoint*> points;  // the graph's node of each network node
+    std::vector<std::uint32_t> network_index;        // the network node of each listed id
 };
 
 Listing list_nodes(TaxiGraph& graph) {
@@ -85,12 +85,12 @@ Listing list_nodes(TaxiGraph& graph) {
 // outside keeps its text, in target order.
 TaxiNetwork network_of(const Listing& listing, std::vector<std::string_view>& outside) {
     TaxiNetwork network;
-    for (const sim_types::TaxiPoint* point : listing.points) {
+    for (const airport_output::TaxiPoint* point : listing.points) {
         const auto index = static_cast<std::uint32_t>(network.nodes.size());
         network.nodes.push_back({index, point->pointType, point->orientation, point->biasX, point->biasZ, false,
                                  static_cast<std::uint32_t>(network.edges.size()),
                                  static_cast<std::uint32_t>(point->connections.size())});
-        for (const sim_types::TaxiConnection& c : point->connections) {
+        for (const airport_output::TaxiConnection& c : point->connections) {
             std::uint32_t target = 0;
             if (const auto found = listing.first_listing.find(c.taxiPointGuid)) {
                 target = listing.network_index[*found];
@@ -106,25 +106,24 @@ TaxiNetwork network_of(const Listing& listing, std::vector<std::string_view>& ou
 
 // The names and outside texts are views into the graph's edges: every new
 // edge list is made before any is replaced.
-std::vector<std::vector<sim_types::TaxiConnection>> merged_connections(const TaxiNetwork& network,
-                                                                       const Listing& listing,
-                                                                       const std::vector<std::string_view>& outside) {
+std::vector<std::vector<airport_output::TaxiConnection>> merged_connections(
+    const TaxiNetwork& network, const Listing& listing, const std::vector<std::string_view>& outside) {
     const auto target_text = [&](std::uint32_t target) {
         return target < listing.points.size() ? listing.points[target]->guid
                                               : std::string(outside[target - listing.points.size()]);
     };
-    std::vector<std::vector<sim_types::TaxiConnection>> connections;
+    std::vector<std::vector<airport_output::TaxiConnection>> connections;
     connections.reserve(network.nodes.size());
     for (const TaxiNode& node : network.nodes) connections.push_back(connections_of(network, node, target_text));
     return connections;
 }
 
 void hand_over_survivors(TaxiGraph& graph, const TaxiNetwork& network, const Listing& listing,
-                         std::vector<std::vector<sim_types::TaxiConnection>> connections, Survivors hand_over) {
+                         std::vector<std::vector<airport_output::TaxiConnection>> connections, Survivors hand_over) {
     graph.nodes.clear();
     graph.nodes.reserve(network.nodes.size());
     for (std::size_t n = 0; n < network.nodes.size(); ++n) {
-        sim_types::TaxiPoint& point = *listing.points[network.nodes[n].creation];
+        airport_output::TaxiPoint& point = *listing.points[network.nodes[n].creation];
         point.connections = std::move(connections[n]);
         point.isTerminus = network.nodes[n].isTerminus;
         if (hand_over == Survivors::moved)
@@ -155,7 +154,7 @@ void build_taxi_points_from_paths(TaxiGraph& graph, const std::vector<sim_types:
     graph.taxi_point_dictionary.reserve(graph.taxi_point_dictionary.size() + network.nodes.size());
     const auto target_text = [&network](std::uint32_t target) { return id_text(network.ids[target]); };
     for (const TaxiNode& node : network.nodes) {
-        sim_types::TaxiPoint point{
+        airport_output::TaxiPoint point{
             id_text(network.ids[node.creation]),       false, node.pointType, node.orientation, node.biasX, node.biasZ,
             connections_of(network, node, target_text)};
         graph.point_uuids.push_back(point.guid);
@@ -176,4 +175,4 @@ void merge_coincident_taxi_points(TaxiGraph& graph, Survivors hand_over) {
     drop_absorbed(graph, network, listing);
 }
 
-}  // namespace tlvn_link::utils::path_calculator
+}  // namespace tlvn_link::utils::test

@@ -15,14 +15,14 @@
 #include "tlvn_link/sim_types/path_data.hpp"
 #include "tlvn_link/sim_types/point_data.hpp"
 
-namespace tlvn_link::utils::path_calculator {
+namespace tlvn_link::utils::test {
 
 struct TaxiGraph {
-    std::vector<sim_types::TaxiPoint> nodes;  // filled by the merge, survivors in creation order
-    std::vector<std::string> point_uuids;     // every node id, in creation order
+    std::vector<airport_output::TaxiPoint> nodes;  // filled by the merge, survivors in creation order
+    std::vector<std::string> point_uuids;          // every node id, in creation order
     // Plain std::hash: the keys are random ids already, and nothing reads the
     // table's order.
-    std::unordered_map<std::string, sim_types::TaxiPoint> taxi_point_dictionary;
+    std::unordered_map<std::string, airport_output::TaxiPoint> taxi_point_dictionary;
 };
 
 void build_taxi_points_from_paths(TaxiGraph& graph, const std::vector<sim_types::PathData>& paths,
@@ -37,4 +37,4 @@ enum class Survivors { copied, moved };
 
 void merge_coincident_taxi_points(TaxiGraph& graph, Survivors survivors = Survivors::copied);
 
-}  // namespace tlvn_link::utils::path_calculator
+}  // namespace tlvn_link::utils::test

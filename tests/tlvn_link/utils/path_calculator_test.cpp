@@ -18,7 +18,7 @@
 #include "tlvn_link/logging/testing.hpp"
 #include "harness/temp_folder.hpp"
 
-namespace tlvn_link::utils::path_calculator::test {
+namespace tlvn_link::utils::test {
 namespace {
 
 using sim_types::GateData;
@@ -181,17 +181,17 @@ TEST(TaxiGraph, BuildGivesFreshIdsAndTheEdgeValues) {
         ASSERT_EQ(n.connections.size(), 1u);
     }
     const auto& parking_edge = graph.taxi_point_dictionary.at(graph.point_uuids[0]).connections[0];
-    EXPECT_EQ(parking_edge, (sim_types::TaxiConnection{"B7", true, 32.8084f, 3, graph.point_uuids[1]}));
+    EXPECT_EQ(parking_edge, (airport_output::TaxiConnection{"B7", true, 32.8084f, 3, graph.point_uuids[1]}));
     const auto& unnamed_edge = graph.taxi_point_dictionary.at(graph.point_uuids[3]).connections[0];
     EXPECT_EQ(unnamed_edge,
-              (sim_types::TaxiConnection{"", false, static_cast<float>(0.3f * 3.28084), 0, graph.point_uuids[2]}));
+              (airport_output::TaxiConnection{"", false, static_cast<float>(0.3f * 3.28084), 0, graph.point_uuids[2]}));
     EXPECT_EQ(graph.taxi_point_dictionary.at(graph.point_uuids[2]).biasX, 1.5);
     EXPECT_EQ(graph.taxi_point_dictionary.at(graph.point_uuids[2]).biasZ, -2.25);
 }
 
 TEST(TaxiGraph, SkippedPathIsReportedAsWarning) {
     logging::testing::reset();
-    const tlvn_test::TempFolder folder("tlvn_path_calculator_");
+    const tlvn_harness::TempFolder folder("tlvn_path_calculator_");
     ASSERT_FALSE(logging::set_up(folder / "talverin.log").has_value());
     ::testing::internal::CaptureStdout();
     built_and_merged({path(1, 0, 1), path(3, 1, 4)}, {point(0, 0), point(1, 1)}, {gate(2, 2)});
@@ -225,4 +225,4 @@ TEST(TaxiGraphDeathTest, IdMissingFromTheTableIsFatal) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::utils::path_calculator::test
+}  // namespace tlvn_link::utils::test

@@ -171,7 +171,7 @@ private:
     tcp::socket socket_{io_};
 };
 
-using tlvn_test::read_file;
+using tlvn_harness::read_file;
 
 // The server on a free port with its own ClientMap, logging to a folder named
 // after the test in the working folder, so that a death test's child logs

@@ -15,7 +15,7 @@
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
 
-namespace tlvn_link::sim_types::airport_files {
+namespace tlvn_link::airport_output::airport_files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -157,4 +157,4 @@ bool run_writer(const OutputKind& kind, std::optional<std::string_view> icao,
     return true;
 }
 
-}  // namespace tlvn_link::sim_types::airport_files
+}  // namespace tlvn_link::airport_output::airport_files

@@ -3,7 +3,7 @@
 #include "feet.hpp"
 #include "tlvn_base/utf8.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 namespace {
 
 template <class Header>
@@ -29,8 +29,8 @@ std::string area_code(const std::optional<std::string>& region, std::string_view
     return "ZZ";
 }
 
-AirportHeader AirportHeader::from_raw(const FacilityData& raw) { return header_from(raw); }
+AirportHeader AirportHeader::from_raw(const sim_types::FacilityData& raw) { return header_from(raw); }
 
-AirportHeader AirportHeader::from_raw(const AIFacilityData& raw) { return header_from(raw); }
+AirportHeader AirportHeader::from_raw(const sim_types::AIFacilityData& raw) { return header_from(raw); }
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -2,11 +2,14 @@
 
 #include "tlvn_link/airport_output/output_record.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
-AirportLists AirportLists::from_raw(const std::vector<RunwayData>& runways, const std::vector<StartData>& starts,
-                                    const std::vector<ApproachData>& approaches, const std::vector<SidData>& sids,
-                                    const std::vector<StarData>& stars, const std::vector<FrequencyData>& frequencies) {
+AirportLists AirportLists::from_raw(const std::vector<sim_types::RunwayData>& runways,
+                                    const std::vector<sim_types::StartData>& starts,
+                                    const std::vector<sim_types::ApproachData>& approaches,
+                                    const std::vector<sim_types::SidData>& sids,
+                                    const std::vector<sim_types::StarData>& stars,
+                                    const std::vector<sim_types::FrequencyData>& frequencies) {
     AirportLists lists;
     lists.comms = comm_list(frequencies);
     lists.runways = runway_end_list(runways, starts);
@@ -16,4 +19,4 @@ AirportLists AirportLists::from_raw(const std::vector<RunwayData>& runways, cons
     return lists;
 }
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

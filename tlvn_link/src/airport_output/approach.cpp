@@ -5,7 +5,7 @@
 #include "tlvn_base/utf8.hpp"
 #include "tlvn_link/airport_output/output_record.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 std::string approach_suffix_text(std::uint32_t code) {
     std::string text;
@@ -15,7 +15,7 @@ std::string approach_suffix_text(std::uint32_t code) {
     return text;
 }
 
-Approach Approach::from_raw(const ApproachData& raw) {
+Approach Approach::from_raw(const sim_types::ApproachData& raw) {
     Approach a;
     a.runwayIdentifier = procedure_runway_identifier_text(raw.runway_number, raw.runway_designator);
     a.approachSuffix = approach_suffix_text(raw.approach_suffix);
@@ -29,4 +29,4 @@ Approach Approach::from_raw(const ApproachData& raw) {
     return a;
 }
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -3,9 +3,9 @@
 #include "output_code_tables.hpp"
 #include "tlvn_link/airport_output/output_record.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
-ApproachTransition ApproachTransition::from_raw(const ApproachTransitionData& raw) {
+ApproachTransition ApproachTransition::from_raw(const sim_types::ApproachTransitionData& raw) {
     ApproachTransition t;
     t.name = raw.name;
     t.approachType = approach_type_text(raw.approach_type);
@@ -14,4 +14,4 @@ ApproachTransition ApproachTransition::from_raw(const ApproachTransitionData& ra
     return t;
 }
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -4,7 +4,7 @@
 
 #include "output_code_tables.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 std::string comm_value_text(std::int32_t hertz) {
     const double mhz = static_cast<double>(hertz) / 1000000.0;
@@ -13,18 +13,18 @@ std::string comm_value_text(std::int32_t hertz) {
     return std::string(text, result.ptr);
 }
 
-Comm Comm::from_raw(const FrequencyData& raw) {
+Comm Comm::from_raw(const sim_types::FrequencyData& raw) {
     const FrequencyType type = frequency_type(raw.frequency_type);
     return Comm{type.category, std::string(type.text), comm_value_text(raw.frequency), raw.name};
 }
 
-std::vector<Comm> comm_list(const std::vector<FrequencyData>& frequencies) {
+std::vector<Comm> comm_list(const std::vector<sim_types::FrequencyData>& frequencies) {
     std::vector<Comm> comms;
-    for (const FrequencyData& f : frequencies) {
+    for (const sim_types::FrequencyData& f : frequencies) {
         Comm comm = Comm::from_raw(f);
         if (comm.frequency < 100) comms.push_back(std::move(comm));
     }
     return comms;
 }
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 namespace {
 
 struct Unit {
@@ -35,4 +35,4 @@ std::string elapsed_text(std::chrono::nanoseconds elapsed) {
     return std::to_string(ns) + "ns";
 }
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

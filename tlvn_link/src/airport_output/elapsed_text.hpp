@@ -4,10 +4,10 @@
 #include <chrono>
 #include <string>
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 // The largest unit of s, ms, µs and ns that the duration reaches (ns below
 // one microsecond), with the exact fraction and no trailing zeros.
 [[nodiscard]] std::string elapsed_text(std::chrono::nanoseconds elapsed);
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

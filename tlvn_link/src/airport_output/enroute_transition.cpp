@@ -2,9 +2,9 @@
 
 #include "tlvn_link/airport_output/output_record.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
-EnrouteTransition EnrouteTransition::from_raw(const EnrouteTransitionData& raw) {
+EnrouteTransition EnrouteTransition::from_raw(const sim_types::EnrouteTransitionData& raw) {
     EnrouteTransition t;
     t.name = raw.name;
     t.legs = convert_all<ProcedureLeg>(raw.legs, ProcedureLeg::from_raw);
@@ -12,4 +12,4 @@ EnrouteTransition EnrouteTransition::from_raw(const EnrouteTransitionData& raw) 
     return t;
 }
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

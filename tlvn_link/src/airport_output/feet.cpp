@@ -5,7 +5,7 @@
 
 #include "tlvn_link/utils/metres_to_feet.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 std::int32_t to_feet(double metres) noexcept {
     const double feet = utils::metres_to_feet(metres);
@@ -14,4 +14,4 @@ std::int32_t to_feet(double metres) noexcept {
     return static_cast<std::int32_t>(std::clamp(feet, -2147483648.0, 2147483647.0));
 }
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -2,9 +2,9 @@
 
 #include "output_code_tables.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
-Gate Gate::from_raw(const GateData& raw) {
+Gate Gate::from_raw(const sim_types::GateData& raw) {
     Gate g;
     g.gateType = gate_category(raw.gate_type);
     g.gateName = parking_name_text(raw.name);
@@ -18,4 +18,4 @@ Gate Gate::from_raw(const GateData& raw) {
     return g;
 }
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -22,7 +22,7 @@
 #include "tlvn_base/utf8.hpp"
 #include "tlvn_link/state/runtime_thread.hpp"
 
-namespace tlvn_link::sim_types::replace_file {
+namespace tlvn_link::airport_output::replace_file {
 namespace {
 
 #ifdef _WIN32
@@ -150,4 +150,4 @@ std::optional<std::string> move_over(const std::string& from, const std::string&
 }
 #endif
 
-}  // namespace tlvn_link::sim_types::replace_file
+}  // namespace tlvn_link::airport_output::replace_file

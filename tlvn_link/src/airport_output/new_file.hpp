@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-namespace tlvn_link::sim_types::replace_file {
+namespace tlvn_link::airport_output::replace_file {
 
 struct CreateError {
     bool name_taken;     // something stands under the name already
@@ -52,4 +52,4 @@ private:
 // there at once; the error text on failure.
 [[nodiscard]] std::optional<std::string> move_over(const std::string& from, const std::string& to);
 
-}  // namespace tlvn_link::sim_types::replace_file
+}  // namespace tlvn_link::airport_output::replace_file

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 namespace {
 
 constexpr std::string_view unknown = "UNKNOWN";
@@ -116,4 +116,4 @@ bool is_paved_surface(std::int32_t surface) noexcept {
     return std::ranges::find(paved_surfaces, as_unsigned(surface)) != paved_surfaces.end();
 }
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 // Parking category by parking type 1 to 15 (index = type - 1).
 inline constexpr auto gate_category_table = std::to_array<std::uint32_t>({1, 1, 1, 1, 2, 3, 4, 5, 5, 5, 6, 0, 0, 1, 5});
@@ -38,4 +38,4 @@ struct FrequencyType {
 
 [[nodiscard]] bool is_paved_surface(std::int32_t surface) noexcept;
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -2,11 +2,11 @@
 
 #include "tlvn_link/airport_output/output_record.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 namespace {
 
 // Departures and arrivals share their fields.
-Procedure from_procedure_fields(const ProcedureFields& raw) {
+Procedure from_procedure_fields(const sim_types::ProcedureFields& raw) {
     Procedure p;
     p.name = raw.name;
     p.enrouteTransitions = convert_all<EnrouteTransition>(raw.enroute_transitions, EnrouteTransition::from_raw);
@@ -20,8 +20,8 @@ Procedure from_procedure_fields(const ProcedureFields& raw) {
 
 }  // namespace
 
-Procedure Procedure::from_sid(const SidData& raw) { return from_procedure_fields(raw); }
+Procedure Procedure::from_sid(const sim_types::SidData& raw) { return from_procedure_fields(raw); }
 
-Procedure Procedure::from_star(const StarData& raw) { return from_procedure_fields(raw); }
+Procedure Procedure::from_star(const sim_types::StarData& raw) { return from_procedure_fields(raw); }
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -3,9 +3,9 @@
 #include "feet.hpp"
 #include "output_code_tables.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
-ProcedureLeg ProcedureLeg::from_raw(const LegFields& raw) {
+ProcedureLeg ProcedureLeg::from_raw(const sim_types::LegFields& raw) {
     ProcedureLeg leg;
     leg.legType = leg_type_text(raw.leg_type);
     leg.fixICAO = raw.fix_icao;
@@ -24,4 +24,4 @@ ProcedureLeg ProcedureLeg::from_raw(const LegFields& raw) {
     return leg;
 }
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -8,7 +8,7 @@
 #include "temporaries.hpp"
 #include "tlvn_base/utf8.hpp"
 
-namespace tlvn_link::sim_types::replace_file {
+namespace tlvn_link::airport_output::replace_file {
 namespace {
 
 namespace fs = std::filesystem;
@@ -80,4 +80,4 @@ std::optional<Failure> replace_whole_file(const std::string& path, std::string_v
     return replacement.finish();
 }
 
-}  // namespace tlvn_link::sim_types::replace_file
+}  // namespace tlvn_link::airport_output::replace_file

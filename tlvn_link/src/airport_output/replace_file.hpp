@@ -11,7 +11,7 @@
 
 #include "new_file.hpp"
 
-namespace tlvn_link::sim_types::replace_file {
+namespace tlvn_link::airport_output::replace_file {
 
 enum class Step {
     create,  // the temporary could not be made: nothing was written
@@ -55,4 +55,4 @@ private:
 // On failure path is as it was and the temporary is gone.
 [[nodiscard]] std::optional<Failure> replace_whole_file(const std::string& path, std::string_view text);
 
-}  // namespace tlvn_link::sim_types::replace_file
+}  // namespace tlvn_link::airport_output::replace_file

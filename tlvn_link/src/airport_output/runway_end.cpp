@@ -9,7 +9,7 @@
 #include "output_code_tables.hpp"
 #include "runway_identifier.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 float opposite_heading(float heading) noexcept { return heading <= 180.0f ? heading + 180.0f : heading - 180.0f; }
 
@@ -31,30 +31,32 @@ constexpr auto end_areas = std::to_array<EndArea>({
 // What one direction of a runway record is made of; its pavement groups in
 // the order of end_areas.
 struct Direction {
-    std::int32_t RunwayData::*number;
-    std::int32_t RunwayData::*designator;
-    std::array<PavementState, end_areas.size()> areas;
+    std::int32_t sim_types::RunwayData::*number;
+    std::int32_t sim_types::RunwayData::*designator;
+    std::array<sim_types::PavementState, end_areas.size()> areas;
 };
 
 constexpr Direction primary{
-    &RunwayData::primary_number,
-    &RunwayData::primary_designator,
-    {PavementState::PrimaryBlastPad, PavementState::PrimaryThreshold, PavementState::PrimaryOverrun},
+    &sim_types::RunwayData::primary_number,
+    &sim_types::RunwayData::primary_designator,
+    {sim_types::PavementState::PrimaryBlastPad, sim_types::PavementState::PrimaryThreshold,
+     sim_types::PavementState::PrimaryOverrun},
 };
 
 constexpr Direction secondary{
-    &RunwayData::secondary_number,
-    &RunwayData::secondary_designator,
-    {PavementState::SecondaryBlastPad, PavementState::SecondaryThreshold, PavementState::SecondaryOverrun},
+    &sim_types::RunwayData::secondary_number,
+    &sim_types::RunwayData::secondary_designator,
+    {sim_types::PavementState::SecondaryBlastPad, sim_types::PavementState::SecondaryThreshold,
+     sim_types::PavementState::SecondaryOverrun},
 };
 
-RunwayEnd end_from_raw(const RunwayData& runway, const Direction& own, const Direction& other,
-                       const std::vector<StartData>& starts, float heading) {
+RunwayEnd end_from_raw(const sim_types::RunwayData& runway, const Direction& own, const Direction& other,
+                       const std::vector<sim_types::StartData>& starts, float heading) {
     RunwayEnd end;
     const std::int32_t number = runway.*own.number;
     const std::int32_t designator = runway.*own.designator;
     const auto start = std::ranges::find_if(
-        starts, [&](const StartData& s) { return s.number == number && s.designator == designator; });
+        starts, [&](const sim_types::StartData& s) { return s.number == number && s.designator == designator; });
     end.latitudeStart = start != starts.end() ? start->latitude : runway.latitude;
     end.longitudeStart = start != starts.end() ? start->longitude : runway.longitude;
 
@@ -72,7 +74,7 @@ RunwayEnd end_from_raw(const RunwayData& runway, const Direction& own, const Dir
     end.isPaved = is_paved_surface(runway.surface);
 
     for (std::size_t i = 0; i < end_areas.size(); ++i) {
-        const PavementGroup& group = pavement_group(own.areas[i]);
+        const sim_types::PavementGroup& group = sim_types::pavement_group(own.areas[i]);
         end.*end_areas[i].length = runway.*group.length;
         end.*end_areas[i].width = runway.*group.width;
         end.*end_areas[i].enable = runway.*group.enable;
@@ -82,20 +84,22 @@ RunwayEnd end_from_raw(const RunwayData& runway, const Direction& own, const Dir
 
 }  // namespace
 
-std::array<RunwayEnd, 2> RunwayEnd::pair_from_raw(const RunwayData& runway, const std::vector<StartData>& starts) {
+std::array<RunwayEnd, 2> RunwayEnd::pair_from_raw(const sim_types::RunwayData& runway,
+                                                  const std::vector<sim_types::StartData>& starts) {
     return {
         end_from_raw(runway, primary, secondary, starts, runway.heading),
         end_from_raw(runway, secondary, primary, starts, opposite_heading(runway.heading)),
     };
 }
 
-std::vector<RunwayEnd> runway_end_list(const std::vector<RunwayData>& runways, const std::vector<StartData>& starts) {
+std::vector<RunwayEnd> runway_end_list(const std::vector<sim_types::RunwayData>& runways,
+                                       const std::vector<sim_types::StartData>& starts) {
     std::vector<RunwayEnd> ends;
     ends.reserve(runways.size() * 2);
-    for (const RunwayData& runway : runways) {
+    for (const sim_types::RunwayData& runway : runways) {
         for (RunwayEnd& end : RunwayEnd::pair_from_raw(runway, starts)) ends.push_back(std::move(end));
     }
     return ends;
 }
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

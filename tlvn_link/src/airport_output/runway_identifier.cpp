@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 namespace {
 
 // Index = designator code; codes past the end (and negative ones) add nothing.
@@ -29,4 +29,4 @@ std::string procedure_runway_identifier_text(std::int32_t number, std::int32_t d
     return identifier(number, designator, procedure_letters);
 }
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

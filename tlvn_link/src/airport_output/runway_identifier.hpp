@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 // Runway ends: "L", "R", "C", "A", "B" for designators 1, 2, 3, 5, 6.
 [[nodiscard]] std::string runway_identifier_text(std::int32_t number, std::int32_t designator);
@@ -13,4 +13,4 @@ namespace tlvn_link::sim_types {
 // Approaches and runway transitions: only "L", "R", "C".
 [[nodiscard]] std::string procedure_runway_identifier_text(std::int32_t number, std::int32_t designator);
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

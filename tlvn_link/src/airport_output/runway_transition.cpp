@@ -3,9 +3,9 @@
 #include "runway_identifier.hpp"
 #include "tlvn_link/airport_output/output_record.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
-RunwayTransition RunwayTransition::from_raw(const RunwayTransitionData& raw) {
+RunwayTransition RunwayTransition::from_raw(const sim_types::RunwayTransitionData& raw) {
     RunwayTransition t;
     t.runwayIdentifier = procedure_runway_identifier_text(raw.runway_number, raw.runway_designator);
     t.legs = convert_all<ProcedureLeg>(raw.legs, ProcedureLeg::from_raw);
@@ -13,4 +13,4 @@ RunwayTransition RunwayTransition::from_raw(const RunwayTransitionData& raw) {
     return t;
 }
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

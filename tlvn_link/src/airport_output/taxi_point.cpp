@@ -8,14 +8,14 @@ namespace tlvn_link::json {
 
 // One TaxiPoint filled per node and written through its own field table; its
 // texts keep their buffers from node to node.
-void Codec<utils::path_calculator::TaxiNetwork>::write(Writer& w, const utils::path_calculator::TaxiNetwork& network) {
+void Codec<utils::TaxiNetwork>::write(Writer& w, const utils::TaxiNetwork& network) {
     const auto set_id = [&network](std::string& text, std::uint32_t creation) {
         text.clear();
         utils::append_uuid_text(text, network.ids[creation]);
     };
-    sim_types::TaxiPoint point;
+    airport_output::TaxiPoint point;
     w.begin_array();
-    for (const utils::path_calculator::TaxiNode& node : network.nodes) {
+    for (const utils::TaxiNode& node : network.nodes) {
         set_id(point.guid, node.creation);
         point.isTerminus = node.isTerminus;
         point.pointType = node.pointType;
@@ -24,8 +24,8 @@ void Codec<utils::path_calculator::TaxiNetwork>::write(Writer& w, const utils::p
         point.biasZ = node.biasZ;
         point.connections.resize(node.edge_count);
         for (std::uint32_t e = 0; e < node.edge_count; ++e) {
-            const utils::path_calculator::TaxiEdge& edge = network.edges[node.first_edge + e];
-            sim_types::TaxiConnection& connection = point.connections[e];
+            const utils::TaxiEdge& edge = network.edges[node.first_edge + e];
+            airport_output::TaxiConnection& connection = point.connections[e];
             connection.icao.assign(edge.name);
             connection.isGate = edge.isGate;
             connection.widthFeet = edge.widthFeet;

@@ -12,7 +12,7 @@
 #include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 struct TrafficAirport : AirportHeader, AirportLists {
     bool operator==(const TrafficAirport&) const = default;
@@ -21,9 +21,10 @@ struct TrafficAirport : AirportHeader, AirportLists {
     static constexpr auto json_fields = std::tuple_cat(AirportHeader::json_fields, AirportLists::json_fields);
 
     // Header and lists of a collection that has an airport header.
-    [[nodiscard]] static TrafficAirport from_collection(const AIFacilityData& header, const JSONCollectorAI& c);
+    [[nodiscard]] static TrafficAirport from_collection(const sim_types::AIFacilityData& header,
+                                                        const sim_types::JSONCollectorAI& c);
 
     void serialize(std::string& out) const;
 };
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -11,8 +11,8 @@
 
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_base/utf8.hpp"
-#include "tlvn_link/airport_output/airport_collector.hpp"
-#include "tlvn_link/airport_output/airport_collector_ai.hpp"
+#include "tlvn_link/airport_output/airport_writer.hpp"
+#include "tlvn_link/airport_output/airport_writer_ai.hpp"
 #include "tlvn_link/airport_output/airport_files.hpp"
 #include "tlvn_link/json/json.hpp"
 #include "tlvn_link/json/string_escape.hpp"
@@ -79,14 +79,16 @@ std::optional<Collection> read_dump(std::string_view id, std::string (*dump_path
 
 // An empty id names the dump "_raw.json"; any other id must be a plain file
 // name, the same rule the writers apply to the stems they write.
-bool dump_id_is_safe(std::string_view id) { return id.empty() || sim_types::airport_files::is_plain_file_name(id); }
+bool dump_id_is_safe(std::string_view id) {
+    return id.empty() || airport_output::airport_files::is_plain_file_name(id);
+}
 
 std::optional<sim_types::JSONCollector> read_airport_dump(std::string_view id) {
-    return read_dump<sim_types::JSONCollector>(id, sim_types::airport_collector::raw_dump_path);
+    return read_dump<sim_types::JSONCollector>(id, airport_output::airport_writer::raw_dump_path);
 }
 
 std::optional<sim_types::JSONCollectorAI> read_traffic_dump(std::string_view id) {
-    return read_dump<sim_types::JSONCollectorAI>(id, sim_types::airport_collector_ai::raw_dump_path);
+    return read_dump<sim_types::JSONCollectorAI>(id, airport_output::airport_writer_ai::raw_dump_path);
 }
 
 }  // namespace tlvn_link::commands

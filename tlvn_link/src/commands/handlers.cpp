@@ -10,8 +10,8 @@
 #include "blocking_work.hpp"
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_base/stdout_lines.hpp"
-#include "tlvn_link/airport_output/airport_collector.hpp"
-#include "tlvn_link/airport_output/airport_collector_ai.hpp"
+#include "tlvn_link/airport_output/airport_writer.hpp"
+#include "tlvn_link/airport_output/airport_writer_ai.hpp"
 #include "tlvn_link/commands/dump_readback.hpp"
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
@@ -92,9 +92,9 @@ asio::awaitable<void> read_back(const Request& request) {
     if (written) co_await reply(request, "JsonFacilityReady");
 }
 
-constexpr Row airport_read_back = read_back<read_airport_dump, sim_types::airport_collector::generate_airport_file>;
+constexpr Row airport_read_back = read_back<read_airport_dump, airport_output::airport_writer::generate_airport_file>;
 constexpr Row traffic_read_back =
-    read_back<read_traffic_dump, sim_types::airport_collector_ai::generate_traffic_airport_file>;
+    read_back<read_traffic_dump, airport_output::airport_writer_ai::generate_traffic_airport_file>;
 
 asio::awaitable<void> load_facilities_data(const Request& request) {
     {

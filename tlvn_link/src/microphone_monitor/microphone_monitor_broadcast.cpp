@@ -1,6 +1,6 @@
 #include "microphone_monitor_broadcast.hpp"
 
-namespace tlvn_link::manager::microphone_monitor {
+namespace tlvn_link::microphone_monitor {
 
 std::string mic_state_text(std::string_view state) {
     std::string text;
@@ -21,4 +21,4 @@ void broadcast_toggle_on_top(const std::shared_ptr<broadcast::BroadcastSink>& cl
     clients->send(toggle_on_top_text);
 }
 
-}  // namespace tlvn_link::manager::microphone_monitor
+}  // namespace tlvn_link::microphone_monitor

@@ -9,7 +9,7 @@
 
 #include "tlvn_link/broadcast/broadcast_sink.hpp"
 
-namespace tlvn_link::manager::microphone_monitor {
+namespace tlvn_link::microphone_monitor {
 
 // The microphone state as a JSON string, quotes included.
 inline constexpr std::string_view mic_state_on = R"("on")";
@@ -30,4 +30,4 @@ void broadcast_mic_state(const std::shared_ptr<broadcast::BroadcastSink>& client
 void broadcast_first_button(const std::shared_ptr<broadcast::BroadcastSink>& clients);
 void broadcast_toggle_on_top(const std::shared_ptr<broadcast::BroadcastSink>& clients);
 
-}  // namespace tlvn_link::manager::microphone_monitor
+}  // namespace tlvn_link::microphone_monitor

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace tlvn_link::manager::microphone_monitor {
+namespace tlvn_link::microphone_monitor {
 
 class MonitorClock {
 public:
@@ -22,4 +22,4 @@ public:
     void sleep_for(std::chrono::nanoseconds duration) override;
 };
 
-}  // namespace tlvn_link::manager::microphone_monitor
+}  // namespace tlvn_link::microphone_monitor

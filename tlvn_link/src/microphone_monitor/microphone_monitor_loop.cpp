@@ -9,7 +9,7 @@
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 
-namespace tlvn_link::manager::microphone_monitor {
+namespace tlvn_link::microphone_monitor {
 namespace {
 
 constexpr const char* log_target = tlvn_base::log_targets::microphone_monitor;
@@ -28,11 +28,13 @@ constexpr std::array command_keys{
 
 constexpr std::array talk_keys{first_talk_key, second_talk_key};
 
-bool is_down(const KeyMonitorIo& io, std::int32_t key) { return platform::keys::is_down(io.keys.key_state(key)); }
+bool is_down(const MicrophoneMonitorIo& io, std::int32_t key) {
+    return platform::keys::is_down(io.keys.key_state(key));
+}
 
 // A reload that cannot read the file keeps the keys in use: the monitor
 // carries on with the last good bindings rather than going deaf.
-void serve_reload(KeyMonitorState& state) {
+void serve_reload(MicrophoneMonitorState& state) {
     if (!state::KEY_BINDINGS_RELOAD.test()) return;
     state::KEY_BINDINGS_RELOAD.clear();
     json::Result<config::Configuration> loaded = config::load_config(state.config_path);
@@ -45,8 +47,8 @@ void serve_reload(KeyMonitorState& state) {
 }
 
 // Talking: only the held key is read; its release ends the pass too.
-void serve_talking(KeyMonitorState& state, const std::shared_ptr<broadcast::BroadcastSink>& clients,
-                   const KeyMonitorIo& io) {
+void serve_talking(MicrophoneMonitorState& state, const std::shared_ptr<broadcast::BroadcastSink>& clients,
+                   const MicrophoneMonitorIo& io) {
     if (!is_down(io, static_cast<std::int32_t>(state.talk_key)) && state.mic_on) {
         broadcast_mic_state(clients, mic_state_off);
         state.mic_on = false;
@@ -54,8 +56,8 @@ void serve_talking(KeyMonitorState& state, const std::shared_ptr<broadcast::Broa
     }
 }
 
-bool serve_talk_press(KeyMonitorState& state, const std::shared_ptr<broadcast::BroadcastSink>& clients,
-                      const KeyMonitorIo& io) {
+bool serve_talk_press(MicrophoneMonitorState& state, const std::shared_ptr<broadcast::BroadcastSink>& clients,
+                      const MicrophoneMonitorIo& io) {
     for (const std::size_t index : talk_keys) {
         const std::int32_t key = state.keys[index];
         if (key == 0 || !is_down(io, key) || state.mic_on) continue;
@@ -68,8 +70,8 @@ bool serve_talk_press(KeyMonitorState& state, const std::shared_ptr<broadcast::B
     return false;
 }
 
-void serve_command_keys(const KeyMonitorState& state, CommandStamps& stamps,
-                        const std::shared_ptr<broadcast::BroadcastSink>& clients, const KeyMonitorIo& io) {
+void serve_command_keys(const MicrophoneMonitorState& state, CommandStamps& stamps,
+                        const std::shared_ptr<broadcast::BroadcastSink>& clients, const MicrophoneMonitorIo& io) {
     for (const CommandKey& command : command_keys) {
         const std::int32_t key = state.keys[command.index];
         if (key == 0 || !is_down(io, key)) continue;
@@ -82,8 +84,8 @@ void serve_command_keys(const KeyMonitorState& state, CommandStamps& stamps,
 
 }  // namespace
 
-void key_monitor_pass(KeyMonitorState& state, CommandStamps& stamps,
-                      const std::shared_ptr<broadcast::BroadcastSink>& clients, const KeyMonitorIo& io) {
+void microphone_monitor_pass(MicrophoneMonitorState& state, CommandStamps& stamps,
+                             const std::shared_ptr<broadcast::BroadcastSink>& clients, const MicrophoneMonitorIo& io) {
     io.clock.sleep_for(pass_interval);
     serve_reload(state);
     if (state.talk_active == 1) {
@@ -94,16 +96,16 @@ void key_monitor_pass(KeyMonitorState& state, CommandStamps& stamps,
     serve_command_keys(state, stamps, clients, io);
 }
 
-void key_monitor_loop(KeyMonitorState state, std::shared_ptr<broadcast::BroadcastSink> clients,
-                      const KeyMonitorIo& io) {
+void microphone_monitor_loop(MicrophoneMonitorState state, std::shared_ptr<broadcast::BroadcastSink> clients,
+                             const MicrophoneMonitorIo& io) {
     const MonitorClock::time_point start = io.clock.now();
     CommandStamps stamps{start, start};
-    while (state.running) key_monitor_pass(state, stamps, clients, io);
+    while (state.running) microphone_monitor_pass(state, stamps, clients, io);
 }
 
-void run_key_monitor(std::string config_path, const std::array<std::int32_t, 5>& key_bindings,
-                     std::shared_ptr<broadcast::BroadcastSink> clients, const KeyMonitorIo& io) {
-    KeyMonitorState state{
+void run_microphone_monitor(std::string config_path, const std::array<std::int32_t, 5>& key_bindings,
+                            std::shared_ptr<broadcast::BroadcastSink> clients, const MicrophoneMonitorIo& io) {
+    MicrophoneMonitorState state{
         .config_path = std::move(config_path),
         .talk_active = 0,
         .talk_key = 0,
@@ -111,7 +113,7 @@ void run_key_monitor(std::string config_path, const std::array<std::int32_t, 5>&
         .running = true,
         .mic_on = false,
     };
-    key_monitor_loop(std::move(state), std::move(clients), io);
+    microphone_monitor_loop(std::move(state), std::move(clients), io);
 }
 
-}  // namespace tlvn_link::manager::microphone_monitor
+}  // namespace tlvn_link::microphone_monitor

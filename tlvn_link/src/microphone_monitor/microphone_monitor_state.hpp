@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-namespace tlvn_link::manager::microphone_monitor {
+namespace tlvn_link::microphone_monitor {
 
-struct KeyMonitorState {
+struct MicrophoneMonitorState {
     std::string config_path;
     std::uint32_t talk_active = 0;       // 1 while a push-to-talk key is held and "on" went out
     std::uint32_t talk_key = 0;          // the held push-to-talk key; only meaningful while talking
@@ -31,4 +31,4 @@ struct CommandStamps {
     std::chrono::steady_clock::time_point first_button;
 };
 
-}  // namespace tlvn_link::manager::microphone_monitor
+}  // namespace tlvn_link::microphone_monitor

@@ -12,7 +12,7 @@
 #include "tlvn_link/sim_types/ai_craft_data.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 
-namespace tlvn_link::manager::sim_collector {
+namespace tlvn_link::sim_collector {
 namespace {
 
 // Gives back the slots whose requests went unanswered for too long, with one
@@ -113,4 +113,4 @@ void broadcast_ai_craft_data(std::string_view payload, broadcast::BroadcastSink&
     clients.send(ai_craft_data_message(payload, object_id));
 }
 
-}  // namespace tlvn_link::manager::sim_collector
+}  // namespace tlvn_link::sim_collector

@@ -14,7 +14,7 @@
 #include "tlvn_link/broadcast/broadcast_sink.hpp"
 #include "tlvn_link/sim_types/ai_craft_data.hpp"
 
-namespace tlvn_link::manager::sim_collector {
+namespace tlvn_link::sim_collector {
 
 namespace sc = flightwire_sdk::simconnect;
 
@@ -64,4 +64,4 @@ void add_ai_request_slots();
 // Queues the message on every client, on the calling thread.
 void broadcast_ai_craft_data(std::string_view payload, broadcast::BroadcastSink& clients, std::uint32_t object_id);
 
-}  // namespace tlvn_link::manager::sim_collector
+}  // namespace tlvn_link::sim_collector

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
-namespace tlvn_link::manager::sim_collector {
+namespace tlvn_link::sim_collector {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -104,4 +104,4 @@ sc::Result<void> add_traffic_facility_definition(sc::SimConnect& simconnect) {
     return add_definition(simconnect, TRAFFIC_FACILITY_DEFINITION_ID, traffic_facility_definition_texts());
 }
 
-}  // namespace tlvn_link::manager::sim_collector
+}  // namespace tlvn_link::sim_collector

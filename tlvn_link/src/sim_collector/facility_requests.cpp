@@ -10,14 +10,14 @@
 
 #include "flightwire_sdk/simconnect/debug_text.hpp"
 #include "sim_collector_log.hpp"
-#include "tlvn_link/airport_output/airport_collector.hpp"
-#include "tlvn_link/airport_output/airport_collector_ai.hpp"
+#include "tlvn_link/airport_output/airport_writer.hpp"
+#include "tlvn_link/airport_output/airport_writer_ai.hpp"
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/sim_collector/facility_definitions.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 
-namespace tlvn_link::manager::sim_collector {
+namespace tlvn_link::sim_collector {
 namespace {
 
 constexpr std::uint32_t request_id_wrap = 4294967295u;
@@ -107,8 +107,8 @@ std::optional<FacilityLoad> take_next_load(std::vector<std::string>& queue) {
 }  // namespace
 
 AirportWriters default_airport_writers() {
-    return {sim_types::airport_collector::generate_airport_file,
-            sim_types::airport_collector_ai::generate_traffic_airport_file};
+    return {airport_output::airport_writer::generate_airport_file,
+            airport_output::airport_writer_ai::generate_traffic_airport_file};
 }
 
 std::uint32_t next_facility_request_id(std::uint32_t id) noexcept {
@@ -170,4 +170,4 @@ void end_facility_load(FacilityRequests& requests, std::uint32_t request_id, con
     announce(written ? facilities_ready : facilities_failed);
 }
 
-}  // namespace tlvn_link::manager::sim_collector
+}  // namespace tlvn_link::sim_collector

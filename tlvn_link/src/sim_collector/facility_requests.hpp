@@ -13,7 +13,7 @@
 #include "tlvn_link/sim_types/json_collector.hpp"
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
 
-namespace tlvn_link::manager::sim_collector {
+namespace tlvn_link::sim_collector {
 
 namespace sc = flightwire_sdk::simconnect;
 
@@ -76,4 +76,4 @@ struct AirportWriters {
 // is announced. An end for no load in flight is dropped with a warn record.
 void end_facility_load(FacilityRequests& requests, std::uint32_t request_id, const AirportWriters& writers);
 
-}  // namespace tlvn_link::manager::sim_collector
+}  // namespace tlvn_link::sim_collector

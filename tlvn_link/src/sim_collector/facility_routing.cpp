@@ -13,7 +13,7 @@
 #include "tlvn_link/sim_types/final_approach_leg_data.hpp"
 #include "tlvn_link/sim_types/missed_approach_leg_data.hpp"
 
-namespace tlvn_link::manager::sim_collector {
+namespace tlvn_link::sim_collector {
 namespace {
 
 using namespace tlvn_link::sim_types;
@@ -215,4 +215,4 @@ bool route_facility_record(FacilityRouting& routing, const sc::DataObject& objec
     return true;
 }
 
-}  // namespace tlvn_link::manager::sim_collector
+}  // namespace tlvn_link::sim_collector

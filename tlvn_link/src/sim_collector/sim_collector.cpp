@@ -17,7 +17,7 @@
 #include "tlvn_link/sim_types/record_kinds.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 
-namespace tlvn_link::manager::sim_collector {
+namespace tlvn_link::sim_collector {
 namespace {
 
 namespace notification = sc::notification;
@@ -157,4 +157,4 @@ void sim_collector_thread(std::shared_ptr<broadcast::BroadcastSink> clients) {
     state::AI_REQUEST_WAKE_UP.raise();
 }
 
-}  // namespace tlvn_link::manager::sim_collector
+}  // namespace tlvn_link::sim_collector

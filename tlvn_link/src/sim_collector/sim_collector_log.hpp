@@ -3,8 +3,8 @@
 
 #include "tlvn_base/log_targets.hpp"
 
-namespace tlvn_link::manager::sim_collector {
+namespace tlvn_link::sim_collector {
 
 inline constexpr const char* log_target = tlvn_base::log_targets::sim_collector;
 
-}  // namespace tlvn_link::manager::sim_collector
+}  // namespace tlvn_link::sim_collector

@@ -12,7 +12,7 @@
 #include "facility_requests.hpp"
 #include "tlvn_link/broadcast/broadcast_sink.hpp"
 
-namespace tlvn_link::manager::sim_collector {
+namespace tlvn_link::sim_collector {
 
 inline constexpr const char* client_name = "Talverin";
 
@@ -34,4 +34,4 @@ struct CollectorHooks {
 void run_sim_collector(std::uint32_t& request_id, const std::shared_ptr<broadcast::BroadcastSink>& clients,
                        const CollectorHooks& hooks = {});
 
-}  // namespace tlvn_link::manager::sim_collector
+}  // namespace tlvn_link::sim_collector

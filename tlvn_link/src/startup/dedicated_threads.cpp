@@ -28,11 +28,11 @@ void spawn(Function&& function, Args&&... args) {
 
 void start_dedicated_threads(std::string config_path, const std::array<std::int32_t, 5>& key_bindings,
                              const std::shared_ptr<broadcast::BroadcastSink>& clients,
-                             manager::util_monitor::BeforeCommandIsDone before_command_is_done) {
+                             util_monitor::BeforeCommandIsDone before_command_is_done) {
     if (state::THREADS_STARTED.test()) return;
-    spawn(manager::sim_collector::sim_collector_thread, clients);
-    spawn(manager::util_monitor::util_monitor_thread, before_command_is_done);
-    spawn(manager::microphone_monitor::key_monitor_thread, std::move(config_path), key_bindings, clients);
+    spawn(sim_collector::sim_collector_thread, clients);
+    spawn(util_monitor::util_monitor_thread, before_command_is_done);
+    spawn(microphone_monitor::microphone_monitor_thread, std::move(config_path), key_bindings, clients);
     state::THREADS_STARTED.set();
 }
 

@@ -13,12 +13,12 @@ namespace tlvn_link::startup {
 
 // Unless THREADS_STARTED is set: starts sim_collector, util_monitor and
 // microphone_monitor in that order as plain detached threads, then sets it.
-// The key monitor starts on key_bindings, read by start-up, and keeps
-// config_path for reloads. The collector and the key monitor send to every
+// The microphone monitor starts on key_bindings, read by start-up, and keeps
+// config_path for reloads. The collector and the microphone monitor send to every
 // client through clients; util_monitor runs before_command_is_done on each
 // command. A thread that cannot be started is fatal.
 void start_dedicated_threads(std::string config_path, const std::array<std::int32_t, 5>& key_bindings,
                              const std::shared_ptr<broadcast::BroadcastSink>& clients,
-                             manager::util_monitor::BeforeCommandIsDone before_command_is_done);
+                             util_monitor::BeforeCommandIsDone before_command_is_done);
 
 }  // namespace tlvn_link::startup

@@ -15,7 +15,7 @@
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/util_monitor/util_monitor_commands.hpp"
 
-namespace tlvn_link::manager::util_monitor {
+namespace tlvn_link::util_monitor {
 namespace {
 
 constexpr const char* log_target = tlvn_base::log_targets::util_monitor;
@@ -88,4 +88,4 @@ void util_monitor_loop(BeforeCommandIsDone before_command_is_done) {
 
 void util_monitor_thread(BeforeCommandIsDone before_command_is_done) { util_monitor_loop(before_command_is_done); }
 
-}  // namespace tlvn_link::manager::util_monitor
+}  // namespace tlvn_link::util_monitor

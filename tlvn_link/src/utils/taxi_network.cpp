@@ -10,7 +10,7 @@
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/utils/metres_to_feet.hpp"
 
-namespace tlvn_link::utils::path_calculator {
+namespace tlvn_link::utils {
 namespace {
 
 constexpr const char* log_target = tlvn_base::log_targets::path_calculator;
@@ -171,4 +171,4 @@ void merge_coincident(TaxiNetwork& network) {
     nodes.resize(kept);
 }
 
-}  // namespace tlvn_link::utils::path_calculator
+}  // namespace tlvn_link::utils

@@ -28,7 +28,7 @@ inline constexpr const char* shared_folder_variable = "TLVN_TEST_SHARED_FOLDER";
 // a child started anew gets its parent's folder, not one of its own.
 inline std::filesystem::path make_shared_folder(const std::string& prefix) {
     if (const char* inherited = std::getenv(shared_folder_variable)) return inherited;
-    const std::filesystem::path folder = make_temp_folder(prefix);
+    const std::filesystem::path folder = tlvn_harness::make_temp_folder(prefix);
     ::setenv(shared_folder_variable, folder.string().c_str(), 1);
     return folder;
 }
@@ -36,7 +36,7 @@ inline std::filesystem::path make_shared_folder(const std::string& prefix) {
 // In the parent only: the child ends without tearing down.
 inline void remove_shared_folder(const std::filesystem::path& folder) {
     ::unsetenv(shared_folder_variable);
-    remove_temp_folder(folder);
+    tlvn_harness::remove_temp_folder(folder);
 }
 
 }  // namespace tlvn_test

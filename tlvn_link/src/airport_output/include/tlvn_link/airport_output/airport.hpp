@@ -15,12 +15,12 @@
 #include "tlvn_link/sim_types/facility_data.hpp"
 #include "tlvn_link/utils/taxi_network.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 struct Airport : AirportHeader, AirportLists {
     std::vector<Gate> gates;
     // Written as the list of TaxiPoint records.
-    utils::path_calculator::TaxiNetwork rawTaxiPoints;
+    utils::TaxiNetwork rawTaxiPoints;
 
     bool operator==(const Airport&) const = default;
 
@@ -32,7 +32,7 @@ struct Airport : AirportHeader, AirportLists {
         std::tuple{json::field("rawTaxiPoints", &Airport::rawTaxiPoints)});
 
     // The header keys; every list empty.
-    [[nodiscard]] static Airport from_facility_data(const FacilityData& raw);
+    [[nodiscard]] static Airport from_facility_data(const sim_types::FacilityData& raw);
 };
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -10,7 +10,7 @@
 
 #include "tlvn_link/state/hand_off.hpp"
 
-namespace tlvn_link::sim_types::airport_files {
+namespace tlvn_link::airport_output::airport_files {
 
 inline constexpr std::string_view editor_root = "../Editor/StreamingAirports/";
 inline constexpr std::string_view user_folder_below_profile = "/AppData/LocalLow/Orvelle, Inc/Talverin/";
@@ -56,4 +56,4 @@ using WriteDocument = std::function<void(const DocumentSink&)>;
 bool run_writer(const OutputKind& kind, std::optional<std::string_view> icao,
                 const std::function<std::string()>& raw_dump_text, const WriteDocument& document);
 
-}  // namespace tlvn_link::sim_types::airport_files
+}  // namespace tlvn_link::airport_output::airport_files

@@ -12,7 +12,7 @@
 #include "tlvn_link/sim_types/facility_data.hpp"
 #include "tlvn_link/sim_types/facility_data_ai.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 struct AirportHeader {
     std::string icaoId;
@@ -37,12 +37,12 @@ struct AirportHeader {
         json::field("magneticVariation", &AirportHeader::magneticVariation),
     };
 
-    [[nodiscard]] static AirportHeader from_raw(const FacilityData& raw);
-    [[nodiscard]] static AirportHeader from_raw(const AIFacilityData& raw);
+    [[nodiscard]] static AirportHeader from_raw(const sim_types::FacilityData& raw);
+    [[nodiscard]] static AirportHeader from_raw(const sim_types::AIFacilityData& raw);
 };
 
 // The region when there is one (even empty); else the first two characters
 // of a four-byte ICAO code; else "ZZ".
 [[nodiscard]] std::string area_code(const std::optional<std::string>& region, std::string_view icao);
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

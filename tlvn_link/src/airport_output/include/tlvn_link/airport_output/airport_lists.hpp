@@ -13,7 +13,7 @@
 #include "tlvn_link/json/field.hpp"
 #include "tlvn_link/json/record.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 struct AirportLists {
     std::vector<RunwayEnd> runways;
@@ -36,11 +36,12 @@ struct AirportLists {
         return from_raw(c.runways, c.starts, c.approaches, c.sids, c.stars, c.frequencies);
     }
 
-    [[nodiscard]] static AirportLists from_raw(const std::vector<RunwayData>& runways,
-                                               const std::vector<StartData>& starts,
-                                               const std::vector<ApproachData>& approaches,
-                                               const std::vector<SidData>& sids, const std::vector<StarData>& stars,
-                                               const std::vector<FrequencyData>& frequencies);
+    [[nodiscard]] static AirportLists from_raw(const std::vector<sim_types::RunwayData>& runways,
+                                               const std::vector<sim_types::StartData>& starts,
+                                               const std::vector<sim_types::ApproachData>& approaches,
+                                               const std::vector<sim_types::SidData>& sids,
+                                               const std::vector<sim_types::StarData>& stars,
+                                               const std::vector<sim_types::FrequencyData>& frequencies);
 };
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -13,7 +13,7 @@
 #include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/approach_data.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 struct Approach {
     std::string runwayIdentifier;
@@ -42,11 +42,11 @@ struct Approach {
         json::field("missedApproachLegs", &Approach::missedApproachLegs),
     };
 
-    [[nodiscard]] static Approach from_raw(const ApproachData& raw);
+    [[nodiscard]] static Approach from_raw(const sim_types::ApproachData& raw);
 };
 
 // The suffix letter of an approach: the character of that code; the digit
 // zero (48), and a code that is no Unicode scalar value, give the empty text.
 [[nodiscard]] std::string approach_suffix_text(std::uint32_t code);
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -12,7 +12,7 @@
 #include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/approach_transition_data.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 struct ApproachTransition {
     std::string name;
@@ -30,7 +30,7 @@ struct ApproachTransition {
         json::field("legs", &ApproachTransition::legs),
     };
 
-    [[nodiscard]] static ApproachTransition from_raw(const ApproachTransitionData& raw);
+    [[nodiscard]] static ApproachTransition from_raw(const sim_types::ApproachTransitionData& raw);
 };
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -11,7 +11,7 @@
 #include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/frequency_data.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 struct Comm {
     std::uint32_t frequency = 0;  // the category number, not the frequency
@@ -29,7 +29,7 @@ struct Comm {
         json::field("commName", &Comm::commName),
     };
 
-    [[nodiscard]] static Comm from_raw(const FrequencyData& raw);
+    [[nodiscard]] static Comm from_raw(const sim_types::FrequencyData& raw);
 };
 
 // Hertz as MHz: the shortest digits that read back, never an exponent, no
@@ -37,6 +37,6 @@ struct Comm {
 [[nodiscard]] std::string comm_value_text(std::int32_t hertz);
 
 // Every frequency converted, in order, kept when its category is below 100.
-[[nodiscard]] std::vector<Comm> comm_list(const std::vector<FrequencyData>& frequencies);
+[[nodiscard]] std::vector<Comm> comm_list(const std::vector<sim_types::FrequencyData>& frequencies);
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

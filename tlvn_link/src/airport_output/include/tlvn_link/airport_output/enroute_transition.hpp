@@ -12,7 +12,7 @@
 #include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/enroute_transition_data.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 struct EnrouteTransition {
     std::string name;
@@ -28,7 +28,7 @@ struct EnrouteTransition {
         json::field("legs", &EnrouteTransition::legs),
     };
 
-    [[nodiscard]] static EnrouteTransition from_raw(const EnrouteTransitionData& raw);
+    [[nodiscard]] static EnrouteTransition from_raw(const sim_types::EnrouteTransitionData& raw);
 };
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -10,7 +10,7 @@
 #include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/gate_data.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 struct Gate {
     std::uint32_t gateType = 0;
@@ -34,7 +34,7 @@ struct Gate {
         json::field("heading", &Gate::heading),
     };
 
-    [[nodiscard]] static Gate from_raw(const GateData& raw);
+    [[nodiscard]] static Gate from_raw(const sim_types::GateData& raw);
 };
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

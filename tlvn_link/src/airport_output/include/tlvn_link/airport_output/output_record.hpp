@@ -11,7 +11,7 @@
 
 #include "tlvn_link/json/json.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 template <class R>
 void append_record(std::string& out, const R& record) {
@@ -40,4 +40,4 @@ template <class Out, class In, class Convert>
     return out;
 }
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

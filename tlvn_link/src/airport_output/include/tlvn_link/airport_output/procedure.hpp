@@ -15,7 +15,7 @@
 #include "tlvn_link/sim_types/sid_data.hpp"
 #include "tlvn_link/sim_types/star_data.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 struct Procedure {
     std::string name;
@@ -40,8 +40,8 @@ struct Procedure {
         json::field("approachLegs", &Procedure::approachLegs),
     };
 
-    [[nodiscard]] static Procedure from_sid(const SidData& raw);
-    [[nodiscard]] static Procedure from_star(const StarData& raw);
+    [[nodiscard]] static Procedure from_sid(const sim_types::SidData& raw);
+    [[nodiscard]] static Procedure from_star(const sim_types::StarData& raw);
 };
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

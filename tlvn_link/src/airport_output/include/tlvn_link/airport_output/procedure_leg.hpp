@@ -10,7 +10,7 @@
 #include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/approach_leg_data.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 struct ProcedureLeg {
     std::string legType;
@@ -49,7 +49,7 @@ struct ProcedureLeg {
     };
 
     // Any of the three raw leg records: they share LegFields.
-    [[nodiscard]] static ProcedureLeg from_raw(const LegFields& raw);
+    [[nodiscard]] static ProcedureLeg from_raw(const sim_types::LegFields& raw);
 };
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -13,7 +13,7 @@
 #include "tlvn_link/sim_types/runway_data.hpp"
 #include "tlvn_link/sim_types/start_data.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 struct RunwayEnd {
     std::string runwayIdentifier;
@@ -77,15 +77,15 @@ struct RunwayEnd {
     };
 
     // The primary direction first, then the secondary one.
-    [[nodiscard]] static std::array<RunwayEnd, 2> pair_from_raw(const RunwayData& runway,
-                                                                const std::vector<StartData>& starts);
+    [[nodiscard]] static std::array<RunwayEnd, 2> pair_from_raw(const sim_types::RunwayData& runway,
+                                                                const std::vector<sim_types::StartData>& starts);
 };
 
 // The heading of the secondary direction, in 32-bit arithmetic.
 [[nodiscard]] float opposite_heading(float heading) noexcept;
 
 // Both ends of every runway, in runway order.
-[[nodiscard]] std::vector<RunwayEnd> runway_end_list(const std::vector<RunwayData>& runways,
-                                                     const std::vector<StartData>& starts);
+[[nodiscard]] std::vector<RunwayEnd> runway_end_list(const std::vector<sim_types::RunwayData>& runways,
+                                                     const std::vector<sim_types::StartData>& starts);
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

@@ -12,7 +12,7 @@
 #include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/runway_transition_data.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 struct RunwayTransition {
     std::string runwayIdentifier;
@@ -28,7 +28,7 @@ struct RunwayTransition {
         json::field("legs", &RunwayTransition::legs),
     };
 
-    [[nodiscard]] static RunwayTransition from_raw(const RunwayTransitionData& raw);
+    [[nodiscard]] static RunwayTransition from_raw(const sim_types::RunwayTransitionData& raw);
 };
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

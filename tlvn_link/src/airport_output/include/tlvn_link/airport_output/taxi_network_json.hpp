@@ -8,9 +8,9 @@
 namespace tlvn_link::json {
 
 template <>
-struct Codec<utils::path_calculator::TaxiNetwork> {
+struct Codec<utils::TaxiNetwork> {
     // The survivors in list order; an edge names its far node's id.
-    static void write(Writer& w, const utils::path_calculator::TaxiNetwork& network);
+    static void write(Writer& w, const utils::TaxiNetwork& network);
 };
 
 }  // namespace tlvn_link::json

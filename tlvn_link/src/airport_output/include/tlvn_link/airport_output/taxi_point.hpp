@@ -11,7 +11,7 @@
 #include "tlvn_link/json/field.hpp"
 #include "tlvn_link/json/record.hpp"
 
-namespace tlvn_link::sim_types {
+namespace tlvn_link::airport_output {
 
 struct TaxiConnection {
     std::string icao;  // the taxiway name of the path, despite the key
@@ -55,4 +55,4 @@ struct TaxiPoint {
     };
 };
 
-}  // namespace tlvn_link::sim_types
+}  // namespace tlvn_link::airport_output

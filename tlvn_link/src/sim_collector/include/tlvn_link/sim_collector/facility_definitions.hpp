@@ -8,7 +8,7 @@
 
 #include "flightwire_sdk/simconnect/base.hpp"
 
-namespace tlvn_link::manager::sim_collector {
+namespace tlvn_link::sim_collector {
 
 namespace sc = flightwire_sdk::simconnect;
 
@@ -25,4 +25,4 @@ inline constexpr std::uint32_t TRAFFIC_FACILITY_DEFINITION_ID = 333;
 [[nodiscard]] sc::Result<void> add_airport_facility_definition(sc::SimConnect& simconnect);
 [[nodiscard]] sc::Result<void> add_traffic_facility_definition(sc::SimConnect& simconnect);
 
-}  // namespace tlvn_link::manager::sim_collector
+}  // namespace tlvn_link::sim_collector

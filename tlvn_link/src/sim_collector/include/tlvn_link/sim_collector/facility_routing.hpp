@@ -10,7 +10,7 @@
 #include "tlvn_link/sim_types/json_collector.hpp"
 #include "tlvn_link/sim_types/pavement_data.hpp"
 
-namespace tlvn_link::manager::sim_collector {
+namespace tlvn_link::sim_collector {
 
 namespace sc = flightwire_sdk::simconnect;
 
@@ -31,4 +31,4 @@ struct FacilityRouting {
 // Fills the group of the last runway that pavement_state names, then steps on.
 void place_pavement(sim_types::JSONCollector& collector, const sim_types::PavementData& pavement);
 
-}  // namespace tlvn_link::manager::sim_collector
+}  // namespace tlvn_link::sim_collector

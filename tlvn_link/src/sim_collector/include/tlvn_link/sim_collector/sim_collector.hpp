@@ -6,8 +6,8 @@
 
 #include "tlvn_link/broadcast/broadcast_sink.hpp"
 
-namespace tlvn_link::manager::sim_collector {
+namespace tlvn_link::sim_collector {
 
 void sim_collector_thread(std::shared_ptr<broadcast::BroadcastSink> clients);
 
-}  // namespace tlvn_link::manager::sim_collector
+}  // namespace tlvn_link::sim_collector

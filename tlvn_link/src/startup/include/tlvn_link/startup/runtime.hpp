@@ -13,7 +13,7 @@ struct ProgramParts {
     // command protocol is wired into what it returns.
     ws::ConnectionRules (*connection_rules)() = ws::standard_rules;
     // Given to the util_monitor thread.
-    manager::util_monitor::BeforeCommandIsDone before_command_is_done = manager::util_monitor::no_hold;
+    util_monitor::BeforeCommandIsDone before_command_is_done = util_monitor::no_hold;
 };
 
 // Builds an io_context run by one pool thread per hardware thread plus the

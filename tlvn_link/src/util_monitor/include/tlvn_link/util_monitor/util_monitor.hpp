@@ -4,7 +4,7 @@
 
 #include "tlvn_link/util_monitor/util_monitor_hold.hpp"
 
-namespace tlvn_link::manager::util_monitor {
+namespace tlvn_link::util_monitor {
 
 // The thread's body: util_monitor_loop, which never returns.
 void util_monitor_thread(BeforeCommandIsDone before_command_is_done);
@@ -18,4 +18,4 @@ void util_monitor_thread(BeforeCommandIsDone before_command_is_done);
 // (nothing taken) otherwise.
 bool util_monitor_pass(BeforeCommandIsDone before_command_is_done = no_hold);
 
-}  // namespace tlvn_link::manager::util_monitor
+}  // namespace tlvn_link::util_monitor

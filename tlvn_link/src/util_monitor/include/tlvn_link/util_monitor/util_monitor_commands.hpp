@@ -9,7 +9,7 @@
 #include "tlvn_link/json/field.hpp"
 #include "tlvn_link/json/record.hpp"
 
-namespace tlvn_link::manager::util_monitor {
+namespace tlvn_link::util_monitor {
 
 struct RequestCommand {
     std::string command;
@@ -29,4 +29,4 @@ struct FrequencySetCommand {
     };
 };
 
-}  // namespace tlvn_link::manager::util_monitor
+}  // namespace tlvn_link::util_monitor

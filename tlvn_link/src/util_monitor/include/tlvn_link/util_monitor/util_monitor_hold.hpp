@@ -2,7 +2,7 @@
 // to hold the monitor while a command is handed over.
 #pragma once
 
-namespace tlvn_link::manager::util_monitor {
+namespace tlvn_link::util_monitor {
 
 // Runs on the monitor thread after it has read a command and before it marks
 // it done.
@@ -11,4 +11,4 @@ using BeforeCommandIsDone = void (*)();
 // The program's own: returns at once.
 inline void no_hold() {}
 
-}  // namespace tlvn_link::manager::util_monitor
+}  // namespace tlvn_link::util_monitor

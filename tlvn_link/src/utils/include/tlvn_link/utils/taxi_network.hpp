@@ -15,7 +15,7 @@
 #include "tlvn_link/sim_types/point_data.hpp"
 #include "tlvn_link/utils/uuid.hpp"
 
-namespace tlvn_link::utils::path_calculator {
+namespace tlvn_link::utils {
 
 struct TaxiEdge {
     std::string_view name;  // the taxiway name; it lives in the caller's name list
@@ -61,4 +61,4 @@ struct TaxiNetwork {
 // node i to be the i-th created; leaves the survivors in creation order.
 void merge_coincident(TaxiNetwork& network);
 
-}  // namespace tlvn_link::utils::path_calculator
+}  // namespace tlvn_link::utils

@@ -1,4 +1,4 @@
-#include "tlvn_link/airport_output/airport_collector.hpp"
+#include "tlvn_link/airport_output/airport_writer.hpp"
 
 #include <chrono>
 #include <cstddef>
@@ -17,7 +17,7 @@
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/utils/taxi_network.hpp"
 
-namespace tlvn_link::sim_types::airport_collector {
+namespace tlvn_link::airport_output::airport_writer {
 namespace {
 
 constexpr const char* log_target = tlvn_base::log_targets::airport_collector;
@@ -28,8 +28,8 @@ const airport_files::OutputKind airport_output{
 
 // The merged taxi network; it holds ids as bytes and names as views into the
 // collector's name list, and its texts are made only as the document is written.
-utils::path_calculator::TaxiNetwork taxi_network(const JSONCollector& collector, std::string_view icao) {
-    namespace paths = utils::path_calculator;
+utils::TaxiNetwork taxi_network(const sim_types::JSONCollector& collector, std::string_view icao) {
+    namespace paths = utils;
     const auto start = std::chrono::steady_clock::now();
     const auto since_start = [&] { return elapsed_text(std::chrono::steady_clock::now() - start); };
     paths::TaxiNetwork network =
@@ -46,7 +46,7 @@ utils::path_calculator::TaxiNetwork taxi_network(const JSONCollector& collector,
 // copy, and builds the raw dump as one text.
 constexpr std::size_t document_piece_bytes = 256 * 1024;
 
-void write_airport_document(const JSONCollector& collector, const airport_files::DocumentSink& sink) {
+void write_airport_document(const sim_types::JSONCollector& collector, const airport_files::DocumentSink& sink) {
     Airport airport = Airport::from_facility_data(*collector.airport);
     airport.rawTaxiPoints = taxi_network(collector, airport.icaoId);
     airport.gates = convert_all<Gate>(collector.gates, Gate::from_raw);
@@ -56,7 +56,7 @@ void write_airport_document(const JSONCollector& collector, const airport_files:
 
 }  // namespace
 
-bool generate_airport_file(const JSONCollector& collector) {
+bool generate_airport_file(const sim_types::JSONCollector& collector) {
     std::optional<std::string_view> icao;
     if (collector.airport) icao = collector.airport->icao;
     return airport_files::run_writer(
@@ -66,4 +66,4 @@ bool generate_airport_file(const JSONCollector& collector) {
 
 std::string raw_dump_path(std::string_view stem) { return airport_files::raw_dump_path(airport_output, stem); }
 
-}  // namespace tlvn_link::sim_types::airport_collector
+}  // namespace tlvn_link::airport_output::airport_writer

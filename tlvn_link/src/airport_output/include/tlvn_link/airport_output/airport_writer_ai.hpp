@@ -8,11 +8,11 @@
 
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
 
-namespace tlvn_link::sim_types::airport_collector_ai {
+namespace tlvn_link::airport_output::airport_writer_ai {
 
-bool generate_traffic_airport_file(const JSONCollectorAI& collector);
+bool generate_traffic_airport_file(const sim_types::JSONCollectorAI& collector);
 
 // Where the raw traffic dump of stem lies, relative to the working folder.
 [[nodiscard]] std::string raw_dump_path(std::string_view stem);
 
-}  // namespace tlvn_link::sim_types::airport_collector_ai
+}  // namespace tlvn_link::airport_output::airport_writer_ai

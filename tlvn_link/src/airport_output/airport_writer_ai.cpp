@@ -1,4 +1,4 @@
-#include "tlvn_link/airport_output/airport_collector_ai.hpp"
+#include "tlvn_link/airport_output/airport_writer_ai.hpp"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "tlvn_link/state/hand_off.hpp"
 #include "traffic_airport.hpp"
 
-namespace tlvn_link::sim_types::airport_collector_ai {
+namespace tlvn_link::airport_output::airport_writer_ai {
 namespace {
 
 const airport_files::OutputKind traffic_output{
@@ -22,7 +22,7 @@ const airport_files::OutputKind traffic_output{
 
 }  // namespace
 
-bool generate_traffic_airport_file(const JSONCollectorAI& collector) {
+bool generate_traffic_airport_file(const sim_types::JSONCollectorAI& collector) {
     std::optional<std::string_view> icao;
     if (collector.airport) icao = collector.airport->icao;
     return airport_files::run_writer(
@@ -36,4 +36,4 @@ bool generate_traffic_airport_file(const JSONCollectorAI& collector) {
 
 std::string raw_dump_path(std::string_view stem) { return airport_files::raw_dump_path(traffic_output, stem); }
 
-}  // namespace tlvn_link::sim_types::airport_collector_ai
+}  // namespace tlvn_link::airport_output::airport_writer_ai

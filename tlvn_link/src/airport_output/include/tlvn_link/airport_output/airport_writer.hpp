@@ -8,11 +8,11 @@
 
 #include "tlvn_link/sim_types/json_collector.hpp"
 
-namespace tlvn_link::sim_types::airport_collector {
+namespace tlvn_link::airport_output::airport_writer {
 
-bool generate_airport_file(const JSONCollector& collector);
+bool generate_airport_file(const sim_types::JSONCollector& collector);
 
 // Where the raw dump of stem lies, relative to the working folder.
 [[nodiscard]] std::string raw_dump_path(std::string_view stem);
 
-}  // namespace tlvn_link::sim_types::airport_collector
+}  // namespace tlvn_link::airport_output::airport_writer

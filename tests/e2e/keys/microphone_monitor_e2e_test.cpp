@@ -22,18 +22,19 @@ const std::string toggle_on_top = R"({"response":"ToggleOnTop"})";
 // Windows virtual-key codes of the letter keys are their upper-case letters.
 constexpr std::int32_t vk_a = 'A', vk_b = 'B', vk_c = 'C', vk_d = 'D', vk_f = 'F';
 
-class KeyMonitorE2e : public ::testing::Test {
+class MicrophoneMonitorE2e : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto xvfb = find_on_path("Xvfb");
         xdotool_ = find_on_path("xdotool");
         if (!xvfb || !xdotool_) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        display_ = std::make_unique<XvfbDisplay>(*xvfb, root_.root() / "xvfb.txt", default_wait);
-        ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start: " << read_file(root_.root() / "xvfb.txt");
+        display_ = std::make_unique<XvfbDisplay>(*xvfb, root_.root() / "xvfb.txt", tlvn_harness::default_wait);
+        ASSERT_FALSE(display_->name().empty())
+            << "Xvfb did not start: " << tlvn_harness::read_file(root_.root() / "xvfb.txt");
     }
 
     void xdotool(const std::string& action, const std::string& key) {
-        const auto code = run_xdotool(*xdotool_, display_->name(), {action, key}, default_wait);
+        const auto code = run_xdotool(*xdotool_, display_->name(), {action, key}, tlvn_harness::default_wait);
         ASSERT_EQ(code, std::optional<int>(0)) << "xdotool " << action << " " << key;
     }
 
@@ -43,24 +44,24 @@ protected:
         EXPECT_EQ(client_.receive_text(), std::optional<std::string>(text)) << program_->describe();
     }
 
-    void start(const KeyCodes& keys) {
-        LaunchOptions options = LaunchOptions::in(root_);
+    void start(const tlvn_harness::KeyCodes& keys) {
+        tlvn_harness::LaunchOptions options = tlvn_harness::LaunchOptions::in(root_);
         options.display = display_->name();
-        port_ = start_serving(program_, std::move(options),
-                              [&](std::uint16_t port) { root_.write_config(port, "airports.db", keys); });
+        port_ = tlvn_harness::start_serving(program_, std::move(options),
+                                            [&](std::uint16_t port) { root_.write_config(port, "airports.db", keys); });
         ASSERT_NE(port_, 0) << program_->describe();
-        ASSERT_TRUE(connect_registered(client_, port_)) << client_.last_error();
+        ASSERT_TRUE(tlvn_harness::connect_registered(client_, port_)) << client_.last_error();
     }
 
-    TempRoot root_;
+    tlvn_harness::TempRoot root_;
     std::optional<std::filesystem::path> xdotool_;
     std::unique_ptr<XvfbDisplay> display_;
     std::uint16_t port_ = 0;
-    std::optional<TlvnLink> program_;
+    std::optional<tlvn_harness::TlvnLink> program_;
     WsClient client_;
 };
 
-TEST_F(KeyMonitorE2e, PushToTalkAndToggleOnTopReachTheClient) {
+TEST_F(MicrophoneMonitorE2e, PushToTalkAndToggleOnTopReachTheClient) {
     ASSERT_NO_FATAL_FAILURE(start({vk_a, vk_b, vk_c, vk_d, 0}));
 
     expect_while_held("a", mic_on);
@@ -72,7 +73,7 @@ TEST_F(KeyMonitorE2e, PushToTalkAndToggleOnTopReachTheClient) {
     xdotool("keyup", "c");
 }
 
-TEST_F(KeyMonitorE2e, KeyBindReloadSwitchesToTheRewrittenKey) {
+TEST_F(MicrophoneMonitorE2e, KeyBindReloadSwitchesToTheRewrittenKey) {
     ASSERT_NO_FATAL_FAILURE(start({vk_a, 0, 0, 0, 0}));
     expect_while_held("a", mic_on);
     xdotool("keyup", "a");
