@@ -95,8 +95,8 @@ inline void enter_sandbox() {
     if (::chdir((sandbox() / "work").c_str()) != 0) std::abort();
     ::setenv("USERPROFILE", (sandbox() / "profile").c_str(), 1);
     // Warnings are formatted as in the program.
-    if (auto failed = tlvn_link::logging::set_up(sandbox() / "log" / "talverin.log")) {
-        std::fprintf(stderr, "%s\n", failed->c_str());
+    if (auto result = tlvn_link::logging::set_up(sandbox() / "log" / "talverin.log"); !result) {
+        std::fprintf(stderr, "%s\n", result.error().c_str());
         std::abort();
     }
     tlvn_link::state::AIRPORT_EXPORT_ENABLED.set();

@@ -67,8 +67,8 @@ protected:
     void SetUp() override {
         tlvn_test::start_standin(server_);
         tlvn_link::logging::testing::reset();
-        auto error = tlvn_link::logging::set_up(log_path());
-        ASSERT_FALSE(error.has_value()) << *error;
+        auto result = tlvn_link::logging::set_up(log_path());
+        ASSERT_TRUE(result.has_value()) << result.error();
     }
     void TearDown() override { tlvn_link::logging::testing::reset(); }
 

@@ -228,11 +228,12 @@ private:
 
 int main(int argc, char** argv) {
     const auto parsed = tlvn_load::parse_options(std::vector<std::string>(argv + 1, argv + argc));
-    if (const auto* usage = std::get_if<tlvn_load::Usage>(&parsed)) {
-        (usage->error ? std::cerr : std::cout) << usage->text;
-        return usage->error ? 2 : 0;
+    if (!parsed) {
+        const tlvn_load::Usage& usage = parsed.error();
+        (usage.error ? std::cerr : std::cout) << usage.text;
+        return usage.error ? 2 : 0;
     }
-    const auto& options = std::get<tlvn_load::Options>(parsed);
+    const auto& options = parsed.value();
     tlvn_load::Report report = tlvn_load::Load(options).run();
     tlvn_load::print_report(std::cout, report);
     return report.passed() ? 0 : 1;

@@ -45,7 +45,7 @@ const Flag* find_flag(std::string_view name) {
 
 }  // namespace
 
-std::variant<Options, Usage> parse_options(const std::vector<std::string>& arguments) {
+tlvn_base::Result<Options, Usage> parse_options(const std::vector<std::string>& arguments) {
     Options options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];

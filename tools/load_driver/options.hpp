@@ -4,8 +4,9 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "tlvn_base/result.hpp"
 
 namespace tlvn_load {
 
@@ -42,6 +43,6 @@ struct Usage {
     bool error = true;
 };
 
-[[nodiscard]] std::variant<Options, Usage> parse_options(const std::vector<std::string>& arguments);
+[[nodiscard]] tlvn_base::Result<Options, Usage> parse_options(const std::vector<std::string>& arguments);
 
 }  // namespace tlvn_load

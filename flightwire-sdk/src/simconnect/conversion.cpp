@@ -20,8 +20,8 @@ void write_mismatch_line(std::string_view path, std::string_view type_name) {
 
 }  // namespace
 
-std::optional<SimConnectError> copy_record(const RecordKindInfo& info, std::string_view type_name,
-                                           const std::byte* data_addr, std::size_t data_size, void* out) {
+Result<void> copy_record(const RecordKindInfo& info, std::string_view type_name, const std::byte* data_addr,
+                         std::size_t data_size, void* out) {
     if (!kind_matches(info, type_name)) {
         if (info.form == CheckForm::Facility) write_mismatch_line(info.path, type_name);
         return SimConnectError{simconnect_error::ObjectMismatch{std::string(type_name), std::string(info.path)}};
@@ -30,7 +30,7 @@ std::optional<SimConnectError> copy_record(const RecordKindInfo& info, std::stri
     if (data_addr == nullptr || data_size < info.bytes)
         return SimConnectError{simconnect_error::UnexpectedError{message_too_short}};
     std::memcpy(out, data_addr, info.bytes);
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace flightwire_sdk::simconnect::detail

@@ -111,8 +111,8 @@ protected:
         state::AIRPORT_EXPORT_ENABLED.clear();
         state::TRAFFIC_EXPORT_ENABLED.clear();
         logging::testing::reset();
-        auto error = logging::set_up(log_path());
-        ASSERT_FALSE(error) << *error;
+        auto result = logging::set_up(log_path());
+        ASSERT_TRUE(result) << result.error();
     }
 
     void TearDown() override {

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -109,12 +108,12 @@ protected:
 
 TEST_F(ReplaceFile, TheNewContentTakesTheNameAndNoTemporaryStays) {
     const std::string next = R"({"icaoId":"ZZTS","name":"next"})";
-    ASSERT_FALSE(replace_whole_file(target_, next));
+    ASSERT_TRUE(replace_whole_file(target_, next));
     EXPECT_EQ(read_text(target_), next);
     EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
     // A name that did not exist yet is made the same way.
     const std::string fresh = (folder_ / "ZZMN.json").string();
-    ASSERT_FALSE(replace_whole_file(fresh, "{}"));
+    ASSERT_TRUE(replace_whole_file(fresh, "{}"));
     EXPECT_EQ(read_text(fresh), "{}");
     EXPECT_EQ(names(), (std::set<std::string>{"ZZMN.json", "ZZTS.json"}));
 }
@@ -141,10 +140,10 @@ TEST_F(ReplaceFile, EachReplacementHasATemporaryOfItsOwnBesideTheFile) {
     EXPECT_EQ(temporaries().size(), 2u) << testing::PrintToString(names());
     EXPECT_EQ(names().size(), 3u) << testing::PrintToString(names());
 
-    ASSERT_FALSE(second.finish());
+    ASSERT_TRUE(second.finish());
     EXPECT_EQ(read_text(target_), "second");
     EXPECT_EQ(temporaries(), first_temporary);
-    ASSERT_FALSE(first.finish());
+    ASSERT_TRUE(first.finish());
     EXPECT_EQ(read_text(target_), "first");
     EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
 }
@@ -153,20 +152,20 @@ TEST_F(ReplaceFile, EachReplacementHasATemporaryOfItsOwnBesideTheFile) {
 // nothing of the attempt.
 TEST_F(ReplaceFile, AFailureLeavesThePreviousFile) {
     // The temporary cannot be made: what should be its folder is a file.
-    auto failure = replace_whole_file(target_ + "/ZZMN.json", "{\"cut\":");
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->step, Step::create);
-    EXPECT_FALSE(failure->reason.empty());
+    auto result = replace_whole_file(target_ + "/ZZMN.json", "{\"cut\":");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().step, Step::create);
+    EXPECT_FALSE(result.error().reason.empty());
     EXPECT_EQ(read_text(target_), previous_);
     EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
 
     // The complete temporary cannot be moved over the name: a folder is there.
     const std::string folder_target = (folder_ / "GATE.json").string();
     fs::create_directories(fs::path(folder_target) / "inside");
-    failure = replace_whole_file(folder_target, "{}");
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->step, Step::write);
-    EXPECT_FALSE(failure->reason.empty());
+    result = replace_whole_file(folder_target, "{}");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().step, Step::write);
+    EXPECT_FALSE(result.error().reason.empty());
     EXPECT_EQ(names(), (std::set<std::string>{"GATE.json", "ZZTS.json"}));
     EXPECT_TRUE(fs::is_directory(fs::path(folder_target) / "inside")) << "not ours to remove";
     EXPECT_EQ(read_text(target_), previous_);
@@ -189,7 +188,7 @@ TEST_F(ReplaceFile, PiecesTakeTheNameTogetherOnlyAtTheFinish) {
     replacement.write("");
     replacement.write(R"("ZZTS","name":"next"})");
     EXPECT_EQ(read_text(target_), previous_);
-    ASSERT_FALSE(replacement.finish());
+    ASSERT_TRUE(replacement.finish());
     EXPECT_EQ(read_text(target_), R"({"icaoId":"ZZTS","name":"next"})");
     EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
 }
@@ -197,26 +196,27 @@ TEST_F(ReplaceFile, PiecesTakeTheNameTogetherOnlyAtTheFinish) {
 #ifndef _WIN32
 // The disk refuses the rest of the text part way through.
 // What write returns while files may grow to `bytes` only, as on a full disk.
-std::optional<Failure> with_file_size_limit(rlim_t bytes, const std::function<std::optional<Failure>()>& write) {
+tlvn_base::Result<void, Failure> with_file_size_limit(rlim_t bytes,
+                                                      const std::function<tlvn_base::Result<void, Failure>()>& write) {
     struct rlimit before {};
     EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = before;
     small.rlim_cur = bytes;
     EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    auto failure = write();
+    auto result = write();
     EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
     ::signal(SIGXFSZ, old_handler);
-    return failure;
+    return result;
 }
 
 TEST_F(ReplaceFile, AWriteCutShortLeavesThePreviousFile) {
-    const auto failure =
+    const auto result =
         with_file_size_limit(4096, [this] { return replace_whole_file(target_, std::string(100000, 'x')); });
 
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->step, Step::write);
-    EXPECT_EQ(failure->reason, "File too large");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().step, Step::write);
+    EXPECT_EQ(result.error().reason, "File too large");
     EXPECT_EQ(read_text(target_), previous_);
     EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
 }
@@ -224,15 +224,15 @@ TEST_F(ReplaceFile, AWriteCutShortLeavesThePreviousFile) {
 // The disk refuses a piece part way through the document: the pieces after it
 // are not written and the finish reports the refusal.
 TEST_F(ReplaceFile, APieceRefusedPartWayLeavesThePreviousFile) {
-    const auto failure = with_file_size_limit(40000, [this] {
+    const auto result = with_file_size_limit(40000, [this] {
         Replacement replacement(target_);
         for (int piece = 0; piece < 10; ++piece) replacement.write(std::string(10000, 'x'));
         return replacement.finish();
     });
 
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->step, Step::write);
-    EXPECT_EQ(failure->reason, "File too large");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().step, Step::write);
+    EXPECT_EQ(result.error().reason, "File too large");
     EXPECT_EQ(read_text(target_), previous_);
     EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
 }
@@ -242,14 +242,14 @@ TEST_F(ReplaceFile, APieceRefusedPartWayLeavesThePreviousFile) {
 TEST_F(ReplaceFile, TheTemporaryIsSyncedBeforeItIsMovedOverTheName) {
     std::vector<std::string> steps;
     file_steps::recorded = &steps;
-    std::optional<Failure> failure;
+    tlvn_base::Result<void, Failure> finished;
     {
         Replacement replacement(target_);
         replacement.write("{}");
-        failure = replacement.finish();
+        finished = replacement.finish();
     }
     file_steps::recorded = nullptr;
-    ASSERT_FALSE(failure);
+    ASSERT_TRUE(finished);
     ASSERT_EQ(steps.size(), 2u) << testing::PrintToString(steps);
     const std::string sync = "sync ";
     const std::string move = "move ";
@@ -269,11 +269,11 @@ TEST_F(ReplaceFile, AFailedSyncOrCloseLeavesThePreviousFile) {
     for (const std::string_view step : {"sync", "close"}) {
         SCOPED_TRACE(step);
         file_steps::failing = step;
-        const auto failure = replace_whole_file(target_, "{}");
+        const auto result = replace_whole_file(target_, "{}");
         file_steps::failing = {};
-        ASSERT_TRUE(failure);
-        EXPECT_EQ(failure->step, Step::write);
-        EXPECT_EQ(failure->reason, "Input/output error");
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().step, Step::write);
+        EXPECT_EQ(result.error().reason, "Input/output error");
         EXPECT_EQ(read_text(target_), previous_);
         EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
     }
@@ -309,7 +309,7 @@ TEST_F(ReplaceFile, TemporariesLeftByWritersThatEndedAreRemoved) {
     for (const std::string& name : kept)
         if (!fs::exists(folder_ / name)) std::ofstream(folder_ / name, std::ios::binary) << "kept";
 
-    ASSERT_FALSE(replace_whole_file(target_, "{}"));
+    ASSERT_TRUE(replace_whole_file(target_, "{}"));
     EXPECT_EQ(read_text(target_), "{}");
     EXPECT_EQ(names(), kept);
     EXPECT_EQ(read_text(outside / "linked.json"), "linked");
@@ -337,7 +337,7 @@ TEST_F(ReplaceFile, AProcessEndedMidWriteLeavesThePreviousFile) {
     EXPECT_EQ(read_text(target_), previous_);
 
     const std::string next = R"({"icaoId":"ZZTS","name":"next"})";
-    ASSERT_FALSE(replace_whole_file(target_, next));
+    ASSERT_TRUE(replace_whole_file(target_, next));
     EXPECT_EQ(read_text(target_), next);
     EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
 }
@@ -348,10 +348,10 @@ TEST_F(ReplaceFile, AProcessEndedMidWriteLeavesThePreviousFile) {
 TEST_F(ReplaceFile, AReaderNeverSeesAPartialFile) {
     const std::string first(3 * 1024 * 1024, 'a');
     const std::string second(2 * 1024 * 1024 + 7, 'b');
-    ASSERT_FALSE(replace_whole_file(target_, first));
+    ASSERT_TRUE(replace_whole_file(target_, first));
     std::atomic<bool> done{false};
     std::thread writer([&] {
-        for (int i = 0; i < 40; ++i) EXPECT_FALSE(replace_whole_file(target_, i % 2 == 0 ? second : first)) << i;
+        for (int i = 0; i < 40; ++i) EXPECT_TRUE(replace_whole_file(target_, i % 2 == 0 ? second : first)) << i;
         done.store(true);
     });
     int reads = 0, partial = 0;
@@ -395,14 +395,14 @@ TEST_F(ReplaceFile, AFileHeldOpenOnARuntimeThreadStaysAsItWas) {
     HANDLE held = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    std::optional<Failure> failure;
+    tlvn_base::Result<void, Failure> result;
     std::thread([&] {
         state::mark_runtime_thread();
-        failure = replace_whole_file(target_, R"({"icaoId":"ZZTS","name":"next"})");
+        result = replace_whole_file(target_, R"({"icaoId":"ZZTS","name":"next"})");
     }).join();
     ::CloseHandle(held);
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->step, Step::write);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().step, Step::write);
     EXPECT_EQ(read_text(target_), previous_);
     EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
 }

@@ -42,8 +42,8 @@ protected:
         previous_ = fs::current_path();
         fs::current_path(root_ / "work");
         ::setenv("USERPROFILE", (root_ / "profile").string().c_str(), 1);
-        const auto error = logging::set_up(root_ / "talverin.log");
-        ASSERT_FALSE(error.has_value()) << *error;
+        const auto result = logging::set_up(root_ / "talverin.log");
+        ASSERT_TRUE(result.has_value()) << result.error();
     }
     void TearDown() override {
         // The read-backs resume on the fixture's pool, which goes with the test.

@@ -64,7 +64,7 @@ protected:
     void TearDown() override { tlvn_test::remove_shared_folder(folder_); }
 
     void arm() const {
-        if (logging::set_up(log_path())) std::_Exit(3);
+        if (!logging::set_up(log_path())) std::_Exit(3);
         install_panic_hook();
     }
     std::filesystem::path log_path() const { return folder_ / "talverin.log"; }

@@ -22,8 +22,8 @@ protected:
     void TearDown() override { testing::reset(); }
     std::filesystem::path log_path() const { return folder_ / "talverin.log"; }
     void set_up_facility(std::uint64_t roll_size = default_roll_size) {
-        auto error = logging::set_up(log_path(), roll_size);
-        ASSERT_FALSE(error.has_value()) << *error;
+        auto result = logging::set_up(log_path(), roll_size);
+        ASSERT_TRUE(result.has_value()) << result.error();
     }
 
     tlvn_harness::TempFolder temp_{"tlvn_logging_"};

@@ -20,7 +20,7 @@ using LoggingSetUp = LogFolder;
 
 TEST_F(LoggingSetUp, CreatesEveryMissingParentFolder) {
     const auto deep = folder_ / "a" / "b" / "c" / "talverin.log";
-    ASSERT_FALSE(logging::set_up(deep).has_value());
+    ASSERT_TRUE(logging::set_up(deep).has_value());
     TLVN_WARN("tlvn_link", "here");
     EXPECT_NE(read_file(deep).find(">:here\r\n"), std::string::npos);
 }
@@ -28,8 +28,8 @@ TEST_F(LoggingSetUp, CreatesEveryMissingParentFolder) {
 TEST_F(LoggingSetUp, SecondSetUpFails) {
     set_up_facility();
     const auto second = logging::set_up(folder_ / "other.log");
-    ASSERT_TRUE(second.has_value());
-    EXPECT_FALSE(second->empty());
+    ASSERT_FALSE(second.has_value());
+    EXPECT_FALSE(second.error().empty());
     EXPECT_FALSE(std::filesystem::exists(folder_ / "other.log"));
     EXPECT_EQ(max_level(), Level::Warn);
 }
@@ -37,8 +37,8 @@ TEST_F(LoggingSetUp, SecondSetUpFails) {
 TEST_F(LoggingSetUp, FailsWhenTheFolderCannotBeCreated) {
     std::filesystem::create_directories(folder_);
     { std::ofstream(folder_ / "plain_file") << "x"; }
-    const auto error = logging::set_up(folder_ / "plain_file" / "talverin.log");
-    ASSERT_TRUE(error.has_value());
+    const auto result = logging::set_up(folder_ / "plain_file" / "talverin.log");
+    ASSERT_FALSE(result.has_value());
     EXPECT_EQ(max_level(), Level::Off);
 }
 
@@ -65,7 +65,7 @@ TEST_P(WithoutStdout, FileLoggingWorksUnchangedAndNothingWaitsForStandardOutput)
         // A child stuck in a write is ended by the alarm and fails the test.
         alarm(120);
         point_stdout_at(GetParam());
-        if (logging::set_up(log_path())) _exit(2);
+        if (!logging::set_up(log_path())) _exit(2);
         TLVN_WARN("tlvn_link", "one");
         TLVN_ERROR("tlvn_link", "two");
         const std::string line(1000, 'l');

@@ -195,7 +195,7 @@ TEST_F(MicrophoneMonitorLoop, ReturnsAtOnceWhenNotRunning) {
 TEST_F(MicrophoneMonitorLoop, AReloadThatCannotReadTheFileLeavesOneWarnRecord) {
     logging::testing::reset();
     const auto log_path = folder_ / "talverin.log";
-    ASSERT_FALSE(logging::set_up(log_path).has_value());
+    ASSERT_TRUE(logging::set_up(log_path).has_value());
     MicrophoneMonitorState state = state_with(bound);
     CommandStamps stamps = stamps_now();
     state::KEY_BINDINGS_RELOAD.set();  // no file written: it cannot be opened
@@ -234,7 +234,7 @@ TEST_F(MicrophoneMonitorLoop, AReloadOfSomethingThatIsNoFileKeepsTheKeysAndDoesN
         std::filesystem::remove(log_path);
         ASSERT_TRUE(replacement.put(config_path()));
         logging::testing::reset();
-        ASSERT_FALSE(logging::set_up(log_path).has_value());
+        ASSERT_TRUE(logging::set_up(log_path).has_value());
         MicrophoneMonitorState state = state_with(bound);
         CommandStamps stamps = stamps_now();
         state::KEY_BINDINGS_RELOAD.set();

@@ -186,8 +186,8 @@ protected:
         server_.set_periodic_interval(std::chrono::hours(1));
         tlvn_test::start_standin(server_);
         logging::testing::reset();
-        auto error = logging::set_up(folder_ / "talverin.log");
-        ASSERT_FALSE(error.has_value()) << *error;
+        auto result = logging::set_up(folder_ / "talverin.log");
+        ASSERT_TRUE(result.has_value()) << result.error();
     }
     void TearDown() override {
         stop();

@@ -29,8 +29,8 @@ protected:
     void SetUp() override {
         tlvn_link::state::testing::reset();
         logging::testing::reset();
-        const auto error = logging::set_up(folder_ / "talverin.log");
-        ASSERT_FALSE(error.has_value()) << *error;
+        const auto result = logging::set_up(folder_ / "talverin.log");
+        ASSERT_TRUE(result.has_value()) << result.error();
     }
     void TearDown() override {
         logging::testing::reset();

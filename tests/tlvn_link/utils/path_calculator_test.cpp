@@ -192,7 +192,7 @@ TEST(TaxiGraph, BuildGivesFreshIdsAndTheEdgeValues) {
 TEST(TaxiGraph, SkippedPathIsReportedAsWarning) {
     logging::testing::reset();
     const tlvn_harness::TempFolder folder("tlvn_path_calculator_");
-    ASSERT_FALSE(logging::set_up(folder / "talverin.log").has_value());
+    ASSERT_TRUE(logging::set_up(folder / "talverin.log").has_value());
     ::testing::internal::CaptureStdout();
     built_and_merged({path(1, 0, 1), path(3, 1, 4)}, {point(0, 0), point(1, 1)}, {gate(2, 2)});
     ::testing::internal::GetCapturedStdout();

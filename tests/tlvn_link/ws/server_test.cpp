@@ -185,8 +185,8 @@ protected:
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
         logging::testing::reset();
-        const auto error = logging::set_up(folder_ / "talverin.log");
-        ASSERT_FALSE(error.has_value()) << *error;
+        const auto result = logging::set_up(folder_ / "talverin.log");
+        ASSERT_TRUE(result.has_value()) << result.error();
 
         tcp::acceptor acceptor = listen(pool_->get_executor(), 0);
         port_ = acceptor.local_endpoint().port();

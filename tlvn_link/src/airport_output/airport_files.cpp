@@ -33,7 +33,7 @@ bool metadata_readable(const std::string& path) {
 }
 
 void write_or_fail(const std::string& path, std::string_view text) {
-    if (auto failure = replace_file::replace_whole_file(path, text)) fail_write(path, *failure);
+    if (auto written = replace_file::replace_whole_file(path, text); !written) fail_write(path, written.error());
 }
 
 [[noreturn]] void log_and_fail(const char* target, const std::string& message) {
@@ -86,7 +86,7 @@ void store_document(const OutputKind& kind, std::string_view stem, const WriteDo
             editor.write(piece);
             kept.append(piece);
         });
-        if (auto failure = editor.finish()) fail_write(editor_copy, *failure);
+        if (auto finished = editor.finish(); !finished) fail_write(editor_copy, finished.error());
     }
 
     const std::string path = fmt::format("{}/{}{}", user_folder(kind.log_target), stem, kind.ending);
@@ -104,7 +104,7 @@ void store_document(const OutputKind& kind, std::string_view stem, const WriteDo
     } else {
         write_document([&](std::string_view piece) { user_file.write(piece); });
     }
-    if (auto failure = user_file.finish()) fail_user_file(*failure);
+    if (auto finished = user_file.finish(); !finished) fail_user_file(finished.error());
 }
 
 }  // namespace

@@ -43,14 +43,14 @@ bool name_was_taken() {
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
 }
 
-std::optional<std::string> write_all(std::intptr_t handle, std::string_view bytes) {
+tlvn_base::Result<void, std::string> write_all(std::intptr_t handle, std::string_view bytes) {
     while (!bytes.empty()) {
         const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
         if (!::WriteFile(as_handle(handle), bytes.data(), chunk, &written, nullptr)) return last_error_text();
         bytes.remove_prefix(written);
     }
-    return std::nullopt;
+    return {};
 }
 
 bool sync_handle(std::intptr_t handle) { return ::FlushFileBuffers(as_handle(handle)) != 0; }
@@ -70,7 +70,7 @@ std::intptr_t create_exclusive(const std::string& path) {
 
 bool name_was_taken() { return errno == EEXIST; }
 
-std::optional<std::string> write_all(std::intptr_t handle, std::string_view bytes) {
+tlvn_base::Result<void, std::string> write_all(std::intptr_t handle, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(static_cast<int>(handle), bytes.data(), bytes.size());
         if (written < 0) {
@@ -79,7 +79,7 @@ std::optional<std::string> write_all(std::intptr_t handle, std::string_view byte
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return std::nullopt;
+    return {};
 }
 
 bool sync_handle(std::intptr_t handle) { return ::fsync(static_cast<int>(handle)) == 0; }
@@ -89,7 +89,7 @@ std::string failure_text() { return errno_text(); }
 
 }  // namespace
 
-std::variant<NewFile, CreateError> NewFile::create(const std::string& path) {
+tlvn_base::Result<NewFile, CreateError> NewFile::create(const std::string& path) {
     errno = 0;
     const std::intptr_t handle = create_exclusive(path);
     if (handle == closed_handle) {
@@ -105,19 +105,19 @@ NewFile::~NewFile() { (void)close(); }
 
 bool NewFile::is_open() const noexcept { return handle_ != closed_handle; }
 
-std::optional<std::string> NewFile::write(std::string_view bytes) { return write_all(handle_, bytes); }
+tlvn_base::Result<void, std::string> NewFile::write(std::string_view bytes) { return write_all(handle_, bytes); }
 
-std::optional<std::string> NewFile::sync() {
+tlvn_base::Result<void, std::string> NewFile::sync() {
     errno = 0;
-    if (sync_handle(handle_)) return std::nullopt;
+    if (sync_handle(handle_)) return {};
     return failure_text();
 }
 
-std::optional<std::string> NewFile::close() {
-    if (!is_open()) return std::nullopt;
+tlvn_base::Result<void, std::string> NewFile::close() {
+    if (!is_open()) return {};
     errno = 0;
     const bool closed = close_handle(std::exchange(handle_, closed_handle));
-    if (closed) return std::nullopt;
+    if (closed) return {};
     return failure_text();
 }
 
@@ -125,7 +125,7 @@ std::optional<std::string> NewFile::close() {
 int move_tries_here() noexcept { return state::on_runtime_thread() ? 1 : 80; }
 
 #ifdef _WIN32
-std::optional<std::string> move_over(const std::string& from, const std::string& to) {
+tlvn_base::Result<void, std::string> move_over(const std::string& from, const std::string& to) {
     const std::filesystem::path source = tlvn_base::utf8_path(from);
     const std::filesystem::path target = tlvn_base::utf8_path(to);
     // A reader that holds the old file open keeps it from being replaced;
@@ -136,16 +136,16 @@ std::optional<std::string> move_over(const std::string& from, const std::string&
     for (int attempt = 0; attempt < tries; ++attempt) {
         if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
         if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return std::nullopt;
+            return {};
         error = ::GetLastError();
         if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
     }
     return std::system_category().message(static_cast<int>(error));
 }
 #else
-std::optional<std::string> move_over(const std::string& from, const std::string& to) {
+tlvn_base::Result<void, std::string> move_over(const std::string& from, const std::string& to) {
     errno = 0;
-    if (std::rename(from.c_str(), to.c_str()) == 0) return std::nullopt;
+    if (std::rename(from.c_str(), to.c_str()) == 0) return {};
     return errno_text();
 }
 #endif

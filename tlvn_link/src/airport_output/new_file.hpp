@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "tlvn_base/result.hpp"
 
 namespace tlvn_link::airport_output::replace_file {
 
@@ -20,7 +20,7 @@ struct CreateError {
 class NewFile {
 public:
     // Made under path, which must not exist yet.
-    [[nodiscard]] static std::variant<NewFile, CreateError> create(const std::string& path);
+    [[nodiscard]] static tlvn_base::Result<NewFile, CreateError> create(const std::string& path);
 
     NewFile(NewFile&& other) noexcept;
     NewFile& operator=(NewFile&&) = delete;
@@ -30,10 +30,10 @@ public:
 
     [[nodiscard]] bool is_open() const noexcept;
     // Each gives the system's error text on failure.
-    [[nodiscard]] std::optional<std::string> write(std::string_view bytes);
+    [[nodiscard]] tlvn_base::Result<void, std::string> write(std::string_view bytes);
     // What was written reaches the disk.
-    [[nodiscard]] std::optional<std::string> sync();
-    [[nodiscard]] std::optional<std::string> close();
+    [[nodiscard]] tlvn_base::Result<void, std::string> sync();
+    [[nodiscard]] tlvn_base::Result<void, std::string> close();
 
 private:
     explicit NewFile(std::intptr_t handle) noexcept : handle_(handle) {}
@@ -50,6 +50,6 @@ private:
 
 // The system's move of a complete file over another name, replacing what is
 // there at once; the error text on failure.
-[[nodiscard]] std::optional<std::string> move_over(const std::string& from, const std::string& to);
+[[nodiscard]] tlvn_base::Result<void, std::string> move_over(const std::string& from, const std::string& to);
 
 }  // namespace tlvn_link::airport_output::replace_file

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
-#include <variant>
 
 #include "temporaries.hpp"
 #include "tlvn_base/utf8.hpp"
@@ -24,11 +23,11 @@ Replacement::Replacement(std::string path) : path_(std::move(path)) {
     for (int attempt = 0; attempt < create_tries; ++attempt) {
         temporary_ = next_temporary_name(path_);
         auto created = NewFile::create(temporary_);
-        if (auto* file = std::get_if<NewFile>(&created)) {
-            file_.emplace(std::move(*file));
+        if (created) {
+            file_.emplace(std::move(created).value());
             return;
         }
-        auto& error = std::get<CreateError>(created);
+        CreateError error = std::move(created).error();
         // Nothing was made when the temporary could not be created.
         if (!error.name_taken || attempt + 1 == create_tries) {
             failure_ = Failure{Step::create, std::move(error.reason)};
@@ -50,32 +49,37 @@ void Replacement::discard() {
 
 void Replacement::write(std::string_view piece) {
     if (!file_) return;
-    if (auto error = file_->write(piece)) {
-        failure_ = Failure{Step::write, std::move(*error)};
+    if (auto written = file_->write(piece); !written) {
+        failure_ = Failure{Step::write, std::move(written).error()};
         discard();
     }
 }
 
-std::optional<Failure> Replacement::finish() {
-    if (!file_) return failure_;
+tlvn_base::Result<void, Failure> Replacement::finish() {
+    if (!file_) return outcome();
     // Synced before the move: once it stands under its name, it is on the
     // disk. A close that fails may have lost data. Moving the complete file
     // in is what makes it exist under its name; on any failure the old file
     // stays.
-    std::optional<std::string> error = file_->sync();
-    if (!error) error = file_->close();
-    if (!error) error = move_over(temporary_, path_);
-    if (error) {
-        failure_ = Failure{Step::write, std::move(*error)};
+    tlvn_base::Result<void, std::string> done = file_->sync();
+    if (done) done = file_->close();
+    if (done) done = move_over(temporary_, path_);
+    if (!done) {
+        failure_ = Failure{Step::write, std::move(done).error()};
         discard();
     }
     file_.reset();
-    return failure_;
+    return outcome();
 }
 
-std::optional<Failure> replace_whole_file(const std::string& path, std::string_view text) {
+tlvn_base::Result<void, Failure> Replacement::outcome() const {
+    if (failure_) return *failure_;
+    return {};
+}
+
+tlvn_base::Result<void, Failure> replace_whole_file(const std::string& path, std::string_view text) {
     Replacement replacement(path);
-    if (replacement.failure()) return replacement.failure();
+    if (replacement.failure()) return *replacement.failure();
     replacement.write(text);
     return replacement.finish();
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "new_file.hpp"
+#include "tlvn_base/result.hpp"
 
 namespace tlvn_link::airport_output::replace_file {
 
@@ -39,11 +40,12 @@ public:
     [[nodiscard]] const std::optional<Failure>& failure() const noexcept { return failure_; }
     // Nothing once a piece has failed or the temporary could not be made.
     void write(std::string_view piece);
-    [[nodiscard]] std::optional<Failure> finish();
+    [[nodiscard]] tlvn_base::Result<void, Failure> finish();
 
 private:
     // Closes and removes the temporary, if it is still there.
     void discard();
+    [[nodiscard]] tlvn_base::Result<void, Failure> outcome() const;
 
     std::string path_;
     std::string temporary_;
@@ -53,6 +55,6 @@ private:
 
 // Writes text to a temporary, flushes it to the disk and moves it over path.
 // On failure path is as it was and the temporary is gone.
-[[nodiscard]] std::optional<Failure> replace_whole_file(const std::string& path, std::string_view text);
+[[nodiscard]] tlvn_base::Result<void, Failure> replace_whole_file(const std::string& path, std::string_view text);
 
 }  // namespace tlvn_link::airport_output::replace_file

@@ -60,7 +60,7 @@ private:
 
 }  // namespace
 
-std::variant<std::string, FileRefusal> read_small_regular_file(const std::string& path, std::size_t max_bytes) {
+tlvn_base::Result<std::string, FileRefusal> read_small_regular_file(const std::string& path, std::size_t max_bytes) {
     const fs::path native = tlvn_base::utf8_path(path);
     std::error_code ec;
     const fs::file_status status = fs::status(native, ec);

@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <string>
-#include <variant>
+
+#include "tlvn_base/result.hpp"
 
 namespace tlvn_link::config {
 
@@ -18,7 +19,7 @@ struct FileRefusal {
 // The whole content of a regular file of at most max_bytes. The type is
 // checked before the file is opened, the file is opened without waiting for
 // a writer and checked again, and at most max_bytes + 1 bytes are read.
-[[nodiscard]] std::variant<std::string, FileRefusal> read_small_regular_file(const std::string& path,
-                                                                             std::size_t max_bytes);
+[[nodiscard]] tlvn_base::Result<std::string, FileRefusal> read_small_regular_file(const std::string& path,
+                                                                                  std::size_t max_bytes);
 
 }  // namespace tlvn_link::config

@@ -1,7 +1,5 @@
 #include "tlvn_link/config/configuration.hpp"
 
-#include <variant>
-
 #include "bounded_file.hpp"
 #include "tlvn_base/utf8.hpp"
 #include "tlvn_link/json/json.hpp"
@@ -20,8 +18,8 @@ json::Result<Configuration> read_config(std::string_view text) { return json::re
 
 json::Result<Configuration> load_config(const std::string& path) {
     auto content = read_small_regular_file(path, max_config_bytes);
-    if (auto* refusal = std::get_if<FileRefusal>(&content)) return file_error(path, refusal->reason);
-    const std::string& text = std::get<std::string>(content);
+    if (!content) return file_error(path, content.error().reason);
+    const std::string& text = content.value();
     if (!tlvn_base::is_valid_utf8(text)) return file_error(path, "stream did not contain valid UTF-8");
     return read_config(text);
 }

@@ -75,14 +75,14 @@ std::string_view level_name(Level level) noexcept {
     return "off";
 }
 
-std::optional<std::string> set_up(const std::filesystem::path& log_path, std::uint64_t roll_size) {
+tlvn_base::Result<void, std::string> set_up(const std::filesystem::path& log_path, std::uint64_t roll_size) {
     auto& state = facility();
     std::lock_guard lock(state.set_up_mutex);
     if (state.logger) return std::string("the logging facility is already set up");
     auto created = RollingGzipSink::create(log_path, roll_size);
-    if (auto* error = std::get_if<std::string>(&created)) return *error;
+    if (!created) return std::move(created).error();
     try {
-        auto file = std::get<std::shared_ptr<RollingGzipSink>>(std::move(created));
+        auto file = std::move(created).value();
         auto writer = std::make_shared<ConsoleWriter>(make_stdout_output(), console_queue_bytes);
         auto console = std::make_shared<QueuedConsoleSink>(writer);
         auto logger = std::make_shared<spdlog::logger>("tlvn_link", spdlog::sinks_init_list{file, console});
@@ -97,7 +97,7 @@ std::optional<std::string> set_up(const std::filesystem::path& log_path, std::ui
     tlvn_base::install_log_sink(facility_sink);
     tlvn_base::install_stdout_sink(&facility_stdout);
     state.max_level.store(configured_level, std::memory_order_release);
-    return std::nullopt;
+    return {};
 }
 
 void write_formatted(Level level, const char* target, int line, std::string_view message) {

@@ -49,7 +49,8 @@ private:
     bool ok_ = false;
 };
 
-std::optional<std::string> compress(const std::filesystem::path& source, const std::filesystem::path& destination) {
+tlvn_base::Result<void, std::string> compress(const std::filesystem::path& source,
+                                              const std::filesystem::path& destination) {
     std::ifstream in(source, std::ios::binary);
     if (!in) return "cannot open " + source.string();
     std::ofstream out(destination, std::ios::binary | std::ios::trunc);
@@ -67,18 +68,19 @@ std::optional<std::string> compress(const std::filesystem::path& source, const s
     }
     out.close();
     if (!out) return "cannot write " + destination.string();
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
 
-std::optional<std::string> gzip_file(const std::filesystem::path& source, const std::filesystem::path& destination) {
-    auto error = compress(source, destination);
-    if (error) {
+tlvn_base::Result<void, std::string> gzip_file(const std::filesystem::path& source,
+                                               const std::filesystem::path& destination) {
+    auto compressed = compress(source, destination);
+    if (!compressed) {
         std::error_code ignored;
         std::filesystem::remove(destination, ignored);
     }
-    return error;
+    return compressed;
 }
 
 }  // namespace tlvn_link::logging

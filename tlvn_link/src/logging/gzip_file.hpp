@@ -2,12 +2,14 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
+
+#include "tlvn_base/result.hpp"
 
 namespace tlvn_link::logging {
 
-// Returns the error text on failure; a partial destination is removed.
-std::optional<std::string> gzip_file(const std::filesystem::path& source, const std::filesystem::path& destination);
+// The error text on failure; a partial destination is removed.
+[[nodiscard]] tlvn_base::Result<void, std::string> gzip_file(const std::filesystem::path& source,
+                                                             const std::filesystem::path& destination);
 
 }  // namespace tlvn_link::logging

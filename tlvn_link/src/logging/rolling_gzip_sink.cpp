@@ -21,8 +21,8 @@ std::ofstream open_for_append(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::variant<std::shared_ptr<RollingGzipSink>, std::string> RollingGzipSink::create(std::filesystem::path path,
-                                                                                    std::uint64_t roll_size) {
+tlvn_base::Result<std::shared_ptr<RollingGzipSink>, std::string> RollingGzipSink::create(std::filesystem::path path,
+                                                                                         std::uint64_t roll_size) {
     std::error_code error;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), error);
@@ -85,10 +85,10 @@ void RollingGzipSink::roll() {
         std::filesystem::rename(newest, rolled_path(path_, 1), error);
         if (error) report("cannot rename " + newest.string() + ": " + error.message());
     }
-    if (auto failure = gzip_file(path_, newest)) {
+    if (auto compressed = gzip_file(path_, newest); !compressed) {
         // Keep the uncompressed file rather than lose it; reopened, it
         // counts from zero, so the next try comes another roll size later.
-        report("cannot roll " + path_.string() + ": " + *failure);
+        report("cannot roll " + path_.string() + ": " + compressed.error());
         return;
     }
     std::filesystem::remove(path_, error);

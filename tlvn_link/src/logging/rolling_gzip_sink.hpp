@@ -9,17 +9,18 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <variant>
 
 #include <spdlog/sinks/base_sink.h>
+
+#include "tlvn_base/result.hpp"
 
 namespace tlvn_link::logging {
 
 class RollingGzipSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
     // Creates the folder and opens the file; the error text on failure.
-    static std::variant<std::shared_ptr<RollingGzipSink>, std::string> create(std::filesystem::path path,
-                                                                              std::uint64_t roll_size);
+    [[nodiscard]] static tlvn_base::Result<std::shared_ptr<RollingGzipSink>, std::string> create(
+        std::filesystem::path path, std::uint64_t roll_size);
 
     RollingGzipSink(std::filesystem::path path, std::uint64_t roll_size, std::ofstream file, std::uint64_t size);
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,15 +18,16 @@ namespace detail {
 
 // Checks the payload's kind against `kind` and copies the kind's bytes into
 // `out`; nothing is copied on an error.
-std::optional<SimConnectError> copy_record(const RecordKindInfo& kind, std::string_view type_name,
-                                           const std::byte* data_addr, std::size_t data_size, void* out);
+[[nodiscard]] Result<void> copy_record(const RecordKindInfo& kind, std::string_view type_name,
+                                       const std::byte* data_addr, std::size_t data_size, void* out);
 
 template <WireRecord Wire>
 Result<Wire> convert(std::string_view type_name, const std::byte* data_addr, std::size_t data_size) {
     static_assert(sizeof(Wire) == RecordKindInfo(Wire::record_kind).bytes,
                   "the wire record's size differs from its kind's byte count");
     Wire record;
-    if (auto error = copy_record(Wire::record_kind, type_name, data_addr, data_size, &record)) return *error;
+    if (auto copied = copy_record(Wire::record_kind, type_name, data_addr, data_size, &record); !copied)
+        return std::move(copied).error();
     return record;
 }
 

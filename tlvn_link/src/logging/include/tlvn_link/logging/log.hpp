@@ -7,13 +7,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "tlvn_base/result.hpp"
 #include "tlvn_link/logging/level.hpp"
 
 namespace tlvn_link::logging {
@@ -22,10 +22,10 @@ namespace tlvn_link::logging {
 inline constexpr std::uint64_t default_roll_size = 100u * 1024u * 1024u;
 
 // Sets up the facility once per process: creates the log file's folder with
-// every missing parent, appends to the file, level warn. Returns the error
-// text on failure (also when already set up), nothing on success.
-[[nodiscard]] std::optional<std::string> set_up(const std::filesystem::path& log_path,
-                                                std::uint64_t roll_size = default_roll_size);
+// every missing parent, appends to the file, level warn. The error text on
+// failure (also when already set up).
+[[nodiscard]] tlvn_base::Result<void, std::string> set_up(const std::filesystem::path& log_path,
+                                                          std::uint64_t roll_size = default_roll_size);
 
 // Writes one already formatted record; callers go through the macros, which
 // test the level first.
