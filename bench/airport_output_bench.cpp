@@ -161,7 +161,8 @@ public:
         std::filesystem::create_directories(root_ / "profile");
         std::filesystem::current_path(root_ / "work");
         ::setenv("USERPROFILE", (root_ / "profile").c_str(), 1);
-        std::filesystem::create_directories(tlvn_link::commands::airport_dump_folder);
+        std::filesystem::create_directories(
+            std::filesystem::path(tlvn_link::airport_output::airport_writer::raw_dump_path("ZZ")).parent_path());
     }
     ~ReadBackFolders() {
         std::error_code ignored;
@@ -171,7 +172,7 @@ public:
     // The dump id of a generated airport of that size, written once.
     std::string dump_of(std::size_t taxi_paths) {
         const std::string id = "ZZ" + std::to_string(taxi_paths);
-        const std::string path = std::string(tlvn_link::commands::airport_dump_folder) + id + "_raw.json";
+        const std::string path = tlvn_link::airport_output::airport_writer::raw_dump_path(id);
         if (!std::filesystem::exists(path)) std::ofstream(path, std::ios::binary) << dump_text(taxi_paths);
         return id;
     }

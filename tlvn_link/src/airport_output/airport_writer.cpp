@@ -20,7 +20,7 @@
 namespace tlvn_link::airport_output::airport_writer {
 namespace {
 
-constexpr const char* log_target = tlvn_base::log_targets::airport_collector;
+constexpr const char* log_target = tlvn_base::log_targets::airport_writer;
 
 const airport_files::OutputKind airport_output{
     log_target, &state::AIRPORT_EXPORT_ENABLED, "DebugAirports/", "_raw.json", "GeneratedAirports/", ".json",

@@ -12,7 +12,7 @@ namespace tlvn_link::airport_output::airport_writer_ai {
 namespace {
 
 const airport_files::OutputKind traffic_output{
-    tlvn_base::log_targets::airport_collector_ai,
+    tlvn_base::log_targets::airport_writer_ai,
     &state::TRAFFIC_EXPORT_ENABLED,
     "DebugTrafficAirports/",
     ".traffic_raw.json",

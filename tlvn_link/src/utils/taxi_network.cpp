@@ -13,7 +13,7 @@
 namespace tlvn_link::utils {
 namespace {
 
-constexpr const char* log_target = tlvn_base::log_targets::path_calculator;
+constexpr const char* log_target = tlvn_base::log_targets::taxi_network;
 
 constexpr std::uint32_t parking_path_type = 3;
 constexpr std::uint32_t last_used_path_type = 4;
