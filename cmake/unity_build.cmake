@@ -7,7 +7,7 @@
 if(CMAKE_UNITY_BUILD)
   # Each file of a batch is an included file there, and GCC warns about every
   # type of it that holds a type from its anonymous namespace.
-  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  add_compile_options($<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
 endif()
 
 # Takes files out of target's batches; each is compiled on its own. A target
