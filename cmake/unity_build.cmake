@@ -21,7 +21,8 @@ function(tlvn_build_alone target)
 endfunction()
 
 # Called once every target is defined. The files named define a file-local
-# name that another file of their library defines too.
+# name that another file of their library defines too, or (the public headers
+# test) look at what was included before them.
 function(tlvn_unity_build_exceptions)
   if(NOT CMAKE_UNITY_BUILD)
     return()
@@ -36,4 +37,5 @@ function(tlvn_unity_build_exceptions)
   tlvn_build_alone(tlvn_ws_tests tests/tlvn_link/ws/server_test.cpp)
   tlvn_build_alone(tlvn_startup_tests tests/tlvn_link/startup/user_paths_test.cpp)
   tlvn_build_alone(tlvn_airport_writer_tests tests/tlvn_link/airport_output/document_pieces_test.cpp)
+  tlvn_build_alone(flightwire_sdk_tests tests/flightwire-sdk/public_headers_test.cpp)
 endfunction()
