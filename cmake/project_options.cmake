@@ -25,6 +25,12 @@ set(TLVN_SANITIZE "" CACHE STRING "Sanitizers: empty, 'address' (ASan+UBSan) or 
 # fraction of the debug info, and every report stops the process so that none
 # is lost in a passing test.
 set(tlvn_sanitize_common -O0 -g1 -fno-omit-frame-pointer)
+# A sanitized test program starts once per test case; linked at a fixed
+# address it has no million relocations to apply first, and starts in half
+# the time.
+if(NOT TLVN_SANITIZE STREQUAL "")
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+endif()
 if(TLVN_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all ${tlvn_sanitize_common})
   add_link_options(-fsanitize=address,undefined)

@@ -1,8 +1,8 @@
 # The demo's one-off build compiles each library as a few large files
 # (CMAKE_UNITY_BUILD), so that the standard, Boost and product headers are
 # parsed once per batch rather than once per file. The sanitizer and Windows
-# presets, which ./run.sh test builds from scratch, batch a few files at a
-# time (CMakePresets.json); the debug and release presets leave it off, so
+# presets, which ./run.sh test builds from scratch, batch up to 16 files
+# (CMakePresets.json), so that nearly every target is one batch; the debug and release presets leave it off, so
 # that there every file still has to compile on its own.
 if(CMAKE_UNITY_BUILD)
   # Each file of a batch is an included file there, and GCC warns about every
@@ -28,14 +28,7 @@ function(tlvn_unity_build_exceptions)
     return()
   endif()
   tlvn_build_alone(tlvn_base base/src/stdout_lines.cpp)
-  tlvn_build_alone(tlvn_ws tlvn_link/src/ws/connection.cpp tlvn_link/src/ws/forwarder.cpp
-                   tlvn_link/src/ws/server.cpp)
-  tlvn_build_alone(tlvn_commands tlvn_link/src/commands/handlers.cpp)
   tlvn_build_alone(tlvn_sim_types tlvn_link/src/sim_types/ai_craft_data.cpp)
-  tlvn_build_alone(tlvn_harness tools/harness/ws_client.cpp)
   tlvn_build_alone(tlvn_base_tests tests/base/stdout_lines_test.cpp)
-  tlvn_build_alone(tlvn_ws_tests tests/tlvn_link/ws/server_test.cpp)
-  tlvn_build_alone(tlvn_startup_tests tests/tlvn_link/startup/user_paths_test.cpp)
-  tlvn_build_alone(tlvn_airport_writer_tests tests/tlvn_link/airport_output/document_pieces_test.cpp)
   tlvn_build_alone(flightwire_sdk_tests tests/flightwire-sdk/public_headers_test.cpp)
 endfunction()

@@ -19,7 +19,7 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-tcp::endpoint loopback(std::uint16_t port) { return {asio::ip::address_v4::loopback(), port}; }
+tcp::endpoint loopback_endpoint(std::uint16_t port) { return {asio::ip::address_v4::loopback(), port}; }
 
 // Runs the context until done() or the timeout; false on timeout. Returns
 // early when no work is left, since nothing could make done() true then.
@@ -63,7 +63,7 @@ Upgrade BasicWsClient::connect(std::uint16_t port, const UpgradeOptions& options
     Upgrade result;
     bool finished = false;
     boost::system::error_code error;
-    beast::get_lowest_layer(ws_).async_connect(loopback(port), [&](boost::system::error_code ec) {
+    beast::get_lowest_layer(ws_).async_connect(loopback_endpoint(port), [&](boost::system::error_code ec) {
         error = ec;
         finished = true;
     });
@@ -206,7 +206,7 @@ std::string http_exchange(std::uint16_t port, std::string_view request, std::chr
         }
         socket.async_read_some(asio::buffer(chunk), on_read);
     };
-    socket.async_connect(loopback(port), [&](boost::system::error_code ec) {
+    socket.async_connect(loopback_endpoint(port), [&](boost::system::error_code ec) {
         if (ec) {
             finished = true;
             return;

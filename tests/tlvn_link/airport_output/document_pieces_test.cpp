@@ -19,7 +19,8 @@ namespace tlvn_link::airport_output {
 namespace {
 
 TEST(DocumentPieces, ALargeAirportIsHandedOutInPiecesNearTheSizeAsked) {
-    auto collector = json::read<sim_types::JSONCollector>(sim_standin::generate_airport(3000, "ZZGN").dump());
+    auto collector =
+        tlvn_link::json::read<sim_types::JSONCollector>(sim_standin::generate_airport(3000, "ZZGN").dump());
     ASSERT_TRUE(collector) << collector.error().description;
     Airport airport = Airport::from_facility_data(*collector->airport);
     airport.rawTaxiPoints = utils::build_taxi_network(collector->taxi_paths, collector->taxi_points, collector->gates,

@@ -13,16 +13,16 @@
 namespace tlvn_link::startup {
 namespace {
 
-struct Case {
+struct ProfileCase {
     const char* name;
     const char* user_profile;
     const char* folder;
 };
 
 // Test names and failure messages show the case by its name.
-void PrintTo(const Case& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const ProfileCase& value, std::ostream* out) { *out << value.name; }
 
-class UserPathsFromProfile : public testing::TestWithParam<Case> {};
+class UserPathsFromProfile : public testing::TestWithParam<ProfileCase> {};
 
 TEST_P(UserPathsFromProfile, JoinsWithoutNormalising) {
     const UserPaths paths = user_paths(GetParam().user_profile);
@@ -31,12 +31,13 @@ TEST_P(UserPathsFromProfile, JoinsWithoutNormalising) {
     EXPECT_EQ(paths.log_path, std::string(GetParam().folder) + "talverin.log");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Profiles, UserPathsFromProfile,
-    testing::Values(Case{"Windows", "C:\\Users\\pilot", "C:\\Users\\pilot/AppData/LocalLow/Orvelle, Inc/Talverin/"},
-                    Case{"TrailingSlashKept", "/home/pilot/", "/home/pilot//AppData/LocalLow/Orvelle, Inc/Talverin/"},
-                    Case{"Empty", "", "/AppData/LocalLow/Orvelle, Inc/Talverin/"}),
-    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Profiles, UserPathsFromProfile,
+                         testing::Values(ProfileCase{"Windows", "C:\\Users\\pilot",
+                                                     "C:\\Users\\pilot/AppData/LocalLow/Orvelle, Inc/Talverin/"},
+                                         ProfileCase{"TrailingSlashKept", "/home/pilot/",
+                                                     "/home/pilot//AppData/LocalLow/Orvelle, Inc/Talverin/"},
+                                         ProfileCase{"Empty", "", "/AppData/LocalLow/Orvelle, Inc/Talverin/"}),
+                         [](const testing::TestParamInfo<ProfileCase>& info) { return info.param.name; });
 
 // Restores USERPROFILE after each case.
 class ReadUserProfile : public testing::Test {

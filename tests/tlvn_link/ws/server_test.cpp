@@ -50,7 +50,7 @@ using namespace std::chrono_literals;
 namespace tlvn_link::ws {
 namespace {
 
-constexpr auto generous = 60s;
+constexpr auto generous_while = 60s;
 
 // The rules the program serves with.
 ConnectionRules program_rules() { return commands::command_rules(standard_rules()); }
@@ -116,7 +116,7 @@ public:
 private:
     void run() {
         io_.restart();
-        io_.run_for(generous);
+        io_.run_for(generous_while);
     }
 
     asio::io_context io_;
@@ -153,7 +153,7 @@ public:
         };
         socket_.async_read_some(asio::buffer(chunk), on_read);
         io_.restart();
-        io_.run_for(generous);
+        io_.run_for(generous_while);
         return ended ? received : "<open>";
     }
 
@@ -221,7 +221,7 @@ protected:
 
     // Waits until the registry holds count clients.
     bool wait_for_registered(std::size_t count) {
-        const auto deadline = std::chrono::steady_clock::now() + generous;
+        const auto deadline = std::chrono::steady_clock::now() + generous_while;
         while (registered() != count) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(1ms);
@@ -328,7 +328,7 @@ TEST_F(ServerTest, AServerWhoseAcceptingFailsWritesTheServerErrorRecordAndEnds) 
     asio::co_spawn(*pool_, serve(std::move(acceptor), clients_, rules()),
                    [ended](std::exception_ptr) { ended->set_value(); });
     ASSERT_EQ(::shutdown(handle, SHUT_RD), 0);
-    ASSERT_EQ(ended->get_future().wait_for(generous), std::future_status::ready);
+    ASSERT_EQ(ended->get_future().wait_for(generous_while), std::future_status::ready);
     const std::string records = log();
     EXPECT_EQ(records.find("[ERROR] <tlvn_link::ws:"), 30u) << records;
     EXPECT_NE(records.find(">:server error: " + make_error_code(asio::error::invalid_argument).message() + "\r\n"),
@@ -389,7 +389,7 @@ TEST_F(ServerTest, AcceptingGoesOnOnceDescriptorsAreBack) {
     {
         const DescriptorsTaken taken;
         client.next_layer().connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port_));
-        const auto deadline = std::chrono::steady_clock::now() + generous;
+        const auto deadline = std::chrono::steady_clock::now() + generous_while;
         while (read_open_file(log_fd).find(paused) == std::string::npos && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
     }
@@ -401,7 +401,7 @@ TEST_F(ServerTest, AcceptingGoesOnOnceDescriptorsAreBack) {
     beast::error_code error = asio::error::timed_out;
     client.async_handshake("127.0.0.1:" + std::to_string(port_), "/sim_data",
                            [&](beast::error_code done) { error = done; });
-    io.run_for(generous);
+    io.run_for(generous_while);
     ASSERT_FALSE(error) << error.message();
     client.write(asio::buffer(std::string_view("ping")));
     beast::flat_buffer reply;
@@ -431,7 +431,7 @@ TEST_F(ServerTest, AnyItemEndsTheProcessOnceTheSimulatorIsLost) {
                 state::SIM_CONNECTED.set();
                 state::SIM_QUIT.set();
                 send(client);
-                std::this_thread::sleep_for(generous);
+                std::this_thread::sleep_for(generous_while);
                 std::_Exit(1);
             },
             ::testing::ExitedWithCode(0), "")
@@ -547,7 +547,7 @@ protected:
         ConnectionRules bounded = program_rules();
         bounded.connection_bound = 3;
         bounded.pending_upgrade_bound = 2;
-        bounded.upgrade_time_limit = 2 * generous;
+        bounded.upgrade_time_limit = 2 * generous_while;
         bounded.bound_record_interval = std::chrono::hours(1);
         return bounded;
     }
@@ -584,7 +584,7 @@ TEST_F(BoundedServerTest, AConnectionPastTheBoundIsClosedAtOnceUntilAPlaceIsFree
     ASSERT_TRUE(first->close());
     first.reset();
     std::unique_ptr<Client> fourth;
-    const auto deadline = std::chrono::steady_clock::now() + generous;
+    const auto deadline = std::chrono::steady_clock::now() + generous_while;
     while (!(fourth = std::make_unique<Client>(port_))->upgraded() && std::chrono::steady_clock::now() < deadline) {
     }
     ASSERT_TRUE(fourth->upgraded());

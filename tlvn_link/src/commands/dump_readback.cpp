@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "tlvn_base/log_targets.hpp"
+#include "commands_log.hpp"
 #include "tlvn_base/utf8.hpp"
 #include "tlvn_link/airport_output/airport_writer.hpp"
 #include "tlvn_link/airport_output/airport_writer_ai.hpp"
@@ -21,8 +21,6 @@
 
 namespace tlvn_link::commands {
 namespace {
-
-constexpr const char* log_target = tlvn_base::log_targets::ws;
 
 std::string escaped(std::string_view text) {
     std::string out;

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "blocking_work.hpp"
-#include "tlvn_base/log_targets.hpp"
+#include "commands_log.hpp"
 #include "tlvn_base/stdout_lines.hpp"
 #include "tlvn_link/airport_output/airport_writer.hpp"
 #include "tlvn_link/airport_output/airport_writer_ai.hpp"
@@ -29,8 +29,6 @@ using ws::MessageKind;
 using ws::reply_locked;
 
 namespace {
-
-constexpr const char* log_target = tlvn_base::log_targets::ws;
 
 constexpr std::string_view busy_reply = R"({"response":"busy"})";
 constexpr std::string_view no_data_response = R"({"response":"no_data"})";

@@ -9,7 +9,7 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
-#include "tlvn_base/log_targets.hpp"
+#include "commands_log.hpp"
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/state/hand_off.hpp"
@@ -22,9 +22,8 @@ namespace {
 // Announced and then ended; false while nothing is lost.
 bool announce_if_sim_lost() {
     if (!state::SIM_CONNECTED.test() || !state::SIM_QUIT.test()) return false;
-    TLVN_WARN(tlvn_base::log_targets::ws, "_____________________________________________________");
-    TLVN_WARN(tlvn_base::log_targets::ws,
-              "************** Connection with sim has been lost, shutting down in 1 seconds");
+    TLVN_WARN(log_target, "_____________________________________________________");
+    TLVN_WARN(log_target, "************** Connection with sim has been lost, shutting down in 1 seconds");
     return true;
 }
 

@@ -12,12 +12,11 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include "use_tuple.hpp"
 namespace asio = boost::asio;
 
 namespace tlvn_link::ws {
 namespace {
-
-constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
 using WakeTimer = asio::steady_timer;
 

@@ -12,11 +12,12 @@
 #include <boost/beast/core/flat_buffer.hpp>
 
 #include "forwarder.hpp"
-#include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/utils/uuid.hpp"
 #include "tlvn_link/ws/outgoing_queue.hpp"
+#include "ws_log.hpp"
+#include "use_tuple.hpp"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -24,9 +25,6 @@ namespace websocket = boost::beast::websocket;
 
 namespace tlvn_link::ws {
 namespace {
-
-constexpr const char* log_target = tlvn_base::log_targets::ws;
-constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
 // Ping, pong and close frames never complete a read: they are seen here,
 // inside the read, on the connection's executor.

@@ -10,8 +10,9 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
-#include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "ws_log.hpp"
+#include "use_tuple.hpp"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -23,8 +24,6 @@ namespace websocket = boost::beast::websocket;
 
 namespace tlvn_link::ws {
 namespace {
-
-constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
 // A queue that held this much leaves freed memory that the allocator keeps
 // for itself unless asked to give it back.
@@ -48,10 +47,10 @@ struct ConsumerEnd {
 
 void log_overflow(const std::string& client_id, const Overflow& overflow) {
     if (overflow.cause == Overflow::Cause::own_cap)
-        TLVN_WARN(tlvn_base::log_targets::ws, "client {} disconnected: more than {} bytes waiting to be sent to it",
-                  client_id, overflow.bound);
+        TLVN_WARN(log_target, "client {} disconnected: more than {} bytes waiting to be sent to it", client_id,
+                  overflow.bound);
     else
-        TLVN_WARN(tlvn_base::log_targets::ws,
+        TLVN_WARN(log_target,
                   "client {} disconnected: more than {} bytes waiting to be sent to all clients, {} of them to it, "
                   "the most of any",
                   client_id, overflow.bound, overflow.backlog);
@@ -120,7 +119,7 @@ asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> so
 }
 
 void log_send_error(const boost::system::error_code& result) {
-    if (result) TLVN_WARN(tlvn_base::log_targets::ws, "error sending websocket msg: {}", result.message());
+    if (result) TLVN_WARN(log_target, "error sending websocket msg: {}", result.message());
 }
 
 }  // namespace tlvn_link::ws

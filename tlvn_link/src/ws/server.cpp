@@ -25,10 +25,11 @@
 #include "connection.hpp"
 #include "connection_bounds.hpp"
 #include "connection_contexts.hpp"
-#include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "upgrade_checks.hpp"
+#include "ws_log.hpp"
+#include "use_tuple.hpp"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -37,9 +38,6 @@ using asio::ip::tcp;
 
 namespace tlvn_link::ws {
 namespace {
-
-constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
-constexpr const char* log_target = tlvn_base::log_targets::ws;
 
 // The connection closes when its task ends, right after.
 asio::awaitable<void> send_refusal(beast::tcp_stream& stream, const UpgradeRequest& request, const Refusal& refusal) {
