@@ -27,9 +27,9 @@ set(TLVN_SANITIZE "" CACHE STRING "Sanitizers: empty, 'address' (ASan+UBSan) or 
 set(tlvn_sanitize_common -O0 -g1 -fno-omit-frame-pointer)
 # A sanitized test program starts once per test case; linked at a fixed
 # address it has no million relocations to apply first, and starts in half
-# the time.
+# the time. gold links these large programs in about half the time of ld.
 if(NOT TLVN_SANITIZE STREQUAL "")
-  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie> -fuse-ld=gold)
 endif()
 if(TLVN_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all ${tlvn_sanitize_common})

@@ -5,6 +5,7 @@
 # file there fails the run.
 #
 #   address  ASan + UBSan, the whole Linux suite, end-to-end tests included
+#            (the files below tests/ under ASan only)
 #   thread   TSan, the tests labelled "concurrent" (product code on several
 #            threads) and "e2e" (the real program as a child process)
 #
