@@ -96,12 +96,20 @@ tlvn_base::Result<NewFile, CreateError> NewFile::create(const std::string& path)
         const bool taken = name_was_taken();
         return CreateError{taken, failure_text()};
     }
-    return NewFile(handle);
+    NewFile file(handle);
+    auto hold = hold_as_writer(handle, path);
+    if (!hold) return std::move(hold).error();
+    file.hold_ = *hold;
+    return file;
 }
 
-NewFile::NewFile(NewFile&& other) noexcept : handle_(std::exchange(other.handle_, closed_handle)) {}
+NewFile::NewFile(NewFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, closed_handle)), hold_(std::exchange(other.hold_, no_hold)) {}
 
-NewFile::~NewFile() { (void)close(); }
+NewFile::~NewFile() {
+    (void)close();
+    release_hold(hold_);
+}
 
 bool NewFile::is_open() const noexcept { return handle_ != closed_handle; }
 

@@ -1,7 +1,8 @@
 // The system's file steps of a replacement: a file made new under a name
 // that nothing held before (whatever already stands there, a file, a link, a
-// folder, is never opened, so nothing is written through it), written,
-// flushed to the disk and closed by its owner, then moved over another name.
+// folder, is never opened, so nothing is written through it) and held by its
+// writer (see writer_lock.hpp), written, flushed to the disk and closed by its
+// owner, then moved over another name.
 #pragma once
 
 #include <cstdint>
@@ -9,17 +10,21 @@
 #include <string_view>
 
 #include "tlvn_base/result.hpp"
+#include "writer_lock.hpp"
 
 namespace tlvn_link::airport_output::replace_file {
 
 struct CreateError {
-    bool name_taken;     // something stands under the name already
+    // Something stands under the name already, or a sweep took the file
+    // before its writer held it: the next name may do.
+    bool name_taken;
     std::string reason;  // the system's error text
 };
 
 class NewFile {
 public:
-    // Made under path, which must not exist yet.
+    // Made under path, which must not exist yet, and held by this writer
+    // until it is destroyed.
     [[nodiscard]] static tlvn_base::Result<NewFile, CreateError> create(const std::string& path);
 
     NewFile(NewFile&& other) noexcept;
@@ -33,6 +38,8 @@ public:
     [[nodiscard]] tlvn_base::Result<void, std::string> write(std::string_view bytes);
     // What was written reaches the disk.
     [[nodiscard]] tlvn_base::Result<void, std::string> sync();
+    // The writing handle; the writer's hold stays until the file is destroyed,
+    // so it covers the move that follows.
     [[nodiscard]] tlvn_base::Result<void, std::string> close();
 
 private:
@@ -41,6 +48,7 @@ private:
     // A descriptor, or a Windows handle; closed_handle once closed.
     static constexpr std::intptr_t closed_handle = -1;
     std::intptr_t handle_ = closed_handle;
+    std::intptr_t hold_ = no_hold;
 };
 
 // How often a move over a name that a reader holds open is tried: several

@@ -42,9 +42,11 @@ Replacement::~Replacement() { discard(); }
 void Replacement::discard() {
     if (!file_) return;
     (void)file_->close();
-    file_.reset();
     std::error_code ignored;
+    // Removed while still held: until then no sweep removes it, so the name
+    // is sure to lead to this temporary and not to one made there since.
     fs::remove(tlvn_base::utf8_path(temporary_), ignored);
+    file_.reset();
 }
 
 void Replacement::write(std::string_view piece) {
@@ -68,6 +70,7 @@ tlvn_base::Result<void, Failure> Replacement::finish() {
         failure_ = Failure{Step::write, std::move(done).error()};
         discard();
     }
+    // Let go only now: the hold has kept sweeps off the temporary up to its move.
     file_.reset();
     return outcome();
 }

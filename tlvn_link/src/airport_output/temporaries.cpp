@@ -18,6 +18,7 @@
 #endif
 
 #include "tlvn_base/utf8.hpp"
+#include "writer_lock.hpp"
 
 namespace tlvn_link::airport_output::replace_file {
 namespace {
@@ -94,12 +95,14 @@ void remove_stale_temporaries(std::string_view path) {
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
         const auto writer = temporary_writer(utf8_text(entry->path().filename()), file_name);
-        // This process runs too: its own temporaries may be in use.
+        // A writer that runs may be writing it, this process among them. One
+        // that does not run here may still run in a process-id namespace of
+        // its own: its lock tells.
         if (!writer || process_runs(*writer)) continue;
         std::error_code ignored;
         // A folder is never one of ours; a link goes as a name, its target stays.
         if (entry->symlink_status(ignored).type() == fs::file_type::directory) continue;
-        fs::remove(entry->path(), ignored);
+        remove_unless_held(entry->path());
     }
 }
 

@@ -1,7 +1,7 @@
 // The temporaries that replacements write beside a file, one of its own for
 // each: "<name>.<process id>.<count>.tmp", so that no two writers, in one
 // program or in two, ever share one; and the removal of those that writers
-// which no longer run left behind.
+// left behind.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +25,10 @@ using ProcessId = std::uint32_t;
 // Whether a process of that id runs now; true when that cannot be told.
 [[nodiscard]] bool process_runs(ProcessId process) noexcept;
 
-// Removes the temporaries of path whose writers no longer run: only names of
-// that form, never a folder, and a link only as a name, never what it leads
-// to. Those of running processes, this one among them, may be in use.
+// Removes the temporaries of path that no writer is writing: those whose
+// writer's process does not run here and that no writer holds (see
+// writer_lock.hpp). Only names of that form, never a folder, and a link only
+// as a name, never what it leads to.
 void remove_stale_temporaries(std::string_view path);
 
 }  // namespace tlvn_link::airport_output::replace_file
