@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -48,6 +49,16 @@ int open_output(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) throw std::runtime_error("cannot open " + path.string() + ": " + std::strerror(errno));
     return fd;
+}
+
+// The process and its children: a launcher that forks (unshare) runs the
+// program as its child.
+std::vector<pid_t> with_children(pid_t process) {
+    std::vector<pid_t> processes{process};
+    const std::string task = std::to_string(process);
+    std::ifstream children("/proc/" + task + "/task/" + task + "/children");
+    for (pid_t child = 0; children >> child;) processes.push_back(child);
+    return processes;
 }
 
 int decode(int status) {
@@ -147,8 +158,10 @@ std::optional<std::uint16_t> TlvnLink::wait_until_listening(std::chrono::millise
     while (std::chrono::steady_clock::now() < deadline) {
         if (poll_exit()) return std::nullopt;
         if (runs_its_binary()) {
-            const std::vector<std::uint16_t> ports = listening_ports(pid_);
-            if (ports.size() == 1) return ports.front();
+            for (const pid_t process : with_children(pid_)) {
+                const std::vector<std::uint16_t> ports = listening_ports(process);
+                if (ports.size() == 1) return ports.front();
+            }
         }
         std::this_thread::sleep_for(poll_interval);
     }

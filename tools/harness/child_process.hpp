@@ -73,7 +73,7 @@ public:
     [[nodiscard]] bool wait_until_accepting(std::uint16_t port, std::chrono::milliseconds timeout = default_wait);
     // Waits until the program (after its exec) listens on a TCP port of its
     // own and returns that port; nothing when the child ends first or the
-    // timeout passes.
+    // timeout passes. A launcher's child counts as the program.
     [[nodiscard]] std::optional<std::uint16_t> wait_until_listening(std::chrono::milliseconds timeout = default_wait);
     void kill();
 

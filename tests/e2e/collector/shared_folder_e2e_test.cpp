@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -74,10 +75,16 @@ protected:
     }
 
     // One more program on the same per-user folder, serving its own port, with
-    // one client connected; its output files in a folder of its own.
-    void start_program() {
+    // one client connected; its output files in a folder of its own. With a
+    // launcher, the program runs as what it launches.
+    void start_program(const std::vector<std::string>& launcher = {}) {
         const std::size_t n = programs_.size();
         auto options = tlvn_harness::LaunchOptions::in(root_);
+        if (!launcher.empty()) {
+            options.arguments.assign(launcher.begin() + 1, launcher.end());
+            options.arguments.push_back(options.binary.string());
+            options.binary = launcher.front();
+        }
         options.simconnect_standin = server_.address();
         options.output_dir = root_.root() / ("program" + std::to_string(n));
         fs::create_directories(options.output_dir);
@@ -107,6 +114,26 @@ protected:
         return false;
     }
 
+    // Every program loads the same airport at the same moment, round after
+    // round: each writes a whole file of its own, the last move wins, and
+    // none ends.
+    void load_at_once(int rounds) {
+        const fs::path file = airport_folder() / (std::string(generated_icao) + ".json");
+        for (int round = 0; round < rounds; ++round) {
+            for (auto& client : clients_)
+                ASSERT_TRUE(client->send_text(std::string("LoadFacilitiesData:") + generated_icao));
+            for (std::size_t n = 0; n < clients_.size(); ++n)
+                ASSERT_TRUE(facilities_ready(*clients_[n], *programs_[n]))
+                    << "round " << round << ", program " << n << "\n"
+                    << describe_all();
+            EXPECT_EQ(what_is_wrong_with(file), "") << "round " << round;
+            for (auto& program : programs_)
+                ASSERT_TRUE(program->running()) << "round " << round << "\n" << describe_all();
+        }
+        // Nothing of the writers is left beside the file.
+        EXPECT_EQ(names_in(airport_folder()), std::set<std::string>{file.filename().string()});
+    }
+
     std::string describe_all() {
         std::string text;
         for (auto& program : programs_) {
@@ -127,23 +154,26 @@ protected:
 };
 
 // A second host, or a restart while the old program still runs: both load
-// the same airport at the same moment, round after round. Each writes a
-// whole file of its own, the last move wins, and neither ends.
+// the same airport at the same moment.
 TEST_F(SharedFolder, TwoProgramsLoadingOneAirportAtOnceEachWriteItWhole) {
     start_program();
     start_program();
-    const fs::path file = airport_folder() / (std::string(generated_icao) + ".json");
-    for (int round = 0; round < 10; ++round) {
-        for (auto& client : clients_)
-            ASSERT_TRUE(client->send_text(std::string("LoadFacilitiesData:") + generated_icao));
-        for (std::size_t n = 0; n < clients_.size(); ++n)
-            ASSERT_TRUE(facilities_ready(*clients_[n], *programs_[n])) << "round " << round << ", program " << n << "\n"
-                                                                       << describe_all();
-        EXPECT_EQ(what_is_wrong_with(file), "") << "round " << round;
-        for (auto& program : programs_) ASSERT_TRUE(program->running()) << "round " << round << "\n" << describe_all();
-    }
-    // Nothing of the writers is left beside the file.
-    EXPECT_EQ(names_in(airport_folder()), std::set<std::string>{std::string(generated_icao) + ".json"});
+    load_at_once(10);
+}
+
+// The second program in a process-id namespace of its own, as in a sandbox
+// or a container: the first one's process is not to be seen from there, and
+// yet its temporaries are left alone while it writes them.
+TEST_F(SharedFolder, AProgramInAProcessIdNamespaceOfItsOwnLeavesTheOthersTemporariesAlone) {
+    const std::vector<std::string> own_namespace{"/usr/bin/unshare", "-p", "-f", "--mount-proc", "--kill-child"};
+    std::string probe;
+    for (const std::string& word : own_namespace) probe += word + " ";
+    if (std::system((probe + "true >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "a process-id namespace of its own is not allowed here (" << probe
+                     << "needs root or user namespaces)";
+    start_program();
+    start_program(own_namespace);
+    load_at_once(10);
 }
 
 // Two clients read the same raw dump back at the same moment: both are
