@@ -8,10 +8,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -19,6 +21,8 @@
 #undef ReplaceFile
 #else
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -74,9 +78,39 @@ extern "C" int close(int descriptor) {
     return -1;
 }
 
+// What another program does at a step of this one ("lock": a lock is asked
+// for, "move": a file is moved), on a file whose name passes the test: once,
+// before the step is taken.
+namespace meanwhile {
+thread_local std::string_view step;
+thread_local std::function<bool(const std::string&)> at;
+thread_local std::function<void(const std::string&)> act;
+
+void before(std::string_view here, const std::string& path) {
+    if (step != here || !at || !at(path)) return;
+    at = nullptr;
+    std::exchange(act, nullptr)(path);
+}
+
+// Whether the step came; the hook is cleared either way.
+bool came() {
+    const bool came = !at;
+    at = nullptr;
+    act = nullptr;
+    return came;
+}
+}  // namespace meanwhile
+
+extern "C" int flock(int descriptor, int operation) noexcept {
+    static auto* const system_flock = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
+    meanwhile::before("lock", file_steps::file_of(descriptor));
+    return system_flock(descriptor, operation);
+}
+
 extern "C" int rename(const char* from, const char* to) noexcept {
     static auto* const system_move = reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
     if (file_steps::recorded != nullptr) file_steps::recorded->push_back(std::string("move ") + from + " to " + to);
+    meanwhile::before("move", from);
     return system_move(from, to);
 }
 #endif
@@ -315,6 +349,118 @@ TEST_F(ReplaceFile, TemporariesLeftByWritersThatEndedAreRemoved) {
     EXPECT_EQ(read_text(outside / "linked.json"), "linked");
     EXPECT_EQ(read_text(outside / "hard.json"), "hard");
     EXPECT_TRUE(fs::is_directory(folder_ / left("4")));
+}
+
+// A file open and locked as its writer holds its temporary, by another
+// program's writer for all the sweep can tell.
+class Held {
+public:
+    explicit Held(const fs::path& path) : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(descriptor_, LOCK_EX | LOCK_NB), 0) << path;
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() { ::close(descriptor_); }
+
+private:
+    int descriptor_;
+};
+
+// A temporary whose writer holds it is being written, whether or not its
+// writer's process is to be seen from here (a program in a process-id
+// namespace of its own names ids that mean nothing here): it stays until the
+// writer lets it go.
+TEST_F(ReplaceFile, ATemporaryItsWriterHoldsStaysWhateverProcessItNames) {
+    const std::string ended = tlvn_test::no_process_id();
+    ASSERT_NE(ended, "0");
+    const std::string unseen = "ZZTS.json." + ended + ".1.tmp";
+    const std::string running = "ZZTS.json." + std::to_string(::getppid()) + ".1.tmp";
+    const std::string left = "ZZTS.json." + ended + ".2.tmp";
+    for (const std::string& name : {unseen, running, left}) std::ofstream(folder_ / name, std::ios::binary) << "held";
+    {
+        const Held unseen_writer(folder_ / unseen);
+        const Held running_writer(folder_ / running);
+        ASSERT_TRUE(replace_whole_file(target_, "{}"));
+        EXPECT_EQ(names(), (std::set<std::string>{"ZZTS.json", unseen, running})) << "only the one nobody holds goes";
+        EXPECT_EQ(read_text(folder_ / unseen), "held");
+    }
+    // Let go, the one whose process is not to be seen here is left behind, and goes.
+    ASSERT_TRUE(replace_whole_file(target_, "{}"));
+    EXPECT_EQ(names(), (std::set<std::string>{"ZZTS.json", running}));
+}
+
+// Another program's sweep finds the writer's temporary in the instant between
+// its creation and its lock, takes the lock first and removes it: the writer
+// sees that it has lost its name, goes on with the next one and writes the
+// file whole.
+TEST_F(ReplaceFile, ATemporaryASweepTookBeforeItsWriterHeldItIsLeftForTheNextName) {
+    const std::string ours = "." + std::to_string(this_process()) + ".";
+    struct Case {
+        const char* what;
+        bool sweep_still_holds;  // when the writer comes to lock it
+    };
+    for (const Case& sweep : {Case{"the sweep still holds it", true}, Case{"the sweep has let go", false}}) {
+        SCOPED_TRACE(sweep.what);
+        int sweeping = -1;
+        meanwhile::step = "lock";
+        meanwhile::at = [&](const std::string& path) {
+            return path.ends_with(".tmp") && path.find(ours) != std::string::npos;
+        };
+        meanwhile::act = [&](const std::string& path) {
+            sweeping = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            EXPECT_EQ(::flock(sweeping, LOCK_EX | LOCK_NB), 0);
+            EXPECT_EQ(::unlink(path.c_str()), 0);
+            if (!sweep.sweep_still_holds) ::close(std::exchange(sweeping, -1));
+        };
+        const auto result = replace_whole_file(target_, R"({"icaoId":"ZZTS","name":"next"})");
+        if (sweeping >= 0) ::close(sweeping);
+        EXPECT_TRUE(meanwhile::came()) << "the sweep never came";
+        ASSERT_TRUE(result) << result.error().reason;
+        EXPECT_EQ(read_text(target_), R"({"icaoId":"ZZTS","name":"next"})");
+        EXPECT_EQ(names(), std::set<std::string>{"ZZTS.json"});
+    }
+}
+
+// A sweep that has opened a temporary left behind finds, by the time it holds
+// it, that the name leads to another file, one that a writer holds: a writer
+// of the same process id and count in another namespace made it there after
+// the left one went. The name is that writer's now and stays.
+TEST_F(ReplaceFile, ASweepRemovesANameOnlyWhileItLeadsToTheFileItHolds) {
+    const std::string left = "ZZTS.json." + tlvn_test::no_process_id() + ".1.tmp";
+    std::ofstream(folder_ / left, std::ios::binary) << "left";
+    std::ofstream(folder_ / "made.tmp.part", std::ios::binary) << "being written";
+    std::optional<Held> writer;
+    meanwhile::step = "lock";
+    meanwhile::at = [&](const std::string& path) { return path.ends_with(left); };
+    meanwhile::act = [&](const std::string&) {
+        fs::rename(folder_ / "made.tmp.part", folder_ / left);
+        writer.emplace(folder_ / left);
+    };
+    const auto result = replace_whole_file(target_, "{}");
+    EXPECT_TRUE(meanwhile::came()) << "the sweep never came";
+    ASSERT_TRUE(result);
+    EXPECT_EQ(names(), (std::set<std::string>{"ZZTS.json", left}));
+    EXPECT_EQ(read_text(folder_ / left), "being written");
+}
+
+// The writing handle is closed before the move, and still the writer holds
+// its temporary up to the move: another program's sweep coming then cannot
+// take it.
+TEST_F(ReplaceFile, TheWriterHoldsItsTemporaryUpToItsMove) {
+    int sweep_lock = 0;
+    meanwhile::step = "move";
+    meanwhile::at = [](const std::string& path) { return path.ends_with(".tmp"); };
+    meanwhile::act = [&](const std::string& path) {
+        const int sweeping = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        sweep_lock = ::flock(sweeping, LOCK_EX | LOCK_NB);
+        if (sweep_lock == 0) ::unlink(path.c_str());
+        ::close(sweeping);
+    };
+    const auto result = replace_whole_file(target_, "{}");
+    EXPECT_TRUE(meanwhile::came()) << "the move never came";
+    EXPECT_NE(sweep_lock, 0) << "the sweep took the lock";
+    ASSERT_TRUE(result) << result.error().reason;
+    EXPECT_EQ(read_text(target_), "{}");
 }
 
 // The process ends part way through the write, as on "Quit" during a large
