@@ -44,11 +44,11 @@ tlvn_base::Result<std::intptr_t, CreateError> hold_as_writer(std::intptr_t handl
     if (hold < 0) return CreateError{false, errno_text(errno)};
     if (::flock(hold, LOCK_EX | LOCK_NB) != 0) {
         const int code = errno;
+        ::close(hold);
         // A file system without these locks: sweeps there cannot take them
         // either, so they keep it.
-        if (code != EWOULDBLOCK) return hold;
+        if (code != EWOULDBLOCK) return no_hold;
         // A sweep holds it, and removes it.
-        ::close(hold);
         return CreateError{true, errno_text(code)};
     }
     if (!leads_to(path.c_str(), hold)) {
