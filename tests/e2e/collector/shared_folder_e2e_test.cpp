@@ -169,8 +169,8 @@ TEST_F(SharedFolder, AProgramInAProcessIdNamespaceOfItsOwnLeavesTheOthersTempora
     std::string probe;
     for (const std::string& word : own_namespace) probe += word + " ";
     if (std::system((probe + "true >/dev/null 2>&1").c_str()) != 0)
-        GTEST_SKIP() << "a process-id namespace of its own is not allowed here (" << probe
-                     << "needs root or user namespaces)";
+        GTEST_SKIP() << "a process-id namespace of its own is not allowed here: \"" << probe
+                     << "true\" fails (it needs root)";
     start_program();
     start_program(own_namespace);
     load_at_once(10);
