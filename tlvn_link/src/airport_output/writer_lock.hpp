@@ -16,8 +16,8 @@
 // The sweep checks the same before it removes, so it never removes a name
 // that has come to lead to another file meanwhile.
 //
-// On Windows there is no such lock and none is needed: an open file cannot
-// be deleted there.
+// On Windows there is no such lock: an open file cannot be deleted there, and
+// the writer's process id decides as before.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +45,7 @@ void release_hold(std::intptr_t hold) noexcept;
 
 // Removes the temporary at path unless a writer holds it: a regular file only
 // once its lock is taken here, anything else (a link, which goes as a name)
-// at once, since writers make only regular files. Never a folder.
+// at once, since writers make only regular files. path names no folder.
 void remove_unless_held(const std::filesystem::path& path) noexcept;
 
 }  // namespace tlvn_link::airport_output::replace_file
