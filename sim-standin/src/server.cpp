@@ -129,6 +129,14 @@ void Server::fail_call(std::string function, unsigned nth, std::int32_t hresult)
 
 void Server::withhold_facility_end(unsigned nth) { simulator_->withhold_facility_end(nth); }
 
+void Server::hold_facility_end(unsigned nth, std::optional<std::chrono::milliseconds> delay) {
+    simulator_->hold_facility_end(nth, delay);
+}
+
+void Server::hold_once_data(bool hold) { simulator_->hold_once_data(hold); }
+
+void Server::release_held() { simulator_->release_held(); }
+
 void Server::queue_message(std::vector<std::uint8_t> raw) { simulator_->queue_message(std::move(raw)); }
 
 void Server::send_quit() { simulator_->send_quit(); }

@@ -190,15 +190,38 @@ void Simulator::push(Connection& c, MessageBytes message) {
     if (!c.closed) c.queue.push_back(std::move(message));
 }
 
+void Simulator::push_held(Connection& c, MessageBytes message, const Hold& hold) {
+    if (c.closed) return;
+    switch (hold.until) {
+        case Hold::Until::never: return;
+        case Hold::Until::released: c.held.push_back(std::move(message)); return;
+        case Hold::Until::delay:
+            c.delayed.emplace(std::chrono::steady_clock::now() + hold.delay, std::move(message));
+            return;
+    }
+}
+
+// Messages whose time has come join the queue, in the order of their times.
+void Simulator::release_due(Connection& c) {
+    const auto now = std::chrono::steady_clock::now();
+    auto due = c.delayed.begin();
+    for (; due != c.delayed.end() && due->first <= now; ++due) c.queue.push_back(std::move(due->second));
+    c.delayed.erase(c.delayed.begin(), due);
+}
+
 void Simulator::raise(Connection& c, std::uint32_t code) { push(c, exception_message(code, c.send_count, 0)); }
 
-bool Simulator::send_object_data(Connection& c, const PeriodicRequest& r) {
+bool Simulator::send_object_data(Connection& c, const PeriodicRequest& r, bool once) {
     const SimObject* object = find_object(r.object_id);
     auto definition = c.data_definitions.find(r.define_id);
     if (object == nullptr || definition == c.data_definitions.end()) return false;
     const ObjectDataHeader header{r.request_id, r.object_id, r.define_id,
                                   static_cast<std::uint32_t>(definition->second.size())};
-    push(c, object_data_message(header, pack_block(definition->second, *object)));
+    auto message = object_data_message(header, pack_block(definition->second, *object));
+    if (once && hold_once_data_)
+        push_held(c, std::move(message), Hold{Hold::Until::released});
+    else
+        push(c, std::move(message));
     return true;
 }
 
@@ -222,6 +245,7 @@ Simulator::Result Simulator::close(Connection& c, const Args&) {
 }
 
 Simulator::Result Simulator::get_next_dispatch(Connection& c, const Args&) {
+    release_due(c);
     if (c.queue.empty()) return {SIMCONNECT_E_FAIL, std::nullopt};
     Result r{0, Value{std::move(c.queue.front())}};
     c.queue.pop_front();
@@ -248,7 +272,7 @@ Simulator::Result Simulator::request_data_on_sim_object(Connection& c, const Arg
         raise(c, exception_error);
         return {};
     }
-    if (!send_object_data(c, request)) {
+    if (!send_object_data(c, request, period == SIMCONNECT_PERIOD_ONCE)) {
         raise(c, exception_unrecognized_id);
         return {};
     }
@@ -288,7 +312,13 @@ Simulator::Result Simulator::request_facility_data(Connection& c, const Args& a)
         for (auto& message : facility_messages(definition->second, *airport, request_id, c.next_unique_id))
             push(c, std::move(message));
     const unsigned count = call_counts_[protocol::function_name(Function::RequestFacilityData)];
-    if (std::erase(withheld_ends_, count) == 0) push(c, facility_end_message(request_id));
+    const auto held = held_ends_.find(count);
+    if (held == held_ends_.end()) {
+        push(c, facility_end_message(request_id));
+    } else {
+        push_held(c, facility_end_message(request_id), held->second);
+        held_ends_.erase(held);
+    }
     return {};
 }
 
@@ -354,7 +384,27 @@ void Simulator::fail_call(std::string function, unsigned nth, std::int32_t hresu
 void Simulator::withhold_facility_end(unsigned nth) {
     if (nth == 0) return;
     std::lock_guard lock(mutex_);
-    withheld_ends_.push_back(call_counts_[protocol::function_name(Function::RequestFacilityData)] + nth);
+    held_ends_[call_counts_[protocol::function_name(Function::RequestFacilityData)] + nth] = {Hold::Until::never};
+}
+
+void Simulator::hold_facility_end(unsigned nth, std::optional<std::chrono::milliseconds> delay) {
+    if (nth == 0) return;
+    std::lock_guard lock(mutex_);
+    held_ends_[call_counts_[protocol::function_name(Function::RequestFacilityData)] + nth] =
+        delay ? Hold{Hold::Until::delay, *delay} : Hold{Hold::Until::released};
+}
+
+void Simulator::hold_once_data(bool hold) {
+    std::lock_guard lock(mutex_);
+    hold_once_data_ = hold;
+}
+
+void Simulator::release_held() {
+    std::lock_guard lock(mutex_);
+    for (auto& [id, c] : connections_) {
+        for (auto& message : c.held) push(c, std::move(message));
+        c.held.clear();
+    }
 }
 
 void Simulator::queue_message(MessageBytes raw) {

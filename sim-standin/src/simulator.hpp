@@ -39,6 +39,9 @@ public:
     void clear_calls();
     void fail_call(std::string function, unsigned nth, std::int32_t hresult);
     void withhold_facility_end(unsigned nth);
+    void hold_facility_end(unsigned nth, std::optional<std::chrono::milliseconds> delay);
+    void hold_once_data(bool hold);
+    void release_held();
     void queue_message(MessageBytes raw);
     void send_quit();
     void set_user_value(std::string simvar, double value);
@@ -57,6 +60,9 @@ public:
     };
     struct Connection {
         std::deque<MessageBytes> queue;
+        // Held back until released, and held back until their time.
+        std::vector<MessageBytes> held;
+        std::multimap<std::chrono::steady_clock::time_point, MessageBytes> delayed;
         std::map<std::uint32_t, DataDefinition> data_definitions;
         std::map<std::uint32_t, FacilityDefinition> facility_definitions;
         std::map<std::uint32_t, PeriodicRequest> periodic;  // by request id
@@ -97,8 +103,15 @@ private:
     std::optional<std::int32_t> injected_fault(const std::string& function);
     SimObject* find_object(std::uint32_t object_id);
     void push(Connection& c, MessageBytes message);
+    // How a message that a test holds back goes out.
+    struct Hold {
+        enum class Until { never, released, delay } until;
+        std::chrono::milliseconds delay{0};
+    };
+    void push_held(Connection& c, MessageBytes message, const Hold& hold);
+    static void release_due(Connection& c);
     void raise(Connection& c, std::uint32_t code);
-    bool send_object_data(Connection& c, const PeriodicRequest& request);
+    bool send_object_data(Connection& c, const PeriodicRequest& request, bool once = false);
     std::uint32_t create_ai(Connection& c, SimObject object, std::uint32_t request_id);
 
     struct Fault {
@@ -113,8 +126,9 @@ private:
     std::vector<CallRecord> calls_;
     std::map<std::string, unsigned, std::less<>> call_counts_;
     std::vector<Fault> faults_;
-    // Facility requests, by their place in the call count, answered without an end.
-    std::vector<unsigned> withheld_ends_;
+    // Facility requests, by their place in the call count, whose end is held back.
+    std::map<unsigned, Hold> held_ends_;
+    bool hold_once_data_ = false;
     SimObject user_;
     std::map<std::uint32_t, SimObject> ai_;
     std::uint32_t next_ai_id_ = 1000;

@@ -30,14 +30,19 @@ TEST_F(Dispatch, EmptyQueueAndNullIdGiveNothingAndLogNothing) {
     EXPECT_EQ(log_text(), "");
 }
 
-// SimConnect's empty queue is E_FAIL; any other failure is a broken link,
-// an error holding the HRESULT. Neither is logged.
-TEST_F(Dispatch, OnlyEFailIsAnEmptyQueue) {
+// SimConnect's empty queue is E_FAIL; any other failing result is a broken
+// link, an error holding the HRESULT; a success code without a message
+// (S_FALSE among them) is an empty queue. None is logged.
+TEST_F(Dispatch, OnlyAFailingResultOtherThanEFailIsABrokenLink) {
     auto connection = open_connection();
     const std::int32_t pipe_disconnected = static_cast<std::int32_t>(0xC00000B0u);
-    server_.fail_call("SimConnect_GetNextDispatch", 1, SIMCONNECT_E_FAIL);
-    EXPECT_EQ(take(connection), std::nullopt);
-    for (const std::int32_t hresult : {pipe_disconnected, 1}) {
+    for (const std::int32_t hresult : {SIMCONNECT_E_FAIL, 1, 2, 0x7fffffff}) {
+        SCOPED_TRACE(hresult);
+        server_.fail_call("SimConnect_GetNextDispatch", 1, hresult);
+        EXPECT_EQ(take(connection), std::nullopt);
+    }
+    for (const std::int32_t hresult : {pipe_disconnected, static_cast<std::int32_t>(0x80000000u), -1}) {
+        SCOPED_TRACE(hresult);
         server_.fail_call("SimConnect_GetNextDispatch", 1, hresult);
         EXPECT_EQ(take_error(connection), SimConnectError(simconnect_error::SimConnectError{hresult}));
     }
@@ -57,8 +62,9 @@ const std::vector<NotificationCase>& notification_cases() {
     static const std::vector<NotificationCase> cases = {
         {"quit", message(3, {}), notification::Quit{}},
         {"end of facility data", message(29, {9}), notification::FacilityDataEnd{9}},
-        {"ai aircraft", object_data(503, 500, patterned(64), 8, 4321), AiCraftObject{503, "AiCraftData", {}, 0, 4321}},
-        {"ai aircraft below 500", object_data(499, 500, patterned(64)), AiCraftObject{499, "AiCraftData", {}, 0, 1}},
+        {"ai aircraft", object_data(503, 500, patterned(64), 8, 4321), AiCraftObject{3, "AiCraftData", {}, 0, 4321}},
+        {"ai aircraft below 500", object_data(499, 500, patterned(64)),
+         AiCraftObject{4294967295u, "AiCraftData", {}, 0, 1}},
         {"user aircraft", object_data(333, 300, patterned(696)), UserCraftObject{"AirplaneData"}},
         {"other definition", object_data(1, 7, patterned(8)), UserCraftObject{"AirplaneData"}},
         {"object data by type", object_data(1, 300, patterned(8), 9), std::nullopt},

@@ -42,9 +42,12 @@ DispatchResult object_data(const Message& message, const DispatchKinds& kinds) {
     const auto define_id = *message.u32(object_define_id_offset);
     const auto* data = message.at(data_offset);
     const auto size = message.size_from(data_offset);
+    // AI requests are numbered from the AI definition's id; what is handed on
+    // is the number within them (unsigned, so an id below the base wraps).
     if (define_id == kinds.ai_definition_id)
-        return std::optional<Notification>{
-            AiCraftObject{request_id, std::string(kinds.ai_craft->name), data, size, *message.u32(object_id_offset)}};
+        return std::optional<Notification>{AiCraftObject{request_id - kinds.ai_definition_id,
+                                                         std::string(kinds.ai_craft->name), data, size,
+                                                         *message.u32(object_id_offset)}};
     return std::optional<Notification>{UserCraftObject{std::string(kinds.user_craft->name), data, size}};
 }
 
@@ -74,11 +77,11 @@ Result<std::optional<Notification>> SimConnect::get_next_dispatch(const Dispatch
     SIMCONNECT_RECV* data = nullptr;
     DWORD size = 0;
     const std::int32_t result = SimConnect_GetNextDispatch(handle_, &data, &size);
-    // E_FAIL is SimConnect's empty queue; any other failure means its link
-    // to the simulator is broken and no message will come any more.
-    if (result == SIMCONNECT_E_FAIL) return std::optional<Notification>{};
-    if (result != SIMCONNECT_S_OK) return SimConnectError{simconnect_error::SimConnectError{result}};
-    if (data == nullptr) return std::optional<Notification>{};
+    // E_FAIL is SimConnect's empty queue; any other failing result means its
+    // link to the simulator is broken and no message will come any more. A
+    // success code other than S_OK carries no message.
+    if (result < 0 && result != SIMCONNECT_E_FAIL) return SimConnectError{simconnect_error::SimConnectError{result}};
+    if (result != SIMCONNECT_S_OK || data == nullptr) return std::optional<Notification>{};
     const Message message(reinterpret_cast<const std::byte*>(data), size);
     if (!message.holds(header_size)) return too_short();
     const auto id = *message.u32(id_offset);

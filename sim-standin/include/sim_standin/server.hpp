@@ -59,6 +59,15 @@ public:
     // The nth facility request from now on (1-based, counted like
     // fail_call) is answered without its end message.
     void withhold_facility_end(unsigned nth);
+    // The end message of the nth facility request from now on (counted the
+    // same way) is held back: until release_held(), or, with a delay, until
+    // that much time has passed since the request. Its records go out as usual.
+    void hold_facility_end(unsigned nth, std::optional<std::chrono::milliseconds> delay = std::nullopt);
+    // While set, every answer to a one-time data request is held back until
+    // release_held().
+    void hold_once_data(bool hold);
+    // Queues every message held back without a delay, in the order they were held.
+    void release_held();
 
     // Raw message bytes queued on every open connection.
     void queue_message(std::vector<std::uint8_t> raw);

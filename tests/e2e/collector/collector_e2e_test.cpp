@@ -23,6 +23,7 @@
 #include "harness/temp_root.hpp"
 #include "support/test_builds.hpp"
 #include "support/ws_client.hpp"
+#include "tlvn_link/sim_collector/time_bounds.hpp"
 
 namespace tlvn_e2e {
 namespace {
@@ -233,10 +234,97 @@ TEST_F(Collector, AfterAnEndThatNeverCameEachFileIsItsOwnKindWithItsOwnRecords) 
     EXPECT_EQ(full_mn.at("gates").size(), fixture("ZZMN").at("gates").size());
     EXPECT_EQ(full_ts.at("gates").size(), fixture("ZZTS").at("gates").size());
     EXPECT_FALSE(traffic_ts.contains("gates"));
-    EXPECT_EQ(tlvn_harness::records_containing(root_.log_path(),
-                                               "Facility load of ZZTS for request id 1 got no end before a later one")
+}
+
+// The end of the first traffic load never comes. Its bound, the program's
+// own, gives it up and reports it failed; then the code queued behind it
+// goes out and its file is written, with no full load in between.
+TEST_F(Collector, ALostTrafficEndIsGivenUpInTimeAndTheNextTrafficAirportFollows) {
+    server_.withhold_facility_end(1);
+    server_.hold_facility_end(2);
+    start();
+    const auto requests = [&] { return server_.calls("SimConnect_RequestFacilityData"); };
+    ASSERT_TRUE(client_.send_text("LoadTrafficFacilitiesData:ZZTS"));
+    ASSERT_TRUE(wait_until([&] { return requests().size() == 1; }));
+    const auto deadline =
+        std::chrono::steady_clock::now() + tlvn_link::sim_collector::FACILITY_LOAD_TIMEOUT + std::chrono::seconds(5);
+    ASSERT_TRUE(client_.send_text("LoadTrafficFacilitiesData:ZZMN"));
+    // The next code's end is held, so the failure is the report standing.
+    std::string reply;
+    while ((reply = ask(client_, "GetFacilitiesData")) == "NO_FACILITY_DATA_READY" &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(reply, "FacilitiesDataFailed") << tlvn_harness::read_file(root_.log_path());
+    ASSERT_TRUE(wait_until([&] { return requests().size() == 2; })) << tlvn_harness::read_file(root_.log_path());
+    server_.release_held();
+    ASSERT_TRUE(wait_until([&] { return fs::exists(airport_file("ZZMN.traffic.json")); }));
+    EXPECT_LT(std::chrono::steady_clock::now(), deadline) << "written later than the bound and a few seconds";
+    EXPECT_TRUE(wait_for_facilities(client_));
+    for (const auto& request : requests()) EXPECT_EQ(std::get<std::uint32_t>(request.args.at(0)), 333u);
+    EXPECT_EQ(std::get<std::string>(requests()[1].args.at(2)), "ZZMN");
+    EXPECT_EQ(nlohmann::json::parse(tlvn_harness::read_file(airport_file("ZZMN.traffic.json"))).at("icaoId"), "ZZMN");
+    EXPECT_FALSE(fs::exists(airport_file("ZZTS.traffic.json")));
+    EXPECT_EQ(tlvn_harness::records_containing(
+                  root_.log_path(), "Facility load of ZZTS for request id 1 heard nothing for 10 s; given up")
                   .size(),
               1u);
+}
+
+// Two loads in flight whose ends come out of request order: the earlier
+// end held back until the later load's file is written, or sent 2 s late.
+// Each end writes its own load, of its own kind, with its own records only.
+TEST_F(Collector, EndsOutOfRequestOrderWriteEachFileOfItsOwnKind) {
+    struct Case {
+        const char* name;
+        bool first_is_traffic;
+        std::optional<std::chrono::milliseconds> first_end_delay;  // none: until released
+    };
+    const Case cases[] = {
+        {"full end held until the traffic load has ended", false, std::nullopt},
+        {"traffic end 2 s late", true, std::chrono::milliseconds(2000)},
+    };
+    const auto fixture = [](const std::string& icao) {
+        return nlohmann::json::parse(tlvn_harness::read_file(fs::path(TLVN_AIRPORTS_DIR) / (icao + ".json")));
+    };
+    const auto requests = [&] { return server_.calls("SimConnect_RequestFacilityData").size(); };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto load = [&](bool traffic, const std::string& icao) {
+            return client_.send_text((traffic ? "LoadTrafficFacilitiesData:" : "LoadFacilitiesData:") + icao);
+        };
+        const auto file = [&](bool traffic, const std::string& icao) {
+            return airport_file(icao + (traffic ? ".traffic.json" : ".json"));
+        };
+        const bool first = c.first_is_traffic;
+        const auto before = requests();
+        server_.hold_facility_end(1, c.first_end_delay);
+        ASSERT_TRUE(load(first, "ZZTS"));
+        ASSERT_TRUE(wait_until([&] { return requests() == before + 1; }));
+        ASSERT_TRUE(load(!first, "ZZMN"));
+        ASSERT_TRUE(wait_until([&] { return fs::exists(file(!first, "ZZMN")); }));
+        if (!c.first_end_delay) server_.release_held();
+        ASSERT_TRUE(wait_until([&] { return fs::exists(file(first, "ZZTS")); }))
+            << tlvn_harness::read_file(root_.log_path());
+        EXPECT_TRUE(wait_for_facilities(client_));
+        EXPECT_FALSE(fs::exists(file(!first, "ZZTS")));
+        EXPECT_FALSE(fs::exists(file(first, "ZZMN")));
+        for (const auto& [traffic, icao] : {std::pair{first, "ZZTS"}, std::pair{!first, "ZZMN"}}) {
+            SCOPED_TRACE(icao);
+            const auto document = nlohmann::json::parse(tlvn_harness::read_file(file(traffic, icao)));
+            EXPECT_EQ(document.at("icaoId"), icao);
+            // Two runway ends per runway, one gate per parking place, as listed.
+            EXPECT_EQ(document.at("runways").size(), 2 * fixture(icao).at("runways").size());
+            if (traffic) {
+                EXPECT_FALSE(document.contains("gates"));
+            } else {
+                EXPECT_EQ(document.at("gates").size(), fixture(icao).at("gates").size());
+            }
+            fs::remove(file(traffic, icao));
+        }
+    }
+    EXPECT_TRUE(tlvn_harness::records_containing(root_.log_path(), "[WARN ]").empty())
+        << tlvn_harness::read_file(root_.log_path());
 }
 
 // A code that cannot be sent ends its load at once with the failure status,
@@ -274,6 +362,36 @@ TEST_F(Collector, AfterThreeHundredUnknownObjectsAKnownOneIsBroadcast) {
     EXPECT_NE(log.find("unable to find_empty_location for " + std::to_string(known)), std::string::npos) << log;
     EXPECT_NE(log.find("AI request slots freed: their requests got no answer within 5 s"), std::string::npos) << log;
     EXPECT_TRUE(program_->running());
+}
+
+// Object 0 (the user's aircraft) asked for twice, the second time once the
+// first request's place was given back, both answers held back until then:
+// the first answer serves the request that holds the place again, the
+// second comes late and is dropped with its record. One broadcast.
+TEST_F(Collector, ObjectZeroAskedTwiceWithLateAnswersIsBroadcastOnce) {
+    server_.hold_once_data(true);
+    start();
+    const auto ai_requests = [&] {
+        std::size_t n = 0;
+        for (const auto& call : server_.calls("SimConnect_RequestDataOnSimObject"))
+            n += std::get<std::uint32_t>(call.args.at(1)) == 500;
+        return n;
+    };
+    ASSERT_TRUE(client_.send_text("RequestAIInfoData:0"));
+    ASSERT_TRUE(wait_until([&] { return ai_requests() == 1; }));
+    std::this_thread::sleep_for(tlvn_link::sim_collector::AI_REQUEST_TIMEOUT + 500ms);
+    ASSERT_TRUE(client_.send_text("RequestAIInfoData:0"));
+    ASSERT_TRUE(wait_until([&] { return ai_requests() == 2; }));
+    server_.release_held();
+    const std::string late = "AI aircraft data for object 0 on request id 500 came after its slot was freed; dropped";
+    ASSERT_TRUE(wait_until([&] { return !tlvn_harness::records_containing(root_.log_path(), late).empty(); }))
+        << tlvn_harness::read_file(root_.log_path());
+    ASSERT_TRUE(client_.send_text("ping"));
+    std::size_t broadcasts = 0;
+    for (std::optional<std::string> message; (message = client_.receive_text()) && *message != "pong";)
+        broadcasts += message->rfind(R"({"response":"AiCraftData","object_id":0,)", 0) == 0;
+    EXPECT_EQ(broadcasts, 1u);
+    EXPECT_EQ(tlvn_harness::records_containing(root_.log_path(), late).size(), 1u);
 }
 
 // Every pool thread can sit in a connection task waiting for the collector;

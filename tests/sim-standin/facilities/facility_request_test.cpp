@@ -86,5 +86,23 @@ TEST_F(FacilityRequest, AWithheldEndLeavesOutOnlyThatRequestsEnd) {
     }
 }
 
+// Held ends go out on release, in the order held; a delayed end on its own
+// once its time has come. The records of every request go out at once.
+TEST_F(FacilityRequest, HeldEndsComeOnReleaseOrAfterTheirDelay) {
+    server.hold_facility_end(1);
+    server.hold_facility_end(2);
+    server.hold_facility_end(3, std::chrono::milliseconds(50));
+    for (const std::uint32_t request_id : {31u, 32u, 33u, 34u})
+        ASSERT_EQ(SimConnect_RequestFacilityData(handle_, kFullDefinition, request_id, "ZZTS", ""), SIMCONNECT_S_OK);
+    const auto end_of = [](std::uint32_t request_id) { return Block{}.u32(16).u32(6).u32(29).u32(request_id).bytes; };
+    const auto first = receive_until(SIMCONNECT_RECV_ID_FACILITY_DATA_END);
+    EXPECT_EQ(first.size(), 4 * outline_types(true).size() + 1);
+    EXPECT_EQ(first.back(), end_of(34));
+    EXPECT_EQ(receive_until(SIMCONNECT_RECV_ID_FACILITY_DATA_END), std::vector<Bytes>{end_of(33)});
+    server.release_held();
+    EXPECT_EQ(receive_until(SIMCONNECT_RECV_ID_FACILITY_DATA_END), std::vector<Bytes>{end_of(31)});
+    EXPECT_EQ(receive_until(SIMCONNECT_RECV_ID_FACILITY_DATA_END), std::vector<Bytes>{end_of(32)});
+}
+
 }  // namespace
 }  // namespace facility_test

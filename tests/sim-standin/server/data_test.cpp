@@ -65,6 +65,26 @@ TEST_F(StandinTest, UserAircraftDataIsPackedByTheDefinition) {
     SimConnect_Close(h);
 }
 
+// One-time answers wait for the release while held; periodic data does not.
+TEST_F(StandinTest, HeldOneTimeDataComesOnRelease) {
+    HANDLE h = open_drained();
+    define(h, 300, {{"PLANE LATITUDE", "degrees", SIMCONNECT_DATATYPE_FLOAT64}});
+    server.hold_once_data(true);
+    ASSERT_EQ(SimConnect_RequestDataOnSimObject(h, 41, 300, 0, SIMCONNECT_PERIOD_ONCE, 0, 0, 0, 0), SIMCONNECT_S_OK);
+    ASSERT_EQ(SimConnect_RequestDataOnSimObject(h, 42, 300, 0, SIMCONNECT_PERIOD_SECOND, 0, 0, 0, 0), SIMCONNECT_S_OK);
+    ASSERT_EQ(SimConnect_RequestDataOnSimObject(h, 43, 300, 0, SIMCONNECT_PERIOD_ONCE, 0, 0, 0, 0), SIMCONNECT_S_OK);
+    const auto before = drain(h);
+    EXPECT_GE(count_data(before, 42), 1u);
+    EXPECT_EQ(count_data(before, 41) + count_data(before, 43), 0u);
+    server.hold_once_data(false);
+    server.release_held();
+    std::vector<std::uint32_t> once;
+    for (const auto& m : drain(h))
+        if (!is_data_for(m, 42)) once.push_back(m.u32(12));
+    EXPECT_EQ(once, (std::vector<std::uint32_t>{41, 43}));
+    SimConnect_Close(h);
+}
+
 TEST_F(StandinTest, PeriodicDataKeepsComingUntilClose) {
     server.set_periodic_interval(std::chrono::milliseconds(2));
     HANDLE h = open_drained();

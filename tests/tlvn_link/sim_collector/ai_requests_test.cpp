@@ -22,7 +22,10 @@ protected:
                 out.emplace_back(std::get<std::uint32_t>(call.args.at(0)), std::get<std::uint32_t>(call.args.at(2)));
         return out;
     }
-    std::vector<std::uint32_t> slots() { return *state::AI_REQUEST_SLOTS()->lock(); }
+    std::vector<state::AiRequestSlot> slots() { return *state::AI_REQUEST_SLOTS()->lock(); }
+    static std::vector<state::AiRequestSlot> all_free() {
+        return std::vector<state::AiRequestSlot>(AI_REQUEST_SLOT_COUNT);
+    }
     // The broadcast as typed: the stand-in's aircraft has only its latitude
     // set, so every other field is a whole 0 that keeps its ".0".
     static std::string expected_message(std::uint32_t object_id, std::string_view latitude) {
@@ -53,7 +56,7 @@ TEST_F(AiRequests, OneIdTakesSlotZeroAndItsAnswerGoesToEveryClient) {
     EXPECT_EQ(a, std::deque<std::string>{expected_message(object, "10.5")});
     EXPECT_EQ(b, a);
     EXPECT_EQ(ai_requests(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{500, object}}));
-    EXPECT_EQ(slots(), std::vector<std::uint32_t>(AI_REQUEST_SLOT_COUNT, 0));
+    EXPECT_EQ(slots(), all_free());
     EXPECT_FALSE(state::AI_REQUEST_IS_PENDING.test());
     EXPECT_TRUE(state::AI_OBJECT_REQUESTS()->lock()->empty());
 }
@@ -65,15 +68,20 @@ TEST_F(AiRequests, TwoIdsInOnePassTakeTwoSlotsInQueueOrder) {
     ASSERT_TRUE(wait_for([&] { return ai_requests().size() == 2; }));
     EXPECT_EQ(ai_requests(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{500, 1234}, {501, 77}}));
     const auto now = slots();
-    EXPECT_EQ(now[0], 1234u);
-    EXPECT_EQ(now[1], 77u);
+    EXPECT_EQ(now[0], state::AiRequestSlot(1234));
+    EXPECT_EQ(now[1], state::AiRequestSlot(77));
 }
 
-TEST_F(AiRequests, IdZeroLeavesItsSlotFree) {
+// Object 0 (the user's aircraft, and what an unreadable argument asks for)
+// holds its slot like any other id, so the next id takes the next slot.
+TEST_F(AiRequests, IdZeroHoldsItsSlotLikeAnyOther) {
     start_connected();
+    // The stand-in answers object 0 with the user's aircraft; not this time.
+    server_.fail_call("SimConnect_RequestDataOnSimObject", 1, 0);
     request_ai({0, 1234});
     ASSERT_TRUE(wait_for([&] { return ai_requests().size() == 2; }));
-    EXPECT_EQ(ai_requests(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{500, 0}, {500, 1234}}));
+    EXPECT_EQ(ai_requests(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{500, 0}, {501, 1234}}));
+    EXPECT_EQ(slots()[0], state::AiRequestSlot(0));
 }
 
 TEST_F(AiRequests, WithEverySlotTakenTheNextIdIsRefused) {
@@ -129,7 +137,7 @@ TEST_F(AiRequests, UnansweredRequestsGiveTheirSlotsBackAfterTheBound) {
     EXPECT_EQ(count(log, "AI request slots freed"), 1u) << log;
     EXPECT_EQ(count(log, "250 AI request slots freed: their requests got no answer within 5 s\r\n"), 1u) << log;
     const auto now = slots();
-    EXPECT_EQ(std::count(now.begin(), now.end(), 0u), static_cast<long>(AI_REQUEST_SLOT_COUNT));
+    EXPECT_EQ(std::count(now.begin(), now.end(), std::nullopt), static_cast<long>(AI_REQUEST_SLOT_COUNT));
 }
 
 TEST_F(AiRequests, AnAnswerWithoutASlotIsDroppedWithARecord) {
@@ -179,7 +187,43 @@ TEST_F(AiRequests, ALateAnswerForAFreedAndTakenSlotIsNotBroadcast) {
                     "AI aircraft data for object 1234 on request id 500 came after its slot was freed; dropped\r\n"),
               1u)
         << log_text();
-    EXPECT_EQ(slots(), std::vector<std::uint32_t>(AI_REQUEST_SLOT_COUNT, 0));
+    EXPECT_EQ(slots(), all_free());
+}
+
+// Each object asked for twice, the second time once the first request's slot
+// had expired, and both answers late: the first answer serves the request
+// that holds the slot again, the second finds its slot free and is dropped.
+// Object 0 is served no differently from any other.
+TEST_F(AiRequests, AskedTwiceWithLateAnswersEachObjectIsBroadcastOnce) {
+    TestClient client;
+    add_client("a", client);
+    for (const std::uint32_t object : {1234u, 0u}) {
+        SCOPED_TRACE(object);
+        stop();
+        tlvn_link::state::testing::reset();
+        server_.clear_calls();
+        start_connected();
+        // Neither request is answered by the stand-in; the answers are queued by hand.
+        server_.fail_call("SimConnect_RequestDataOnSimObject", 1, 0);
+        server_.fail_call("SimConnect_RequestDataOnSimObject", 2, 0);
+        request_ai({object});
+        ASSERT_TRUE(wait_for([&] { return ai_requests().size() == 1; }));
+        advance_clock(std::chrono::milliseconds(5500));
+        request_ai({object});
+        ASSERT_TRUE(wait_for([&] { return ai_requests().size() == 2; }));
+        EXPECT_EQ(ai_requests(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{500, object}, {500, object}}));
+
+        const auto answer = Block{}.f64(3.5).f64(0).f64(0).f64(0).f64(0).f64(0).f64(0).f64(0).bytes;
+        const std::string late = "AI aircraft data for object " + std::to_string(object) +
+                                 " on request id 500 came after its slot was freed; dropped\r\n";
+        const auto before = count(log_text(), late);
+        server_.queue_message(object_data(500, 500, answer, object));
+        server_.queue_message(object_data(500, 500, answer, object));
+        ASSERT_TRUE(wait_for([&] { return count(log_text(), late) == before + 1; })) << log_text();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(client.received(), std::deque<std::string>{expected_message(object, "3.5")});
+        EXPECT_EQ(slots(), all_free());
+    }
 }
 
 TEST_F(AiRequests, AnAnswerWithNoClientStillFreesTheSlot) {
@@ -187,14 +231,18 @@ TEST_F(AiRequests, AnAnswerWithNoClientStillFreesTheSlot) {
     start_connected();
     request_ai({object});
     ASSERT_TRUE(wait_for([&] { return ai_requests().size() == 1; }));
-    ASSERT_TRUE(wait_for([&] { return slots()[0] == 0; }));
+    ASSERT_TRUE(wait_for([&] { return !slots()[0]; }));
 }
 
 TEST_F(AiRequests, AnAnswerThatDoesNotReadEndsTheLoop) {
     start_connected();
     server_.queue_message(object_data(500, 500, Bytes(10, 0)));
     ASSERT_TRUE(wait_for([this] { return finished_.load(); }));
-    EXPECT_EQ(count(log_text(), "Notification(Object) unable to try into AiCraftData: AiCraftObject {"), 1u)
+    // The binding names the answer by its slot: 0 for request id 500.
+    EXPECT_EQ(count(log_text(),
+                    "Notification(Object) unable to try into AiCraftData: AiCraftObject { request_id: 0, type_name: "
+                    "\"AiCraftData\", data_addr: 0x"),
+              1u)
         << log_text();
 }
 

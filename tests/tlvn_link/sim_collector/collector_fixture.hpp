@@ -169,6 +169,19 @@ inline std::optional<sim_types::JSONCollector> fixture_airport(const std::string
     return std::move(expected).value();
 }
 
+// A traffic load holds what the fixture lists for its blocks, once each.
+inline void expect_whole_traffic(const sim_types::JSONCollectorAI& got, const std::string& icao) {
+    const auto fixture = fixture_airport(icao);
+    ASSERT_TRUE(fixture && fixture->airport && got.airport);
+    EXPECT_EQ(got.airport->icao, icao);
+    EXPECT_EQ(got.runways.size(), fixture->runways.size());
+    EXPECT_EQ(got.approaches.size(), fixture->approaches.size());
+    EXPECT_EQ(got.sids.size(), fixture->sids.size());
+    EXPECT_EQ(got.stars.size(), fixture->stars.size());
+    EXPECT_EQ(got.frequencies.size(), fixture->frequencies.size());
+    EXPECT_EQ(got.starts.size(), fixture->starts.size());
+}
+
 // One connected client whose queue the test reads.
 struct TestClient {
     std::shared_ptr<ws::OutgoingQueue> queue = ws::OutgoingQueue::create();
@@ -286,16 +299,17 @@ protected:
         state::FACILITY_REQUEST_IS_TRAFFIC.set();
         state::FACILITY_REQUEST_PENDING.set();
     }
-    // A full load in flight whose answer the stand-in swallows, so that the
-    // test queues its records and its end itself; returns its request id.
-    std::uint32_t load_airport_unanswered(const std::string& icao) {
+    // A load in flight whose answer the stand-in swallows, so that the test
+    // queues its records and its end itself; returns its request id.
+    std::uint32_t load_unanswered(const std::string& icao, bool traffic) {
         const auto requests = [this] { return server_.calls("SimConnect_RequestFacilityData"); };
         const auto before = requests().size();
         server_.fail_call("SimConnect_RequestFacilityData", 1, 0);
-        load_airport(icao);
+        traffic ? load_traffic(icao) : load_airport(icao);
         EXPECT_TRUE(wait_for([&] { return requests().size() == before + 1; }));
         return std::get<std::uint32_t>(requests().back().args.at(1));
     }
+    std::uint32_t load_airport_unanswered(const std::string& icao) { return load_unanswered(icao, false); }
     void request_ai(std::initializer_list<std::uint32_t> ids) {
         auto requests = state::AI_OBJECT_REQUESTS()->lock();
         requests->insert(requests->end(), ids);

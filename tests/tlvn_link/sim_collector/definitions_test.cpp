@@ -11,6 +11,7 @@
 #include "collector_fixture.hpp"
 #include "sim_standin/facilities.hpp"
 #include "tlvn_link/sim_collector/facility_definitions.hpp"
+#include "tlvn_link/sim_collector/time_bounds.hpp"
 #include "tlvn_test/facility_definition_files.hpp"
 
 namespace tlvn_link::sim_collector::test {
@@ -310,22 +311,10 @@ TEST_F(FacilityLoadEnd, TheWritersAnswerDecidesTheStatus) {
     }
 }
 
-// A traffic load holds what the fixture lists for its blocks, once each.
-void expect_whole_traffic(const sim_types::JSONCollectorAI& got, const std::string& icao) {
-    const auto fixture = fixture_airport(icao);
-    ASSERT_TRUE(fixture && fixture->airport && got.airport);
-    EXPECT_EQ(got.airport->icao, icao);
-    EXPECT_EQ(got.runways.size(), fixture->runways.size());
-    EXPECT_EQ(got.approaches.size(), fixture->approaches.size());
-    EXPECT_EQ(got.sids.size(), fixture->sids.size());
-    EXPECT_EQ(got.stars.size(), fixture->stars.size());
-    EXPECT_EQ(got.frequencies.size(), fixture->frequencies.size());
-    EXPECT_EQ(got.starts.size(), fixture->starts.size());
-}
-
 // The answer to the first request never ends. Each later load is written as
 // the kind asked for under its own request id, with only its own records;
-// the load without an end is given up with one record.
+// their ends leave the load without one in flight, and only time gives it
+// up, with one record.
 TEST_F(FacilityRequests, AfterAnEndThatNeverCameEachLoadIsItsOwnKindWithItsOwnRecords) {
     server_.withhold_facility_end(1);
     start_connected();
@@ -343,15 +332,19 @@ TEST_F(FacilityRequests, AfterAnEndThatNeverCameEachLoadIsItsOwnKindWithItsOwnRe
     EXPECT_EQ(airports()[1], fixture_airport("ZZTS"));
     ASSERT_EQ(traffic().size(), 1u);
     expect_whole_traffic(traffic()[0], "ZZTS");
-    const std::string log = log_text();
-    EXPECT_EQ(count(log, "Facility load of ZZTS for request id 1 got no end before a later one; given up\r\n"), 1u)
-        << log;
-    EXPECT_EQ(count(log, "[WARN ]"), 1u) << log;
+    EXPECT_EQ(count(log_text(), "[WARN ]"), 0u) << log_text();
     EXPECT_FALSE(state::TRAFFIC_REQUEST_IN_FLIGHT.test());
+
+    advance_clock(FACILITY_LOAD_TIMEOUT);
+    const std::string given_up = "Facility load of ZZTS for request id 1 heard nothing for 10 s; given up\r\n";
+    ASSERT_TRUE(wait_for([&] { return count(log_text(), given_up) == 1; })) << log_text();
+    EXPECT_EQ(count(log_text(), "[WARN ]"), 1u) << log_text();
+    EXPECT_EQ(airports().size(), 2u);
 }
 
-// A traffic load given up lets go of the flight: the code queued behind it
-// goes out and is written as traffic.
+// A traffic load without an end holds the queue while a full load comes and
+// goes; once it is given up, the code queued behind it goes out and is
+// written as traffic.
 TEST_F(FacilityRequests, AGivenUpTrafficLoadLetsTheQueuedCodeGoOut) {
     server_.withhold_facility_end(1);
     start_connected();
@@ -359,11 +352,18 @@ TEST_F(FacilityRequests, AGivenUpTrafficLoadLetsTheQueuedCodeGoOut) {
     ASSERT_TRUE(wait_for([] { return state::TRAFFIC_REQUEST_IN_FLIGHT.test(); }));
     load_traffic("ZZTS");
     load_airport("ZZMN");
-    ASSERT_TRUE(wait_for([this] { return airports().size() == 1 && traffic().size() == 1; }));
+    ASSERT_TRUE(wait_for([this] { return airports().size() == 1; }));
     ASSERT_TRUE(settle());
     EXPECT_EQ(airports()[0], fixture_airport("ZZMN"));
+    EXPECT_TRUE(traffic().empty());
+    EXPECT_EQ(server_.calls("SimConnect_RequestFacilityData").size(), 2u);
+    EXPECT_TRUE(state::TRAFFIC_REQUEST_IN_FLIGHT.test());
+
+    advance_clock(FACILITY_LOAD_TIMEOUT);
+    ASSERT_TRUE(wait_for([this] { return traffic().size() == 1; }));
+    ASSERT_TRUE(settle());
     expect_whole_traffic(traffic()[0], "ZZTS");
-    EXPECT_EQ(count(log_text(), "Facility load of ZZMN for request id 1 got no end before a later one; given up"), 1u)
+    EXPECT_EQ(count(log_text(), "Facility load of ZZMN for request id 1 heard nothing for 10 s; given up\r\n"), 1u)
         << log_text();
     EXPECT_FALSE(state::TRAFFIC_REQUEST_IN_FLIGHT.test());
     EXPECT_TRUE(state::TRAFFIC_AIRPORT_QUEUE()->lock()->empty());

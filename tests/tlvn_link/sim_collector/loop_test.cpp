@@ -28,7 +28,7 @@ TEST_F(Loop, WithoutASimulatorOneRecordAndTheSlotsAllTheSame) {
         1u)
         << log_text();
     EXPECT_FALSE(state::SIM_CONNECTED.test());
-    EXPECT_EQ(*state::AI_REQUEST_SLOTS()->lock(), std::vector<std::uint32_t>(AI_REQUEST_SLOT_COUNT, 0));
+    EXPECT_EQ(*state::AI_REQUEST_SLOTS()->lock(), std::vector<state::AiRequestSlot>(AI_REQUEST_SLOT_COUNT));
 }
 
 TEST_F(Loop, OpensAsTalverinAndRegistersTheUserAircraft) {

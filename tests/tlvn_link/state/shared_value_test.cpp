@@ -108,7 +108,7 @@ TEST(HandOffReset, PutsEveryFlagAndValueBackAsAtProcessStart) {
          {REQUESTED_AIRPORT_ICAO(), FACILITIES_STATUS(), COMMAND_REQUEST(), COMMAND_RESPONSE(), OWNSELF_DATA()})
         *text->lock() = "changed";
     *TRAFFIC_AIRPORT_QUEUE()->lock() = std::vector<std::string>{"ZZTS"};
-    *AI_REQUEST_SLOTS()->lock() = std::vector<std::uint32_t>{1};
+    *AI_REQUEST_SLOTS()->lock() = std::vector<AiRequestSlot>{1};
     *AI_OBJECT_REQUESTS()->lock() = std::vector<std::uint32_t>{2};
 
     testing::reset();

@@ -17,15 +17,14 @@ namespace {
 
 // Gives back the slots whose requests went unanswered for too long, with one
 // record for all of them.
-void free_expired_slots(AiRequestTimes& times) {
+void free_expired_slots(AiRequestTimes& times, std::chrono::steady_clock::time_point now) {
     auto slots_handle = state::AI_REQUEST_SLOTS();
     auto slots = slots_handle->lock();
-    const auto now = times.now();
     std::size_t freed = 0;
     for (std::size_t i = 0; i < slots->size(); ++i) {
         auto& slot = (*slots)[i];
-        if (slot == 0 || now - times.sent(i) < AI_REQUEST_TIMEOUT) continue;
-        slot = 0;
+        if (!slot || now - times.sent(i) < AI_REQUEST_TIMEOUT) continue;
+        slot.reset();
         ++freed;
     }
     if (freed > 0)
@@ -34,14 +33,15 @@ void free_expired_slots(AiRequestTimes& times) {
 }
 
 // Reserves the lowest free slot for object_id.
-std::optional<std::uint32_t> reserve_slot(std::uint32_t object_id, AiRequestTimes& times) {
+std::optional<std::uint32_t> reserve_slot(std::uint32_t object_id, AiRequestTimes& times,
+                                          std::chrono::steady_clock::time_point now) {
     auto slots_handle = state::AI_REQUEST_SLOTS();
     auto slots = slots_handle->lock();
-    auto free = std::find(slots->begin(), slots->end(), 0u);
+    auto free = std::find(slots->begin(), slots->end(), std::nullopt);
     if (free == slots->end()) return std::nullopt;
     *free = object_id;
     const auto index = static_cast<std::uint32_t>(free - slots->begin());
-    times.sent(index) = times.now();
+    times.sent(index) = now;
     return index;
 }
 
@@ -50,17 +50,18 @@ std::optional<std::uint32_t> reserve_slot(std::uint32_t object_id, AiRequestTime
 void add_ai_request_slots() {
     auto slots_handle = state::AI_REQUEST_SLOTS();
     auto slots = slots_handle->lock();
-    slots->insert(slots->end(), AI_REQUEST_SLOT_COUNT, 0u);
+    slots->insert(slots->end(), AI_REQUEST_SLOT_COUNT, state::AiRequestSlot{});
 }
 
-sc::Result<void> ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added, AiRequestTimes& times) {
+sc::Result<void> ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added, AiRequestTimes& times,
+                                 std::chrono::steady_clock::time_point now) {
     if (!state::AI_REQUEST_IS_PENDING.test()) return {};
     sc::Result<void> requested;
     auto requests_handle = state::AI_OBJECT_REQUESTS();
     auto requests = requests_handle->lock();
-    free_expired_slots(times);
+    free_expired_slots(times, now);
     for (const std::uint32_t object_id : *requests) {
-        const auto slot = reserve_slot(object_id, times);
+        const auto slot = reserve_slot(object_id, times, now);
         if (!slot) {
             TLVN_WARN(log_target, "AI_REQUEST_IS_PENDING, unable to find_empty_location for {}", object_id);
             continue;
@@ -83,22 +84,25 @@ bool ai_reply(const sc::AiCraftObject& object, broadcast::BroadcastSink& clients
     }
     auto slots_handle = state::AI_REQUEST_SLOTS();
     auto slots = slots_handle->lock();
-    // Only request ids the loop issued have a slot; anything else is not
-    // ours, an id below the base too (the subtraction wraps).
-    const std::uint32_t index = object.request_id - AI_REQUEST_ID_BASE;
+    // The binding counts the request id from the base: it is the slot. Only
+    // request ids the loop issued have one; anything else is not ours, an id
+    // below the base too (it wraps past the last slot). The records name the
+    // request id as the simulator sent it.
+    const std::uint32_t index = object.request_id;
+    const std::uint32_t received_id = index + AI_REQUEST_ID_BASE;
     if (index >= slots->size()) {
-        TLVN_WARN(log_target, "AI aircraft data for request id {} has no request slot; dropped", object.request_id);
+        TLVN_WARN(log_target, "AI aircraft data for request id {} has no request slot; dropped", received_id);
         return true;
     }
     auto& slot = (*slots)[index];
     // An answer that comes after its slot was freed belongs to no request
-    // any more, whatever object the slot holds now.
+    // any more, whatever object the slot holds now; a free slot holds none.
     if (slot != object.object_id) {
         TLVN_WARN(log_target, "AI aircraft data for object {} on request id {} came after its slot was freed; dropped",
-                  object.object_id, object.request_id);
+                  object.object_id, received_id);
         return true;
     }
-    slot = 0;
+    slot.reset();
     const std::string payload = record->serialize();
     // The slots stay locked across the broadcast; the clients' lock comes after them.
     broadcast_ai_craft_data(payload, clients, object.object_id);

@@ -5,13 +5,12 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "flightwire_sdk/simconnect/base.hpp"
 #include "tlvn_link/broadcast/broadcast_sink.hpp"
+#include "tlvn_link/sim_collector/time_bounds.hpp"
 #include "tlvn_link/sim_types/ai_craft_data.hpp"
 
 namespace tlvn_link::sim_collector {
@@ -23,22 +22,12 @@ inline constexpr std::uint32_t AI_REQUEST_SLOT_COUNT = 250;
 // requests are numbered from the AI definition's id.
 inline constexpr std::uint32_t AI_REQUEST_ID_BASE = sim_types::AI_AIRCRAFT_DEFINITION_ID;
 
-// A request the simulator has not answered within this bound will not be
-// answered (it refused the object with an exception, which names no
-// request): its slot is given back.
-inline constexpr std::chrono::seconds AI_REQUEST_TIMEOUT{5};
-
-using AiClock = std::function<std::chrono::steady_clock::time_point()>;
-
 // When each slot's request went out; only the collector thread uses it.
 class AiRequestTimes {
 public:
-    explicit AiRequestTimes(AiClock clock) : clock_(std::move(clock)) {}
-    [[nodiscard]] std::chrono::steady_clock::time_point now() const { return clock_(); }
     std::chrono::steady_clock::time_point& sent(std::size_t slot) { return sent_.at(slot); }
 
 private:
-    AiClock clock_;
     std::array<std::chrono::steady_clock::time_point, AI_REQUEST_SLOT_COUNT> sent_{};
 };
 
@@ -47,10 +36,10 @@ void add_ai_request_slots();
 
 // Requests every id of AI_OBJECT_REQUESTS while AI_REQUEST_IS_PENDING is set,
 // each in the lowest free slot; first the slots whose requests are older
-// than AI_REQUEST_TIMEOUT are freed, with one warn record. A failed
+// than AI_REQUEST_TIMEOUT by now are freed, with one warn record. A failed
 // definition or request call ends the step; its error is returned.
 [[nodiscard]] sc::Result<void> ai_request_step(sc::SimConnect& simconnect, bool& ai_definition_added,
-                                               AiRequestTimes& times);
+                                               AiRequestTimes& times, std::chrono::steady_clock::time_point now);
 
 // Frees the answer's slot and broadcasts the aircraft, when the slot still
 // holds the answer's object; otherwise the answer is dropped with a warn

@@ -1,7 +1,6 @@
 #include "facility_requests.hpp"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "tlvn_link/logging/excerpt.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/sim_collector/facility_definitions.hpp"
+#include "tlvn_link/sim_collector/time_bounds.hpp"
 #include "tlvn_link/state/hand_off.hpp"
 
 namespace tlvn_link::sim_collector {
@@ -45,7 +45,7 @@ constexpr LoadKind traffic_kind{TRAFFIC_FACILITY_DEFINITION_ID, &FacilityDefinit
 // Adds the kind's definition once per connection, then sends the request and
 // keeps the load in flight.
 sc::Result<void> issue(sc::SimConnect& simconnect, FacilityRequests& requests, std::uint32_t& request_id,
-                       FacilityLoad load) {
+                       FacilityLoad load, std::chrono::steady_clock::time_point now) {
     const LoadKind& kind = load.traffic ? traffic_kind : full_kind;
     bool& added = requests.definitions.*kind.added;
     if (!added) {
@@ -56,6 +56,7 @@ sc::Result<void> issue(sc::SimConnect& simconnect, FacilityRequests& requests, s
     auto requested = simconnect.request_facility_data(kind.define_id, request_id, load.icao);
     if (!requested) return requested;
     load.request_id = request_id;
+    load.heard = now;
     request_id = next_facility_request_id(request_id);
     if (load.traffic) state::TRAFFIC_REQUEST_IN_FLIGHT.set();
     requests.in_flight.push_back(std::move(load));
@@ -117,7 +118,7 @@ std::uint32_t next_facility_request_id(std::uint32_t id) noexcept {
 }
 
 sc::Result<void> facility_request_step(sc::SimConnect& simconnect, FacilityRequests& requests,
-                                       std::uint32_t& request_id) {
+                                       std::uint32_t& request_id, std::chrono::steady_clock::time_point now) {
     if (!state::FACILITY_REQUEST_PENDING.test()) return {};
     bool refused = false;
     sc::Result<void> issued;
@@ -127,7 +128,7 @@ sc::Result<void> facility_request_step(sc::SimConnect& simconnect, FacilityReque
         if (traffic_waiting(*queue) || state::FULL_REQUEST_PENDING.test()) {
             auto load = take_next_load(*queue);
             if (load)
-                issued = issue(simconnect, requests, request_id, std::move(*load));
+                issued = issue(simconnect, requests, request_id, std::move(*load), now);
             else
                 refused = true;
         }
@@ -140,9 +141,12 @@ sc::Result<void> facility_request_step(sc::SimConnect& simconnect, FacilityReque
     return issued;
 }
 
-bool route_load_record(FacilityRequests& requests, const sc::DataObject& object) {
+bool route_load_record(FacilityRequests& requests, const sc::DataObject& object,
+                       std::chrono::steady_clock::time_point now) {
     const auto load = find_load(requests.in_flight, object.request_id);
-    return load == requests.in_flight.end() || route_facility_record(load->routing, object);
+    if (load == requests.in_flight.end()) return true;
+    load->heard = now;
+    return route_facility_record(load->routing, object);
 }
 
 void end_facility_load(FacilityRequests& requests, std::uint32_t request_id, const AirportWriters& writers) {
@@ -152,13 +156,8 @@ void end_facility_load(FacilityRequests& requests, std::uint32_t request_id, con
         TLVN_WARN(log_target, "Facility data end for request id {} matches no load in flight; dropped", request_id);
         return;
     }
-    for (auto given_up = in_flight.begin(); given_up != ended; ++given_up) {
-        TLVN_WARN(log_target, "Facility load of {} for request id {} got no end before a later one; given up",
-                  logging::excerpt(given_up->icao), given_up->request_id);
-        if (given_up->traffic) traffic_load_over();
-    }
     FacilityLoad load = std::move(*ended);
-    in_flight.erase(in_flight.begin(), std::next(ended));
+    in_flight.erase(ended);
     bool written = false;
     if (load.traffic) {
         const auto traffic = sim_types::JSONCollectorAI::from_collector(std::move(load.routing.collector));
@@ -168,6 +167,22 @@ void end_facility_load(FacilityRequests& requests, std::uint32_t request_id, con
         written = writers.airport(load.routing.collector);
     }
     announce(written ? facilities_ready : facilities_failed);
+}
+
+void give_up_silent_loads(FacilityRequests& requests, std::chrono::steady_clock::time_point now) {
+    auto& in_flight = requests.in_flight;
+    for (auto load = in_flight.begin(); load != in_flight.end();) {
+        if (now - load->heard < FACILITY_LOAD_TIMEOUT) {
+            ++load;
+            continue;
+        }
+        TLVN_WARN(log_target, "Facility load of {} for request id {} heard nothing for {} s; given up",
+                  logging::excerpt(load->icao), load->request_id, FACILITY_LOAD_TIMEOUT.count());
+        const bool traffic = load->traffic;
+        load = in_flight.erase(load);
+        if (traffic) traffic_load_over();
+        announce(facilities_failed);
+    }
 }
 
 }  // namespace tlvn_link::sim_collector

@@ -2,6 +2,7 @@
 // for, and handing the collected airport to its writer when the answer ends.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -32,12 +33,14 @@ struct FacilityLoad {
     // Its own collected airport and routing kinds: records of one request
     // never join another's.
     FacilityRouting routing;
+    // When it was requested or got its last record, whichever came later.
+    std::chrono::steady_clock::time_point heard{};
 };
 
 // The collector's side of the facility requests.
 struct FacilityRequests {
     FacilityDefinitionFlags definitions;
-    // Issued and not yet ended, in the order they went out.
+    // Issued and neither ended nor given up, in the order they went out.
     std::deque<FacilityLoad> in_flight;
 };
 
@@ -61,19 +64,29 @@ struct AirportWriters {
 // requested full airport when one is pending. The flag stays set while the
 // other kind still waits. A code that cannot be sent ends its load at once
 // with facilities_failed. A failed definition or request call is returned.
+// now is the load's request time.
 [[nodiscard]] sc::Result<void> facility_request_step(sc::SimConnect& simconnect, FacilityRequests& requests,
-                                                     std::uint32_t& request_id);
+                                                     std::uint32_t& request_id,
+                                                     std::chrono::steady_clock::time_point now);
 
-// Files one record under the load of the request it answers. A record for no
-// load in flight (one given up, or never asked for) is dropped unread. False
-// when the record cannot be read (after its warn record): the loop ends then.
-[[nodiscard]] bool route_load_record(FacilityRequests& requests, const sc::DataObject& object);
+// Files one record, received at now, under the load of the request it
+// answers. A record for no load in flight (one given up, or never asked for)
+// is dropped unread. False when the record cannot be read (after its warn
+// record): the loop ends then.
+[[nodiscard]] bool route_load_record(FacilityRequests& requests, const sc::DataObject& object,
+                                     std::chrono::steady_clock::time_point now);
 
-// The end of the load of request_id. The simulator answers in request order,
-// so a load that went out before it and is still in flight will get no end:
-// it is given up, its records dropped, with one warn record. Then the load's
-// file is written as the kind it was requested, and whether it was written
-// is announced. An end for no load in flight is dropped with a warn record.
+// The end of the load of request_id, and of no other: the simulator's ends
+// may come in any order. The load's file is written as the kind it was
+// requested, and whether it was written is announced. An end for no load in
+// flight is dropped with a warn record.
 void end_facility_load(FacilityRequests& requests, std::uint32_t request_id, const AirportWriters& writers);
+
+// Gives up every load in flight that has heard nothing for
+// FACILITY_LOAD_TIMEOUT by now: its records are dropped, with one warn
+// record, a traffic load lets the next queued code out, and the load is
+// announced as facilities_failed. Run only when the simulator's queue is
+// empty, so that records waiting there are never taken for silence.
+void give_up_silent_loads(FacilityRequests& requests, std::chrono::steady_clock::time_point now);
 
 }  // namespace tlvn_link::sim_collector

@@ -90,7 +90,7 @@ bool handle(LoopState& loop, const sc::Notification& received, broadcast::Broadc
             } else if constexpr (std::is_same_v<N, sc::UserCraftObject>) {
                 return user_aircraft(loop, n);
             } else if constexpr (std::is_same_v<N, sc::DataObject>) {
-                return route_load_record(loop.facility, n);
+                return route_load_record(loop.facility, n, hooks.clock());
             } else if constexpr (std::is_same_v<N, notification::FacilityDataEnd>) {
                 end_facility_load(loop.facility, n.request_id, hooks.writers);
                 return true;
@@ -123,10 +123,11 @@ void run_sim_collector(std::uint32_t& request_id, const std::shared_ptr<broadcas
         TLVN_WARN(log_target, "SimCollector: unable to connect to client: {}", sc::debug_text(opened.error()));
         return;
     }
-    LoopState loop{std::move(opened).value(), {}, false, 0, AiRequestTimes(hooks.clock)};
+    LoopState loop{std::move(opened).value(), {}, false, 0, {}};
     for (;;) {
-        auto requested = facility_request_step(loop.connection, loop.facility, request_id);
-        if (requested) requested = ai_request_step(loop.connection, loop.ai_definition_added, loop.ai_times);
+        const auto now = hooks.clock();
+        auto requested = facility_request_step(loop.connection, loop.facility, request_id, now);
+        if (requested) requested = ai_request_step(loop.connection, loop.ai_definition_added, loop.ai_times, now);
         if (!requested) {
             end_after_failed_call(loop.connection, requested.error());
             return;
@@ -141,6 +142,8 @@ void run_sim_collector(std::uint32_t& request_id, const std::shared_ptr<broadcas
             continue;
         }
         if (!next->has_value()) {
+            // Nothing is waiting: a load without news now really has none.
+            give_up_silent_loads(loop.facility, hooks.clock());
             if (!hooks.idle()) return;
             continue;
         }

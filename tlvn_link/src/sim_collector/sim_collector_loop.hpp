@@ -21,8 +21,8 @@ struct CollectorHooks {
     // Runs when a pass brought no notification; false ends the loop.
     std::function<bool()> idle = sleep_when_idle;
     AirportWriters writers = default_airport_writers();
-    // Ages the AI requests.
-    AiClock clock = std::chrono::steady_clock::now;
+    // Ages the AI requests and the facility loads.
+    CollectorClock clock = std::chrono::steady_clock::now;
 
     // Up to 500 ms, less when a facility or AI request is handed over
     // meanwhile; always goes on.

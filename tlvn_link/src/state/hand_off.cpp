@@ -17,7 +17,7 @@ std::vector<T> reserved(std::size_t room) {
 std::string initial_requested_airport_icao() { return std::string(); }
 std::string initial_facilities_status() { return "No Data"; }
 std::vector<std::string> initial_traffic_airport_queue() { return reserved<std::string>(500); }
-std::vector<std::uint32_t> initial_ai_request_slots() { return reserved<std::uint32_t>(250); }
+std::vector<AiRequestSlot> initial_ai_request_slots() { return reserved<AiRequestSlot>(250); }
 std::vector<std::uint32_t> initial_ai_object_requests() { return std::vector<std::uint32_t>(); }
 std::string initial_command_request() { return "{}"; }
 std::string initial_command_response() { return "{}"; }
@@ -43,8 +43,9 @@ SharedTextList TRAFFIC_AIRPORT_QUEUE() {
     return value;
 }
 
-SharedIdList AI_REQUEST_SLOTS() {
-    static const SharedIdList value = std::make_shared<Shared<std::vector<std::uint32_t>>>(initial_ai_request_slots());
+SharedSlotList AI_REQUEST_SLOTS() {
+    static const SharedSlotList value =
+        std::make_shared<Shared<std::vector<AiRequestSlot>>>(initial_ai_request_slots());
     return value;
 }
 

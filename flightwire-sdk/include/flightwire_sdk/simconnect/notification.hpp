@@ -71,7 +71,8 @@ struct UserCraftObject {
 };
 
 struct AiCraftObject {
-    // The request the record answers, as received.
+    // The request the record answers, counted from the AI definition's id:
+    // the received request id less that id, wrapping.
     std::uint32_t request_id = 0;
     std::string type_name;
     const std::byte* data_addr = nullptr;

@@ -34,7 +34,8 @@ struct DispatchKinds {
     std::span<const FacilityKind> facility_kinds;
     const RecordKindInfo* ai_craft;
     const RecordKindInfo* user_craft;
-    // Object data on this definition is AI aircraft data; on any other, the user's aircraft.
+    // Object data on this definition is AI aircraft data, its request ids
+    // counted from this id; on any other, the user's aircraft.
     std::uint32_t ai_definition_id;
 };
 

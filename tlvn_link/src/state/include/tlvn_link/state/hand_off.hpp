@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,13 +95,17 @@ private:
 using SharedText = std::shared_ptr<Shared<std::string>>;
 using SharedTextList = std::shared_ptr<Shared<std::vector<std::string>>>;
 using SharedIdList = std::shared_ptr<Shared<std::vector<std::uint32_t>>>;
+// An AI request slot holds the object whose data was asked for; a free one
+// holds none, so that object 0 (the user's aircraft) can hold a slot too.
+using AiRequestSlot = std::optional<std::uint32_t>;
+using SharedSlotList = std::shared_ptr<Shared<std::vector<AiRequestSlot>>>;
 
 // Each accessor creates its value with the initial content on the first call
 // from any thread and hands out the same block from then on.
 SharedText REQUESTED_AIRPORT_ICAO();     // ""
 SharedText FACILITIES_STATUS();          // "No Data"
 SharedTextList TRAFFIC_AIRPORT_QUEUE();  // empty, room for 500
-SharedIdList AI_REQUEST_SLOTS();         // empty, room for 250
+SharedSlotList AI_REQUEST_SLOTS();       // empty, room for 250
 SharedIdList AI_OBJECT_REQUESTS();       // empty
 SharedText COMMAND_REQUEST();            // "{}"
 SharedText COMMAND_RESPONSE();           // "{}"
