@@ -1,4 +1,4 @@
-#include "temporaries.hpp"
+#include "tlvn_link/replace_file/temporaries.hpp"
 
 #include <atomic>
 #include <charconv>
@@ -19,7 +19,7 @@
 
 #include "tlvn_base/utf8.hpp"
 
-namespace tlvn_link::airport_output::replace_file {
+namespace tlvn_link::replace_file {
 namespace {
 
 namespace fs = std::filesystem;
@@ -103,4 +103,4 @@ void remove_stale_temporaries(std::string_view path) {
     }
 }
 
-}  // namespace tlvn_link::airport_output::replace_file
+}  // namespace tlvn_link::replace_file

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace tlvn_link::airport_output::replace_file {
+namespace tlvn_link::replace_file {
 
 using ProcessId = std::uint32_t;
 
@@ -30,4 +30,4 @@ using ProcessId = std::uint32_t;
 // to. Those of running processes, this one among them, may be in use.
 void remove_stale_temporaries(std::string_view path);
 
-}  // namespace tlvn_link::airport_output::replace_file
+}  // namespace tlvn_link::replace_file

@@ -10,7 +10,7 @@
 
 #include "tlvn_base/result.hpp"
 
-namespace tlvn_link::airport_output::replace_file {
+namespace tlvn_link::replace_file {
 
 struct CreateError {
     bool name_taken;     // something stands under the name already
@@ -52,4 +52,4 @@ private:
 // there at once; the error text on failure.
 [[nodiscard]] tlvn_base::Result<void, std::string> move_over(const std::string& from, const std::string& to);
 
-}  // namespace tlvn_link::airport_output::replace_file
+}  // namespace tlvn_link::replace_file
