@@ -26,10 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view ending = ".tmp";
 
-std::string utf8_text(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
+using tlvn_base::utf8_text;
 
 // Leading decimal digits of text as a number no larger than max; the digits
 // are taken off text.
@@ -69,10 +66,12 @@ bool process_runs(ProcessId process) noexcept {
 }
 #endif
 
-std::string next_temporary_name(std::string_view path) {
+std::string next_own_name(std::string_view path, std::string_view name_ending) {
     static std::atomic<std::uint64_t> given{0};
-    return fmt::format("{}.{}.{}{}", path, this_process(), given.fetch_add(1) + 1, ending);
+    return fmt::format("{}.{}.{}{}", path, this_process(), given.fetch_add(1) + 1, name_ending);
 }
+
+std::string next_temporary_name(std::string_view path) { return next_own_name(path, ending); }
 
 std::optional<ProcessId> temporary_writer(std::string_view name, std::string_view file_name) {
     if (!name.starts_with(file_name) || !name.ends_with(ending)) return std::nullopt;

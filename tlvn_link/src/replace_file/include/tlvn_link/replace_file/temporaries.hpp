@@ -18,6 +18,11 @@ using ProcessId = std::uint32_t;
 // A name for the next temporary of path in this process, never given before.
 [[nodiscard]] std::string next_temporary_name(std::string_view path);
 
+// The same form with another ending, for a file of path's own that is not a
+// temporary: "<path>.<process id>.<count><name_ending>", never given before
+// in this process.
+[[nodiscard]] std::string next_own_name(std::string_view path, std::string_view name_ending);
+
 // The process that wrote name as a temporary of the file called file_name;
 // nothing for a name of any other form.
 [[nodiscard]] std::optional<ProcessId> temporary_writer(std::string_view name, std::string_view file_name);
