@@ -55,7 +55,8 @@ tlvn_base::Result<void, std::string> store_roll(const fs::path& rolled, const fs
     const std::string newest = tlvn_base::utf8_text(rolled_path(log_path, 0));
     const std::string older = tlvn_base::utf8_text(rolled_path(log_path, 1));
     replace_file::Replacement compressed(newest);
-    if (const auto& failure = compressed.failure()) return "cannot create a file beside " + newest + ": " + failure->reason;
+    if (const auto& failure = compressed.failure())
+        return "cannot create a file beside " + newest + ": " + failure->reason;
     if (auto written = gzip_file(rolled, compressed); !written)
         return "cannot compress " + rolled.string() + ": " + written.error();
     if (before_move) before_move();
