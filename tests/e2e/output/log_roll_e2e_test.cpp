@@ -27,9 +27,7 @@ namespace fs = std::filesystem;
 // record for it, this text included, while the handler that handed it over
 // holds every client's replies: a record's write that waited for the roll
 // would hold them all. About 1 KiB, so that some sixty of them roll the log.
-std::string numbered_command(int number) {
-    return "command #" + std::to_string(number) + "# " + std::string(900, 'x');
-}
+std::string numbered_command(int number) { return "command #" + std::to_string(number) + "# " + std::string(900, 'x'); }
 
 bool wait_until(const auto& done) {
     for (auto deadline = std::chrono::steady_clock::now() + tlvn_harness::default_wait;
@@ -53,9 +51,7 @@ protected:
 
     fs::path hold_file() const { return root_.work_dir() / "log_roll.hold"; }
     fs::path held_file() const { return root_.work_dir() / "log_roll.held"; }
-    fs::path rolled(int index) const {
-        return root_.user_folder() / ("talverin.log." + std::to_string(index) + ".gz");
-    }
+    fs::path rolled(int index) const { return root_.user_folder() / ("talverin.log." + std::to_string(index) + ".gz"); }
 
     // The next numbered command, answered.
     void send_command() {

@@ -12,6 +12,6 @@ void hold_while_asked() { tlvn_e2e::wait_while_held("log_roll.hold", "log_roll.h
 }  // namespace
 
 int main(int argc, char** argv) {
-    tlvn_link::startup::run_program(argc, argv,
-                                    {.log_rolls = {.roll_size = 64 * 1024, .before_rolled_files_move = hold_while_asked}});
+    tlvn_link::startup::run_program(
+        argc, argv, {.log_rolls = {.roll_size = 64 * 1024, .before_rolled_files_move = hold_while_asked}});
 }

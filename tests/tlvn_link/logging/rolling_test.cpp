@@ -23,7 +23,7 @@ using tlvn_test::gunzip;
 using tlvn_test::waiting_rolls;
 
 // Generous: only a guard against a roll that never gets there.
-constexpr auto guard = 60s;
+constexpr auto roll_guard = 60s;
 
 constexpr std::uint64_t roll_size = 300;
 
@@ -140,7 +140,7 @@ struct RollGate {
     }
     bool wait_until_entered() {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, guard, [this] { return entered > 0; });
+        return changed.wait_for(lock, roll_guard, [this] { return entered > 0; });
     }
     void release() {
         std::lock_guard lock(mutex);
@@ -171,7 +171,7 @@ protected:
         logging_ = std::async(std::launch::async, std::move(body));
     }
     std::optional<std::string> logged() {
-        if (logging_.wait_for(guard) != std::future_status::ready) return std::nullopt;
+        if (logging_.wait_for(roll_guard) != std::future_status::ready) return std::nullopt;
         return logging_.get();
     }
 
