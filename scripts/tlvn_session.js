@@ -98,7 +98,10 @@ async function connect(port) {
     try {
       return new Session(await connectOnce(url));
     } catch (error) {
-      if (Date.now() > deadline) throw new Error(`tlvn_link did not accept connections on port ${port}`);
+      if (Date.now() > deadline) {
+        throw new Error(`tlvn_link did not accept connections on port ${port} within ${WAIT_MS / 1000} s`
+          + ' (TLVN_WAIT_SECONDS sets the wait)');
+      }
       await sleep(100);
     }
   }

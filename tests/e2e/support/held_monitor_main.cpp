@@ -1,23 +1,12 @@
 // The program with a monitor that a test can hold: while "monitor.hold"
 // exists in the working folder, a command the monitor has read is not marked
 // done. "monitor.held" tells the test that the monitor holds one.
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <thread>
-
+#include "support/hold_file.hpp"
 #include "tlvn_link/startup/runtime.hpp"
 
 namespace {
 
-void hold_while_asked() {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::exists("monitor.hold", error)) return;
-    std::ofstream("monitor.held").put('\n');
-    while (fs::exists("monitor.hold", error)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    fs::remove("monitor.held", error);
-}
+void hold_while_asked() { tlvn_e2e::wait_while_held("monitor.hold", "monitor.held"); }
 
 }  // namespace
 

@@ -19,12 +19,16 @@
 
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
+#include "harness/read_file.hpp"
 #include "tlvn_test/blocked_stdout.hpp"
 #include "tlvn_test/death_test_child.hpp"
+#include "tlvn_test/log_files.hpp"
 #include "tlvn_test/start_gate.hpp"
 
 namespace tlvn_link::fatal {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int exit_after_hook_as_seen = tlvn_test::exit_code_as_seen(exit_code_after_hook);
 constexpr const char* this_file = "tests/tlvn_link/fatal/fail_death_test\\.cpp";
@@ -176,6 +180,44 @@ TEST_F(FailAfterHook, EndsTheProcessWhateverStandardOutputDoes) {
     EXPECT_TRUE(matches(found.back(), record_pattern(":\nthe reason"))) << found.back();
 }
 #endif
+
+// Rolls at 300 bytes and stays inside each roll long after the process has
+// ended: a record that waited for the roll would find it done.
+logging::RollRules held_rolls() {
+    return {.roll_size = 300, .before_rolled_files_move = [] { std::this_thread::sleep_for(60s); }};
+}
+
+// The process ends while the log's roll is under way: every record is on
+// disk in order, the failure's record last, and no part of a compressed file
+// stands under a rolled name.
+TEST_F(FailAfterHook, ARollUnderWayLosesNoRecordAndLeavesNoPartOfARoll) {
+    constexpr int filler_records = 8;
+    EXPECT_EXIT(
+        {
+            if (!logging::set_up(log_path(), held_rolls())) std::_Exit(3);
+            install_panic_hook();
+            for (int i = 0; i < filler_records; ++i) TLVN_WARN("tlvn_link", "filler {}", i);
+            fail("during a roll");
+        },
+        testing::ExitedWithCode(exit_after_hook_as_seen), "");
+    for (const char* rolled : {"talverin.log.0.gz", "talverin.log.1.gz"})
+        EXPECT_FALSE(std::filesystem::exists(folder_ / rolled)) << rolled;
+    const auto waiting = tlvn_test::waiting_rolls(log_path());
+    ASSERT_FALSE(waiting.empty());
+    std::string kept;
+    for (const auto& rolled : waiting) kept += tlvn_harness::read_file(rolled);
+    kept += tlvn_harness::read_file(log_path());
+    const auto last = kept.rfind("\r\n", kept.size() - 3);
+    ASSERT_NE(last, std::string::npos) << kept;
+    EXPECT_TRUE(matches(kept.substr(last + 2, kept.size() - last - 4), record_pattern(":\nduring a roll"))) << kept;
+    std::size_t from = 0;
+    for (int i = 0; i < filler_records; ++i) {
+        const auto at = kept.find(">:filler " + std::to_string(i) + "\r\n", from);
+        ASSERT_NE(at, std::string::npos) << i << "\n" << kept;
+        from = at;
+    }
+    EXPECT_LT(from, kept.find("Panic error: "));
+}
 
 TEST_F(FailAfterHook, WithoutLoggingNothingIsWritten) {
     EXPECT_EXIT(

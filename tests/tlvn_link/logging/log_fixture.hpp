@@ -22,7 +22,7 @@ protected:
     void TearDown() override { testing::reset(); }
     std::filesystem::path log_path() const { return folder_ / "talverin.log"; }
     void set_up_facility(std::uint64_t roll_size = default_roll_size) {
-        auto result = logging::set_up(log_path(), roll_size);
+        auto result = logging::set_up(log_path(), {.roll_size = roll_size});
         ASSERT_TRUE(result.has_value()) << result.error();
     }
 

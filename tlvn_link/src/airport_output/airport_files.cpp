@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "replace_file.hpp"
+#include "tlvn_link/replace_file/replace_file.hpp"
 #include "tlvn_base/os_text.hpp"
 #include "tlvn_base/utf8.hpp"
 #include "tlvn_link/fatal/fail.hpp"

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include <spdlog/logger.h>
 
@@ -22,6 +23,8 @@ struct Facility {
     std::atomic<Level> max_level{Level::Off};
     std::mutex set_up_mutex;
     std::shared_ptr<spdlog::logger> logger;
+    // The logger's file output, whose roll thread tests wait for.
+    std::shared_ptr<RollingGzipSink> file;
     // Owned by the logger's console output; standard-output lines and the
     // fatal path reach it here.
     std::atomic<ConsoleWriter*> console{nullptr};
@@ -75,11 +78,11 @@ std::string_view level_name(Level level) noexcept {
     return "off";
 }
 
-tlvn_base::Result<void, std::string> set_up(const std::filesystem::path& log_path, std::uint64_t roll_size) {
+tlvn_base::Result<void, std::string> set_up(const std::filesystem::path& log_path, RollRules rules) {
     auto& state = facility();
     std::lock_guard lock(state.set_up_mutex);
     if (state.logger) return std::string("the logging facility is already set up");
-    auto created = RollingGzipSink::create(log_path, roll_size);
+    auto created = RollingGzipSink::create(log_path, std::move(rules));
     if (!created) return std::move(created).error();
     try {
         auto file = std::move(created).value();
@@ -90,6 +93,7 @@ tlvn_base::Result<void, std::string> set_up(const std::filesystem::path& log_pat
         logger->set_level(to_spdlog(configured_level));
         logger->flush_on(spdlog::level::trace);
         state.logger = std::move(logger);
+        state.file = std::move(file);
         state.console.store(writer.get(), std::memory_order_release);
     } catch (const std::exception& e) {
         return std::string("cannot set up logging: ") + e.what();
@@ -125,8 +129,16 @@ void reset() {
     state.max_level.store(Level::Off, std::memory_order_release);
     tlvn_base::install_stdout_sink(nullptr);
     state.console.store(nullptr, std::memory_order_release);
-    // Its console output writes what is queued before it goes.
+    // Its console output writes what is queued before it goes, and its roll
+    // thread stores what has rolled.
+    state.file.reset();
     state.logger.reset();
+}
+
+void wait_for_rolls() {
+    auto& state = facility();
+    std::lock_guard lock(state.set_up_mutex);
+    if (state.file) state.file->rolls().wait_until_idle();
 }
 
 }  // namespace testing

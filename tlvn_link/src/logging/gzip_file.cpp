@@ -2,7 +2,7 @@
 
 #include <array>
 #include <fstream>
-#include <system_error>
+#include <string_view>
 
 #include <zlib.h>
 
@@ -28,7 +28,7 @@ public:
     bool ok() const { return ok_; }
 
     // Feeds one chunk (finish on the last) and writes what comes out.
-    bool feed(const char* data, std::size_t size, bool finish, std::ofstream& out) {
+    bool feed(const char* data, std::size_t size, bool finish, replace_file::Replacement& out) {
         stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
         stream_.avail_in = static_cast<uInt>(size);
         std::array<char, chunk_size> buffer;
@@ -38,8 +38,8 @@ public:
             stream_.avail_out = static_cast<uInt>(buffer.size());
             result = deflate(&stream_, finish ? Z_FINISH : Z_NO_FLUSH);
             if (result == Z_STREAM_ERROR) return false;
-            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size() - stream_.avail_out));
-            if (!out) return false;
+            out.write(std::string_view(buffer.data(), buffer.size() - stream_.avail_out));
+            if (out.failure()) return false;
         } while (stream_.avail_out == 0);
         return !finish || result == Z_STREAM_END;
     }
@@ -49,12 +49,12 @@ private:
     bool ok_ = false;
 };
 
-tlvn_base::Result<void, std::string> compress(const std::filesystem::path& source,
-                                              const std::filesystem::path& destination) {
+}  // namespace
+
+tlvn_base::Result<void, std::string> gzip_file(const std::filesystem::path& source,
+                                               replace_file::Replacement& destination) {
     std::ifstream in(source, std::ios::binary);
     if (!in) return "cannot open " + source.string();
-    std::ofstream out(destination, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot create " + destination.string();
     Deflater deflater;
     if (!deflater.ok()) return std::string("cannot initialise the compressor");
     std::array<char, chunk_size> chunk;
@@ -63,24 +63,12 @@ tlvn_base::Result<void, std::string> compress(const std::filesystem::path& sourc
         const auto got = static_cast<std::size_t>(in.gcount());
         if (in.bad()) return "cannot read " + source.string();
         const bool last = in.eof();
-        if (!deflater.feed(chunk.data(), got, last, out)) return "cannot write " + destination.string();
-        if (last) break;
+        if (!deflater.feed(chunk.data(), got, last, destination)) {
+            if (const auto& failure = destination.failure()) return "cannot write: " + failure->reason;
+            return std::string("cannot compress");
+        }
+        if (last) return {};
     }
-    out.close();
-    if (!out) return "cannot write " + destination.string();
-    return {};
-}
-
-}  // namespace
-
-tlvn_base::Result<void, std::string> gzip_file(const std::filesystem::path& source,
-                                               const std::filesystem::path& destination) {
-    auto compressed = compress(source, destination);
-    if (!compressed) {
-        std::error_code ignored;
-        std::filesystem::remove(destination, ignored);
-    }
-    return compressed;
 }
 
 }  // namespace tlvn_link::logging

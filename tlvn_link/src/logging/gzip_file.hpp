@@ -5,11 +5,13 @@
 #include <string>
 
 #include "tlvn_base/result.hpp"
+#include "tlvn_link/replace_file/replace_file.hpp"
 
 namespace tlvn_link::logging {
 
-// The error text on failure; a partial destination is removed.
+// Writes the compressed source into destination, which the caller finishes;
+// the error text on failure.
 [[nodiscard]] tlvn_base::Result<void, std::string> gzip_file(const std::filesystem::path& source,
-                                                             const std::filesystem::path& destination);
+                                                             replace_file::Replacement& destination);
 
 }  // namespace tlvn_link::logging

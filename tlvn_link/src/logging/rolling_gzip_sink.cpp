@@ -1,18 +1,14 @@
 #include "rolling_gzip_sink.hpp"
 
-#include <cstdio>
+#include <exception>
 #include <system_error>
+#include <utility>
 
-#include "gzip_file.hpp"
+#include "file_failure.hpp"
+#include "rolled_files.hpp"
 
 namespace tlvn_link::logging {
 namespace {
-
-// Failures of the log file itself can only go to standard error.
-void report(const std::string& text) {
-    std::fprintf(stderr, "talverin log: %s\n", text.c_str());
-    std::fflush(stderr);
-}
 
 std::ofstream open_for_append(const std::filesystem::path& path) {
     std::ofstream file(path, std::ios::binary | std::ios::app);
@@ -22,7 +18,7 @@ std::ofstream open_for_append(const std::filesystem::path& path) {
 }  // namespace
 
 tlvn_base::Result<std::shared_ptr<RollingGzipSink>, std::string> RollingGzipSink::create(std::filesystem::path path,
-                                                                                         std::uint64_t roll_size) {
+                                                                                         RollRules rules) {
     std::error_code error;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), error);
@@ -31,27 +27,26 @@ tlvn_base::Result<std::shared_ptr<RollingGzipSink>, std::string> RollingGzipSink
     auto file = open_for_append(path);
     if (!file) return "cannot open the log file " + path.string();
     const auto size = std::filesystem::file_size(path, error);
-    return std::make_shared<RollingGzipSink>(std::move(path), roll_size, std::move(file), error ? 0 : size);
+    std::unique_ptr<RollThread> rolls;
+    try {
+        rolls = std::make_unique<RollThread>(path, std::move(rules.before_rolled_files_move));
+    } catch (const std::exception& e) {
+        return std::string("cannot start the log's roll thread: ") + e.what();
+    }
+    return std::make_shared<RollingGzipSink>(std::move(path), rules.roll_size, std::move(file), error ? 0 : size,
+                                             std::move(rolls));
 }
 
 RollingGzipSink::RollingGzipSink(std::filesystem::path path, std::uint64_t roll_size, std::ofstream file,
-                                 std::uint64_t size)
-    : path_(std::move(path)), roll_size_(roll_size), file_(std::move(file)), size_(size) {}
-
-std::filesystem::path RollingGzipSink::rolled_path(const std::filesystem::path& path, int index) {
-    auto rolled = path;
-    rolled += ".";
-    rolled += std::to_string(index);
-    rolled += ".gz";
-    return rolled;
-}
+                                 std::uint64_t size, std::unique_ptr<RollThread> rolls)
+    : path_(std::move(path)), roll_size_(roll_size), file_(std::move(file)), size_(size), rolls_(std::move(rolls)) {}
 
 bool RollingGzipSink::ensure_open() {
     if (file_.is_open()) return true;
     file_ = open_for_append(path_);
     if (!file_) {
         file_.close();
-        report("cannot open " + path_.string());
+        report_file_failure("cannot open " + path_.string());
         return false;
     }
     size_ = 0;
@@ -67,7 +62,7 @@ void RollingGzipSink::sink_it_(const spdlog::details::log_msg& msg) {
     if (!file_) {
         // The record is lost; the next one tries again.
         file_.clear();
-        report("cannot write " + path_.string());
+        report_file_failure("cannot write " + path_.string());
         return;
     }
     size_ += formatted.size();
@@ -76,23 +71,18 @@ void RollingGzipSink::sink_it_(const spdlog::details::log_msg& msg) {
 
 void RollingGzipSink::flush_() { file_.flush(); }
 
+// Under the sink's lock, so only the rename happens here: the record that
+// crossed the size is in the renamed file, the next one goes to the fresh
+// file, and the compression runs on the roll thread.
 void RollingGzipSink::roll() {
     file_.close();
-    const auto newest = rolled_path(path_, 0);
-    std::error_code error;
-    if (newest.has_parent_path()) std::filesystem::create_directories(newest.parent_path(), error);
-    if (std::filesystem::exists(newest, error)) {
-        std::filesystem::rename(newest, rolled_path(path_, 1), error);
-        if (error) report("cannot rename " + newest.string() + ": " + error.message());
-    }
-    if (auto compressed = gzip_file(path_, newest); !compressed) {
-        // Keep the uncompressed file rather than lose it; reopened, it
-        // counts from zero, so the next try comes another roll size later.
-        report("cannot roll " + path_.string() + ": " + compressed.error());
-        return;
-    }
-    std::filesystem::remove(path_, error);
-    if (error) report("cannot remove " + path_.string() + ": " + error.message());
+    if (auto rolled = move_aside(path_))
+        rolls_->store(std::move(rolled).value());
+    else
+        // Kept where it is; reopened, it counts from zero, so the next try
+        // comes another roll size later.
+        report_file_failure(rolled.error());
+    (void)ensure_open();
 }
 
 }  // namespace tlvn_link::logging

@@ -28,7 +28,8 @@ boost::asio::awaitable<void> async_main(int argc, char** argv, ProgramParts part
     UserPaths paths = user_paths(*user_profile);
 
     remove_old_log(paths.log_path);
-    if (auto result = logging::set_up(tlvn_base::utf8_path(paths.log_path)); !result) fatal::fail(result.error());
+    if (auto result = logging::set_up(tlvn_base::utf8_path(paths.log_path), parts.log_rolls); !result)
+        fatal::fail(result.error());
 
     const std::optional<std::vector<std::string>> arguments = command_line(argc, argv);
     if (!arguments) fatal::fail("a command-line argument is not valid Unicode");

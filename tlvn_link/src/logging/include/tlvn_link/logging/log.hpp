@@ -1,12 +1,14 @@
 // The process-wide logging facility: a rolling gzip log file, then standard
 // output. Records below the maximum level are dropped before any formatting.
-// The file takes every record as it is written; standard output is written by
-// a thread of its own, which drops what does not fit while it takes nothing.
+// The file takes every record as it is written; a file that has rolled is
+// compressed by a thread of its own, and standard output is written by
+// another, which drops what does not fit while it takes nothing.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,11 +23,19 @@ namespace tlvn_link::logging {
 // The size the program rolls the log file at: 100 MiB.
 inline constexpr std::uint64_t default_roll_size = 100u * 1024u * 1024u;
 
+// How the log file rolls. The program takes the defaults; a test passes its
+// own.
+struct RollRules {
+    std::uint64_t roll_size = default_roll_size;
+    // Runs on the roll thread once a rolled file is compressed into its
+    // temporary, before the rolled files move: a test holds a roll there.
+    std::function<void()> before_rolled_files_move = {};
+};
+
 // Sets up the facility once per process: creates the log file's folder with
 // every missing parent, appends to the file, level warn. The error text on
 // failure (also when already set up).
-[[nodiscard]] tlvn_base::Result<void, std::string> set_up(const std::filesystem::path& log_path,
-                                                          std::uint64_t roll_size = default_roll_size);
+[[nodiscard]] tlvn_base::Result<void, std::string> set_up(const std::filesystem::path& log_path, RollRules rules = {});
 
 // Writes one already formatted record; callers go through the macros, which
 // test the level first.

@@ -1,6 +1,7 @@
 // The program entry: the asynchronous runtime and the main task on it.
 #pragma once
 
+#include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/util_monitor/util_monitor_hold.hpp"
 #include "tlvn_link/ws/connection_rules.hpp"
 
@@ -14,6 +15,8 @@ struct ProgramParts {
     ws::ConnectionRules (*connection_rules)() = ws::standard_rules;
     // Given to the util_monitor thread.
     util_monitor::BeforeCommandIsDone before_command_is_done = util_monitor::no_hold;
+    // How the log file rolls.
+    logging::RollRules log_rolls = {};
 };
 
 // Builds an io_context run by one pool thread per hardware thread plus the

@@ -26,7 +26,7 @@
 
 #include "tlvn_base/result.hpp"
 
-namespace tlvn_link::airport_output::replace_file {
+namespace tlvn_link::replace_file {
 
 struct CreateError;  // new_file.hpp
 
@@ -48,4 +48,4 @@ void release_hold(std::intptr_t hold) noexcept;
 // at once, since writers make only regular files. path names no folder.
 void remove_unless_held(const std::filesystem::path& path) noexcept;
 
-}  // namespace tlvn_link::airport_output::replace_file
+}  // namespace tlvn_link::replace_file

@@ -1,4 +1,4 @@
-#include "temporaries.hpp"
+#include "tlvn_link/replace_file/temporaries.hpp"
 
 #include <atomic>
 #include <charconv>
@@ -18,19 +18,16 @@
 #endif
 
 #include "tlvn_base/utf8.hpp"
-#include "writer_lock.hpp"
+#include "tlvn_link/replace_file/writer_lock.hpp"
 
-namespace tlvn_link::airport_output::replace_file {
+namespace tlvn_link::replace_file {
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr std::string_view ending = ".tmp";
 
-std::string utf8_text(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
+using tlvn_base::utf8_text;
 
 // Leading decimal digits of text as a number no larger than max; the digits
 // are taken off text.
@@ -70,10 +67,12 @@ bool process_runs(ProcessId process) noexcept {
 }
 #endif
 
-std::string next_temporary_name(std::string_view path) {
+std::string next_own_name(std::string_view path, std::string_view name_ending) {
     static std::atomic<std::uint64_t> given{0};
-    return fmt::format("{}.{}.{}{}", path, this_process(), given.fetch_add(1) + 1, ending);
+    return fmt::format("{}.{}.{}{}", path, this_process(), given.fetch_add(1) + 1, name_ending);
 }
+
+std::string next_temporary_name(std::string_view path) { return next_own_name(path, ending); }
 
 std::optional<ProcessId> temporary_writer(std::string_view name, std::string_view file_name) {
     if (!name.starts_with(file_name) || !name.ends_with(ending)) return std::nullopt;
@@ -106,4 +105,4 @@ void remove_stale_temporaries(std::string_view path) {
     }
 }
 
-}  // namespace tlvn_link::airport_output::replace_file
+}  // namespace tlvn_link::replace_file

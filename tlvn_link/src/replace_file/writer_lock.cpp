@@ -1,8 +1,8 @@
-#include "writer_lock.hpp"
+#include "tlvn_link/replace_file/writer_lock.hpp"
 
 #include <system_error>
 
-#include "new_file.hpp"
+#include "tlvn_link/replace_file/new_file.hpp"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <cerrno>
 #endif
 
-namespace tlvn_link::airport_output::replace_file {
+namespace tlvn_link::replace_file {
 
 #ifdef _WIN32
 tlvn_base::Result<std::intptr_t, CreateError> hold_as_writer(std::intptr_t, const std::string&) { return no_hold; }
@@ -79,4 +79,4 @@ void remove_unless_held(const std::filesystem::path& path) noexcept {
 }
 #endif
 
-}  // namespace tlvn_link::airport_output::replace_file
+}  // namespace tlvn_link::replace_file

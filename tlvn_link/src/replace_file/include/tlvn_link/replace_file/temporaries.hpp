@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace tlvn_link::airport_output::replace_file {
+namespace tlvn_link::replace_file {
 
 using ProcessId = std::uint32_t;
 
@@ -17,6 +17,11 @@ using ProcessId = std::uint32_t;
 
 // A name for the next temporary of path in this process, never given before.
 [[nodiscard]] std::string next_temporary_name(std::string_view path);
+
+// The same form with another ending, for a file of path's own that is not a
+// temporary: "<path>.<process id>.<count><name_ending>", never given before
+// in this process.
+[[nodiscard]] std::string next_own_name(std::string_view path, std::string_view name_ending);
 
 // The process that wrote name as a temporary of the file called file_name;
 // nothing for a name of any other form.
@@ -31,4 +36,4 @@ using ProcessId = std::uint32_t;
 // as a name, never what it leads to.
 void remove_stale_temporaries(std::string_view path);
 
-}  // namespace tlvn_link::airport_output::replace_file
+}  // namespace tlvn_link::replace_file

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "tlvn_base/result.hpp"
-#include "writer_lock.hpp"
+#include "tlvn_link/replace_file/writer_lock.hpp"
 
-namespace tlvn_link::airport_output::replace_file {
+namespace tlvn_link::replace_file {
 
 struct CreateError {
     // Something stands under the name already, or a sweep took the file
@@ -60,4 +60,4 @@ private:
 // there at once; the error text on failure.
 [[nodiscard]] tlvn_base::Result<void, std::string> move_over(const std::string& from, const std::string& to);
 
-}  // namespace tlvn_link::airport_output::replace_file
+}  // namespace tlvn_link::replace_file

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "new_file.hpp"
+#include "tlvn_link/replace_file/new_file.hpp"
 #include "tlvn_base/result.hpp"
 
-namespace tlvn_link::airport_output::replace_file {
+namespace tlvn_link::replace_file {
 
 enum class Step {
     create,  // the temporary could not be made: nothing was written
@@ -57,4 +57,4 @@ private:
 // On failure path is as it was and the temporary is gone.
 [[nodiscard]] tlvn_base::Result<void, Failure> replace_whole_file(const std::string& path, std::string_view text);
 
-}  // namespace tlvn_link::airport_output::replace_file
+}  // namespace tlvn_link::replace_file

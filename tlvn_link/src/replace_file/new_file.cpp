@@ -1,4 +1,4 @@
-#include "new_file.hpp"
+#include "tlvn_link/replace_file/new_file.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,7 +22,7 @@
 #include "tlvn_base/utf8.hpp"
 #include "tlvn_link/state/runtime_thread.hpp"
 
-namespace tlvn_link::airport_output::replace_file {
+namespace tlvn_link::replace_file {
 namespace {
 
 #ifdef _WIN32
@@ -158,4 +158,4 @@ tlvn_base::Result<void, std::string> move_over(const std::string& from, const st
 }
 #endif
 
-}  // namespace tlvn_link::airport_output::replace_file
+}  // namespace tlvn_link::replace_file

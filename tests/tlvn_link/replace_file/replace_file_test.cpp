@@ -33,8 +33,8 @@
 #include <vector>
 #endif
 
-#include "replace_file.hpp"
-#include "temporaries.hpp"
+#include "tlvn_link/replace_file/replace_file.hpp"
+#include "tlvn_link/replace_file/temporaries.hpp"
 #include "tlvn_link/state/runtime_thread.hpp"
 #include "tlvn_test/no_process_id.hpp"
 #include "harness/temp_folder.hpp"
@@ -115,7 +115,7 @@ extern "C" int rename(const char* from, const char* to) noexcept {
 }
 #endif
 
-namespace tlvn_link::airport_output::replace_file {
+namespace tlvn_link::replace_file {
 namespace {
 
 namespace fs = std::filesystem;
@@ -555,4 +555,4 @@ TEST_F(ReplaceFile, AFileHeldOpenOnARuntimeThreadStaysAsItWas) {
 #endif
 
 }  // namespace
-}  // namespace tlvn_link::airport_output::replace_file
+}  // namespace tlvn_link::replace_file

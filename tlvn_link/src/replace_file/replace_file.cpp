@@ -1,13 +1,13 @@
-#include "replace_file.hpp"
+#include "tlvn_link/replace_file/replace_file.hpp"
 
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "temporaries.hpp"
+#include "tlvn_link/replace_file/temporaries.hpp"
 #include "tlvn_base/utf8.hpp"
 
-namespace tlvn_link::airport_output::replace_file {
+namespace tlvn_link::replace_file {
 namespace {
 
 namespace fs = std::filesystem;
@@ -87,4 +87,4 @@ tlvn_base::Result<void, Failure> replace_whole_file(const std::string& path, std
     return replacement.finish();
 }
 
-}  // namespace tlvn_link::airport_output::replace_file
+}  // namespace tlvn_link::replace_file
