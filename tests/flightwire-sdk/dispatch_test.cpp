@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstring>
+#include <initializer_list>
 #include <regex>
 
 #include "standin_fixture.hpp"
@@ -36,7 +37,7 @@ TEST_F(Dispatch, EmptyQueueAndNullIdGiveNothingAndLogNothing) {
 TEST_F(Dispatch, OnlyAFailingResultOtherThanEFailIsABrokenLink) {
     auto connection = open_connection();
     const std::int32_t pipe_disconnected = static_cast<std::int32_t>(0xC00000B0u);
-    for (const std::int32_t hresult : {SIMCONNECT_E_FAIL, 1, 2, 0x7fffffff}) {
+    for (const std::int32_t hresult : std::initializer_list<std::int32_t>{SIMCONNECT_E_FAIL, 1, 2, 0x7fffffff}) {
         SCOPED_TRACE(hresult);
         server_.fail_call("SimConnect_GetNextDispatch", 1, hresult);
         EXPECT_EQ(take(connection), std::nullopt);
