@@ -546,7 +546,8 @@ protected:
     ConnectionRules rules() const override {
         ConnectionRules bounded = program_rules();
         bounded.connection_bound = 3;
-        bounded.pending_upgrade_bound = 2;
+        bounded.silent_upgrade_bound = 2;
+        bounded.begun_upgrade_bound = 2;
         bounded.upgrade_time_limit = 2 * generous_while;
         bounded.bound_record_interval = std::chrono::hours(1);
         return bounded;
