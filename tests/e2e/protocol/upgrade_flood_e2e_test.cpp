@@ -9,13 +9,13 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,7 +89,7 @@ private:
     void watch_listen_queue(std::uint16_t port) {
         while (running()) {
             paused_ = accept_queue_length(port).value_or(0) > queued_most;
-            std::this_thread::sleep_for(1ms);
+            std::this_thread::sleep_for(250us);
         }
     }
 
@@ -167,13 +167,14 @@ rlim_t raise_own_descriptor_limit() {
     return ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 0;
 }
 
-// The program with a descriptor limit of 1024, so that the flood holds more
-// connections open than it lets wait for their upgrade.
+// The program with a descriptor limit of 2048, so that the flood holds more
+// connections open than it lets wait for their upgrade (half of 2048 less
+// its reserve).
 class UpgradeFlood : public ::testing::Test {
 protected:
     static constexpr const char* prlimit = "/usr/bin/prlimit";
     static constexpr int flood_threads = 3;
-    static constexpr std::size_t kept_open_each = 400;
+    static constexpr std::size_t kept_open_each = 500;
 
     void SetUp() override {
         if (!std::filesystem::exists(prlimit)) GTEST_SKIP() << prlimit << " is missing";
@@ -181,7 +182,7 @@ protected:
             GTEST_SKIP() << "the descriptor limit leaves no room for the flood";
         tlvn_harness::LaunchOptions options = tlvn_harness::LaunchOptions::in(root_);
         options.binary = prlimit;
-        options.arguments = {"--nofile=1024:1024", tlvn_harness::tlvn_link_binary().string()};
+        options.arguments = {"--nofile=2048:2048", tlvn_harness::tlvn_link_binary().string()};
         port_ = tlvn_harness::start_serving(program_, std::move(options),
                                             [&](std::uint16_t port) { root_.write_config(port); });
         ASSERT_NE(port_, 0) << program_->describe();
