@@ -220,6 +220,7 @@ TEST_F(HostileClient, ClientsHoldingUnfinishedTextsPastTheBudgetLoseTheirConnect
     auto bystander = connect();
     constexpr std::size_t part = 768 * 1024;
     constexpr int holders = 8;
+    constexpr int fitting = 5;
     std::vector<std::unique_ptr<HoldingClient>> holding;
     for (int i = 0; i < holders; ++i) {
         holding.push_back(std::make_unique<HoldingClient>(port_));
@@ -227,14 +228,10 @@ TEST_F(HostileClient, ClientsHoldingUnfinishedTextsPastTheBudgetLoseTheirConnect
         ASSERT_TRUE(bystander->send_text("ping"));
         EXPECT_EQ(bystander->receive_text(), "pong") << i;
     }
-    for (int i = 0; i < holders; ++i) {
-        if (i < holders - 5) {
-            const auto deadline = std::chrono::steady_clock::now() + tlvn_harness::default_wait;
-            while (!holding[i]->dropped() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(10ms);
-        }
-        EXPECT_EQ(holding[i]->dropped(), i < holders - 5) << i;
-    }
+    const auto deadline = std::chrono::steady_clock::now() + tlvn_harness::default_wait;
+    for (int i = 0; i < holders - fitting; ++i)
+        while (!holding[i]->dropped() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < holders; ++i) EXPECT_EQ(holding[i]->dropped(), i < holders - fitting) << i;
     EXPECT_EQ(warn_records_containing(" disconnected: more than 4194304 bytes being received from or waiting to be "
                                       "sent to all clients, 786432 of them from it and 0 to it, the most of any"),
               3u);

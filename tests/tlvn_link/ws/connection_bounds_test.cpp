@@ -72,16 +72,17 @@ TEST(ConnectionBounds, AnUpgradeThatEndedOrBeganMakesRoomAmongTheSilentOnes) {
 
 TEST(ConnectionBounds, OneClosedAsTheOldestStaysClosedWhenItsRequestBegins) {
     Upgrades upgrades(1, 1);
+    const std::size_t begun = upgrades.arrive();
+    upgrades.begin(begun);
     const std::size_t late = upgrades.arrive();
-    const std::size_t newer = upgrades.arrive();
+    (void)upgrades.arrive();
     ASSERT_EQ(upgrades.closed(), (std::vector<std::size_t>{late}));
     upgrades.begin(late);
-    upgrades.begin(newer);
-    EXPECT_EQ(upgrades.closed(), (std::vector<std::size_t>{late})) << "the closed one took no begun place";
+    EXPECT_EQ(upgrades.closed(), (std::vector<std::size_t>{late})) << "the closed one took a begun place";
     upgrades.end(late);
-    upgrades.end(newer);
+    upgrades.end(begun);
     (void)upgrades.arrive();
-    EXPECT_EQ(upgrades.closed().size(), 1u);
+    EXPECT_EQ(upgrades.closed(), (std::vector<std::size_t>{late, 2})) << "the newer silent one still counts";
 }
 
 }  // namespace
