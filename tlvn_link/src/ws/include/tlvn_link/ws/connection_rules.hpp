@@ -32,8 +32,9 @@ struct ConnectionRules {
     // Bytes waiting for one client, counted as OutgoingQueue counts them;
     // past it the client is disconnected.
     std::size_t queue_byte_cap = default_queue_byte_cap;
-    // The same for all clients together; past it the client with the most
-    // waiting is disconnected.
+    // The same for all clients together, with what their connections hold
+    // of messages being received; past it the client holding the most is
+    // disconnected.
     std::size_t total_queue_byte_bound = std::size_t{256} << 20;
     // Connections open at once; one past it is closed as soon as it is
     // accepted, so that files and the simulator always find a descriptor.
@@ -46,8 +47,8 @@ struct ConnectionRules {
     // given as the rules are made.
     std::size_t silent_upgrade_bound = connection_bound / 2;
     // Connections whose request has begun to arrive and is not yet read
-    // whole; one more closes the one that began first. Each may hold a
-    // request's worth of bytes, so few may.
+    // whole; one more closes the oldest of them. Each may hold a request's
+    // worth of bytes, so few may.
     std::size_t begun_upgrade_bound = 64;
     // At most one warn record this often for connections closed at the bound
     // or accepting paused for want of descriptors.
