@@ -113,6 +113,8 @@ cmd_test() {
     scripts/sanitizers.sh address || failed=1
     log "ThreadSanitizer"
     scripts/sanitizers.sh thread || failed=1
+    log "memory under glibc's allocator"
+    memory_tests || failed=1
     log "fuzz targets"
     fuzz/run.sh --ci || failed=1
     windows_build
@@ -149,29 +151,42 @@ cmd_bench() {
     build/linux-release/tools/load_driver/tlvn_load_driver
 }
 
-# The demo's own build folder holds only the two programs it runs, without
-# debug information, each library compiled as one file or a few (see
+# A build folder of its own holding only the target named, without debug
+# information, each library compiled as one file or a few (see
 # cmake/unity_build.cmake): the whole debug preset would take many times as
 # long. Should two files of a library ever clash in one, it builds again file
-# by file.
-demo_build() {
-    local build="$1" unity="$2"
-    log "configure $build"
-    cmake --preset linux-debug -B "$build" -DTLVN_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g0 \
-        -DCMAKE_C_FLAGS_DEBUG=-g0 -DCMAKE_UNITY_BUILD="$unity" -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 \
-        -DTLVN_WARNINGS_AS_ERRORS="${TLVN_WARNINGS_AS_ERRORS:-OFF}" >/dev/null &&
-        log "build tlvn_link and the simulator stand-in" &&
-        cmake --build "$build" -j "$(nproc)" --target tlvn_demo
+# by file. Further arguments go to cmake's configure step.
+# usage: plain_build <build folder> <what it builds, for the log> <target> [cmake arguments...]
+plain_build() {
+    local build="$1" what="$2" target="$3" unity
+    shift 3
+    for unity in ON OFF; do
+        [ "$unity" = ON ] || log "the one-file-per-library build failed; building file by file"
+        log "configure $build"
+        cmake --preset linux-debug -B "$build" -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DCMAKE_C_FLAGS_DEBUG=-g0 "$@" \
+            -DCMAKE_UNITY_BUILD="$unity" -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 \
+            -DTLVN_WARNINGS_AS_ERRORS="${TLVN_WARNINGS_AS_ERRORS:-OFF}" >/dev/null &&
+            log "build $what" &&
+            cmake --build "$build" -j "$(nproc)" --target "$target" && return 0
+    done
+    return 1
+}
+
+# Resident memory as the shipped program's allocator, glibc's, leaves it: the
+# sanitizers' allocators keep freed memory in ways of their own, so the test
+# runs in a plain build of only the program and itself, optimised a little.
+memory_tests() {
+    local build=build/memory
+    plain_build "$build" "tlvn_link and its memory test" tlvn_label_memory \
+        "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g0" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g0" &&
+        ctest --test-dir "$build" -L '^memory$' --timeout 300 --output-on-failure --no-tests=error
 }
 
 cmd_demo() {
     local build=build/demo
     ensure_node_modules
     ensure_packages "${LINUX_PACKAGES[@]}"
-    if ! demo_build "$build" ON; then
-        log "the one-file-per-library build failed; building file by file"
-        demo_build "$build" OFF
-    fi
+    plain_build "$build" "tlvn_link and the simulator stand-in" tlvn_demo -DTLVN_BUILD_TESTS=OFF
     scripts/demo.sh "$build"
 }
 
@@ -185,8 +200,8 @@ usage: ./run.sh <command>
             demo-output/
   test      check the C++ formatting against .clang-format, then build and
             run every test: Linux unit and end-to-end tests under
-            ASan+UBSan, the threaded and end-to-end tests under TSan, each
-            fuzz target for a minute, then the Windows cross build, its checks,
+            ASan+UBSan, the threaded and end-to-end tests under TSan, the
+            memory test in a plain build, each fuzz target for a minute, then the Windows cross build, its checks,
             its main road and its unit tests under wine; a warning of ours
             fails any of its builds
   build     build the Linux debug preset

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -19,6 +20,8 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <sim_standin/server.hpp>
 
@@ -27,6 +30,7 @@
 #include "harness/serving.hpp"
 #include "harness/temp_root.hpp"
 #include "support/ws_client.hpp"
+#include "tlvn_test/ws_frames.hpp"
 
 namespace asio = boost::asio;
 namespace websocket = boost::beast::websocket;
@@ -158,6 +162,79 @@ TEST_F(HostileClient, AClientThatNeverReadsIsDisconnectedPastTheCapWhileOthersAr
     ASSERT_TRUE(other->send_text("ping"));
     EXPECT_EQ(other->receive_text(), "pong");
     EXPECT_EQ(warn_records_containing("disconnected: more than 262144 bytes waiting to be sent to it"), 1u);
+    EXPECT_TRUE(program_->running());
+}
+
+// A client that sends the first part of a text as a frame of its own and
+// holds back the rest; a ping after it tells when the program has read it.
+class HoldingClient {
+public:
+    explicit HoldingClient(std::uint16_t port) {
+        ws_.next_layer().connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port));
+        ws_.handshake("127.0.0.1:" + std::to_string(port), "/sim_data");
+    }
+
+    // Sends the part and the ping; true once the pong came, false when the
+    // connection ended first.
+    bool hold(std::size_t part) {
+        using tlvn_test::Opcode;
+        const std::string frames = tlvn_test::client_frame(Opcode::text, std::string(part, 'x'), false) +
+                                   tlvn_test::client_frame(Opcode::ping, "");
+        boost::system::error_code error;
+        asio::write(ws_.next_layer(), asio::buffer(frames), error);
+        return !error && read_some() == std::string("\x8a\x00", 2);
+    }
+
+    // True when the connection has ended without a close frame from the
+    // program; false while it is open.
+    bool dropped() {
+        ws_.next_layer().non_blocking(true);
+        std::array<char, 16> byte{};
+        boost::system::error_code error;
+        const std::size_t got = ws_.next_layer().read_some(asio::buffer(byte), error);
+        return got == 0 && (error == asio::error::eof || error == asio::error::connection_reset);
+    }
+
+private:
+    // What the program sends next, the pong's two bytes at most; nothing
+    // when the connection ends or a generous while passes.
+    std::string read_some() {
+        std::array<char, 2> pong{};
+        std::optional<std::size_t> got;
+        asio::async_read(ws_.next_layer(), asio::buffer(pong),
+                         [&](boost::system::error_code error, std::size_t size) { got = error ? 0 : size; });
+        io_.restart();
+        io_.run_for(tlvn_harness::default_wait);
+        return std::string(pong.data(), got.value_or(0));
+    }
+
+    asio::io_context io_;
+    websocket::stream<tcp::socket> ws_{io_};
+};
+
+// Five parts fit the test build's budget of 4 MiB, a sixth does not: each
+// part past the budget costs the oldest holder its connection, a connection
+// ended without a close frame (which the client sees as 1006).
+TEST_F(HostileClient, ClientsHoldingUnfinishedTextsPastTheBudgetLoseTheirConnectionsWhileOthersAreServed) {
+    start(TLVN_LINK_SMALL_QUEUE_BINARY);
+    auto bystander = connect();
+    constexpr std::size_t part = 768 * 1024;
+    constexpr int holders = 8;
+    constexpr int fitting = 5;
+    std::vector<std::unique_ptr<HoldingClient>> holding;
+    for (int i = 0; i < holders; ++i) {
+        holding.push_back(std::make_unique<HoldingClient>(port_));
+        EXPECT_TRUE(holding.back()->hold(part)) << i;
+        ASSERT_TRUE(bystander->send_text("ping"));
+        EXPECT_EQ(bystander->receive_text(), "pong") << i;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + tlvn_harness::default_wait;
+    for (int i = 0; i < holders - fitting; ++i)
+        while (!holding[i]->dropped() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < holders; ++i) EXPECT_EQ(holding[i]->dropped(), i < holders - fitting) << i;
+    EXPECT_EQ(warn_records_containing(" disconnected: more than 4194304 bytes being received from or waiting to be "
+                                      "sent to all clients, 786432 of them from it and 0 to it, the most of any"),
+              3u);
     EXPECT_TRUE(program_->running());
 }
 

@@ -1,5 +1,5 @@
-// The program with outgoing queues that hold 256 KiB, so that a test reaches
-// the cap in a moment.
+// The program with outgoing queues that hold 256 KiB and a budget of 4 MiB
+// for all clients together, so that a test reaches either in a moment.
 #include "tlvn_link/startup/runtime.hpp"
 #include "tlvn_link/ws/connection_rules.hpp"
 
@@ -8,6 +8,7 @@ namespace {
 tlvn_link::ws::ConnectionRules small_queue_rules() {
     tlvn_link::ws::ConnectionRules rules = tlvn_link::ws::standard_rules();
     rules.queue_byte_cap = 256 * 1024;
+    rules.total_queue_byte_bound = 4 * 1024 * 1024;
     return rules;
 }
 

@@ -172,5 +172,63 @@ TEST(QueueBudget, WrittenEndedAndDestroyedQueuesGiveTheirBytesBack) {
     EXPECT_EQ(budget->held(), 1 * message_cost);
 }
 
+// What a connection holds of the messages it receives counts with its queue
+// against the budget, in place of what it held when last counted.
+TEST(QueueBudget, ReceivedBytesCountAndTheConnectionHoldingTheMostIsDisconnected) {
+    const auto budget = QueueBudget::create(10 * message_cost);
+    Member queued(budget), receiving(budget), pushing(budget);
+    queued.fill(3);
+    EXPECT_TRUE(receiving.queue->hold_received(4 * message_cost));
+    EXPECT_TRUE(receiving.queue->hold_received(5 * message_cost));
+    EXPECT_EQ(budget->held(), 8 * message_cost);
+    pushing.fill(2);
+    EXPECT_TRUE(receiving.overflows.empty()) << "at the bound, not past it";
+
+    EXPECT_TRUE(pushing.sender.send("aaaa"));
+    ASSERT_EQ(receiving.overflows.size(), 1u);
+    EXPECT_EQ(receiving.overflows[0].cause, Overflow::Cause::budget);
+    EXPECT_EQ(receiving.overflows[0].bound, 10 * message_cost);
+    EXPECT_EQ(receiving.overflows[0].received, 5 * message_cost);
+    EXPECT_EQ(receiving.overflows[0].backlog, 0u);
+    EXPECT_EQ(budget->held(), 6 * message_cost) << "what it held no longer counts";
+    EXPECT_FALSE(receiving.queue->hold_received(6 * message_cost));
+    EXPECT_EQ(budget->held(), 6 * message_cost);
+    EXPECT_TRUE(queued.overflows.empty());
+    EXPECT_TRUE(pushing.overflows.empty());
+}
+
+TEST(QueueBudget, AReceivedPiecePastTheBoundDisconnectsWhoeverHoldsTheMost) {
+    const auto budget = QueueBudget::create(4 * message_cost);
+    Member queued(budget), receiving(budget), third(budget);
+    queued.fill(3);
+    EXPECT_TRUE(receiving.queue->hold_received(2 * message_cost)) << "the one with its queue holds more";
+    ASSERT_EQ(queued.overflows.size(), 1u);
+    EXPECT_EQ(queued.overflows[0].received, 0u);
+    EXPECT_TRUE(third.queue->hold_received(message_cost));
+    EXPECT_FALSE(receiving.queue->hold_received(4 * message_cost)) << "now it holds the most itself";
+    EXPECT_EQ(receiving.overflows.size(), 1u);
+    EXPECT_TRUE(third.overflows.empty());
+    EXPECT_EQ(budget->held(), message_cost);
+}
+
+// Only its queue counts against a client's own cap.
+TEST(QueueBudget, ReceivedBytesGoBackWhenCountedLessOrWhenTheQueueGoes) {
+    const auto budget = QueueBudget::create(100 * message_cost);
+    Member receiving(budget);
+    auto destroyed = std::make_unique<Member>(budget);
+    EXPECT_TRUE(receiving.queue->hold_received(2 * receiving.queue->byte_cap()));
+    EXPECT_TRUE(receiving.overflows.empty()) << "more than its cap";
+    EXPECT_TRUE(destroyed->queue->hold_received(2 * message_cost));
+    destroyed->fill(1);
+    EXPECT_TRUE(receiving.queue->hold_received(message_cost));
+    EXPECT_EQ(budget->held(), 4 * message_cost);
+    (void)receiving.queue->consumer_ended();
+    EXPECT_EQ(budget->held(), 4 * message_cost) << "the connection still holds it when its forwarder ends";
+    destroyed.reset();
+    EXPECT_EQ(budget->held(), message_cost);
+    EXPECT_TRUE(receiving.queue->hold_received(0));
+    EXPECT_EQ(budget->held(), 0u);
+}
+
 }  // namespace
 }  // namespace tlvn_link::ws

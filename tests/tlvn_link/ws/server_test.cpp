@@ -38,6 +38,7 @@
 #include "tlvn_link/state/hand_off.hpp"
 #include "tlvn_link/ws/server.hpp"
 #include "tlvn_test/hand_off_values.hpp"
+#include "tlvn_test/ws_frames.hpp"
 #include "harness/read_file.hpp"
 
 namespace asio = boost::asio;
@@ -112,6 +113,24 @@ public:
 
     // Ends the TCP connection without a close frame.
     void drop() { ws_.next_layer().close(); }
+
+    // Writes bytes under the WebSocket layer, then reads until the server
+    // ends the connection: the code of its close frame, or nothing when it
+    // ended without one.
+    std::optional<std::uint16_t> close_code_after(std::string_view bytes) {
+        asio::write(ws_.next_layer(), asio::buffer(bytes));
+        beast::flat_buffer buffer;
+        std::optional<std::uint16_t> code;
+        std::function<void(beast::error_code, std::size_t)> on_read = [&](beast::error_code error, std::size_t) {
+            if (error == websocket::error::closed) code = ws_.reason().code;
+            if (error) return;
+            buffer.consume(buffer.size());
+            ws_.async_read(buffer, on_read);
+        };
+        ws_.async_read(buffer, on_read);
+        run();
+        return code;
+    }
 
 private:
     void run() {
@@ -487,6 +506,31 @@ TEST_F(TightServerTest, AHandlerThatThrowsEndsOnlyItsConnectionWithOneRecord) {
     EXPECT_EQ(records.find(only_client_id()), std::string::npos) << "the record names the failed client, not the other";
 }
 
+// The close codes a client gets when it breaks the protocol, and when it
+// closes or its handler fails; RFC 6455 numbers them.
+TEST_F(TightServerTest, EachEndOfAConnectionSendsItsCloseCode) {
+    using tlvn_test::Opcode;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::uint16_t code;
+    };
+    const Case cases[] = {
+        {"a text longer than 16 MiB", tlvn_test::client_frame_header(Opcode::text, (std::uint64_t{16} << 20) + 1),
+         1009},
+        {"a text that is no UTF-8", tlvn_test::client_frame(Opcode::text, "\xff"), 1007},
+        {"an unmasked frame", tlvn_test::client_frame(Opcode::text, "ping", true, false), 1002},
+        {"a frame of a reserved opcode", tlvn_test::client_frame(static_cast<Opcode>(0x3), "ping"), 1002},
+        {"the client's own close, going away", tlvn_test::client_frame(Opcode::close, "\x03\xe9"), 1001},
+        {"a text its handler fails on", tlvn_test::client_frame(Opcode::text, "throw"), 1000},
+    };
+    for (const Case& c : cases) {
+        Client client(port_);
+        ASSERT_TRUE(client.upgraded()) << c.what;
+        EXPECT_EQ(client.close_code_after(c.bytes), c.code) << c.what;
+    }
+}
+
 TEST_F(TightServerTest, AClientThatDoesNotReadIsDisconnectedPastTheCap) {
     const std::string records = drop_a_hog_beside_a_reader();
     EXPECT_EQ(count(records, "[WARN ] <tlvn_link::ws:"), 1u) << records;
@@ -546,7 +590,8 @@ protected:
     ConnectionRules rules() const override {
         ConnectionRules bounded = program_rules();
         bounded.connection_bound = 3;
-        bounded.pending_upgrade_bound = 2;
+        bounded.silent_upgrade_bound = 2;
+        bounded.begun_upgrade_bound = 2;
         bounded.upgrade_time_limit = 2 * generous_while;
         bounded.bound_record_interval = std::chrono::hours(1);
         return bounded;

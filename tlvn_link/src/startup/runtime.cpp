@@ -13,6 +13,7 @@
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/state/runtime_thread.hpp"
 #include "tlvn_link/ws/descriptor_limit.hpp"
+#include "tlvn_link/ws/free_memory.hpp"
 
 #ifndef _WIN32
 #include <csignal>
@@ -32,6 +33,8 @@ void run_program(int argc, char** argv, const ProgramParts& parts) {
     // Every connection takes a descriptor; the server bounds them by what the
     // limit leaves after its reserve, so the limit is as high as allowed.
     ws::raise_descriptor_limit();
+    // Before the runtime's threads start.
+    ws::limit_kept_free_memory();
 
     std::optional<asio::io_context> runtime;
     // The pool threads wait for work until the process ends; a handler that

@@ -8,13 +8,13 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <boost/beast/core/buffers_to_string.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
 
 #include "forwarder.hpp"
+#include "read_buffer.hpp"
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/utils/uuid.hpp"
+#include "tlvn_link/ws/free_memory.hpp"
 #include "tlvn_link/ws/outgoing_queue.hpp"
 #include "ws_log.hpp"
 #include "use_tuple.hpp"
@@ -34,23 +34,36 @@ void watch_control_frames(WebSocket& socket, ControlFrameHandler seen) {
         [executor = socket.get_executor(), seen](websocket::frame_type, beast::string_view) { seen(executor); });
 }
 
+// Each read takes at most this much of a message, so that what the
+// connection holds is counted as it grows, not only once it is whole.
+constexpr std::size_t read_piece = 64 * 1024;
+
 // Reads until the stream ends; a stream the forwarder closed (the client
-// passed its queue's cap) ends quietly, the forwarder has said why.
+// passed its queue's cap, or held the most when all clients passed theirs)
+// ends quietly, the forwarder has said why. A message counts against the
+// clients' budget while it is being read.
 asio::awaitable<void> receive_until_closed(WebSocket& socket, OutgoingQueue& queue, const std::string& client_id,
                                            ClientMap& client_map, MessageHandler handle) {
-    beast::flat_buffer buffer;
+    ReadBuffer read(queue);
     for (;;) {
-        auto [error, size] = co_await socket.async_read(buffer, use_tuple);
-        if (error == websocket::error::closed) co_return;
-        if (error && queue.overflowed()) co_return;
-        if (error) {
-            TLVN_WARN(log_target, "error receiving message for id {}): {}", client_id, error.message());
-            co_return;
+        do {
+            auto [error, size] = co_await socket.async_read_some(read.buffer(), read_piece, use_tuple);
+            if (error == websocket::error::closed) co_return;
+            if (error && queue.overflowed()) co_return;
+            if (error) {
+                TLVN_WARN(log_target, "error receiving message for id {}): {}", client_id, error.message());
+                co_return;
+            }
+            if (!read.counted()) co_return;
+        } while (!socket.is_message_done());
+        std::size_t handled_size = 0;
+        {
+            const Message message{socket.got_text() ? MessageKind::text : MessageKind::binary, read.take()};
+            handled_size = message.payload.size();
+            co_await handle(message, client_id, client_map);
         }
-        const Message message{socket.got_text() ? MessageKind::text : MessageKind::binary,
-                              beast::buffers_to_string(buffer.data())};
-        buffer.consume(buffer.size());
-        co_await handle(message, client_id, client_map);
+        // Its copy and the buffer that held it are freed by now.
+        if (handled_size >= large_release) give_back_free_memory();
     }
 }
 

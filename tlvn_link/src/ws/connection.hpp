@@ -27,7 +27,10 @@ boost::asio::awaitable<void> ws_handler(std::shared_ptr<WebSocket> socket, Upgra
 // the rules' handler and every control frame to theirs until the stream
 // ends, then deregisters. An exception from the handler ends the connection
 // the same way, after one warn record.
-// The client's outgoing queue counts against the budget of all clients.
+// The client's outgoing queue counts against the budget of all clients, and
+// so does what the connection holds of a message it is receiving; the memory
+// of a large message goes back to the system once it has been handled, and
+// so does what the connection holds when it ends.
 boost::asio::awaitable<void> client_connection(std::shared_ptr<WebSocket> socket, std::shared_ptr<ClientMap> client_map,
                                                ConnectionRules rules, std::shared_ptr<QueueBudget> budget);
 

@@ -1,6 +1,7 @@
 // The bounds that all connections of one server share: how many may be open
-// at once, and how many may be waiting for their upgrade. Used from any
-// thread.
+// at once, and how many may be waiting for their upgrade, those that have
+// sent nothing yet apart from those whose request has begun to arrive. Used
+// from any thread.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+
+#include "tlvn_link/ws/connection_rules.hpp"
 
 namespace tlvn_link::ws {
 
@@ -31,7 +34,7 @@ public:
     };
 
     // One connection waiting for its upgrade, until destroyed or closed as
-    // the oldest.
+    // the oldest of its kind.
     class PendingUpgrade {
     public:
         PendingUpgrade(PendingUpgrade&& other) noexcept = default;
@@ -40,37 +43,58 @@ public:
         PendingUpgrade& operator=(const PendingUpgrade&) = delete;
         ~PendingUpgrade();
 
+        // The peer has sent the first bytes of its request: from now on the
+        // connection counts among the begun upgrades. When as many as their
+        // bound already count there, the oldest of them stops counting and
+        // its close runs, here, outside the lock. Nothing happens for one
+        // already closed as the oldest.
+        void request_begun();
+
     private:
         friend class ConnectionBounds;
-        PendingUpgrade(std::shared_ptr<ConnectionBounds> bounds, std::uint64_t id)
-            : bounds_(std::move(bounds)), id_(id) {}
+        PendingUpgrade(std::shared_ptr<ConnectionBounds> bounds, std::uint64_t key)
+            : bounds_(std::move(bounds)), key_(key) {}
         std::shared_ptr<ConnectionBounds> bounds_;
-        std::uint64_t id_ = 0;
+        std::uint64_t key_ = 0;
+        bool begun_ = false;
     };
 
-    static std::shared_ptr<ConnectionBounds> create(std::size_t connection_bound, std::size_t pending_upgrade_bound) {
-        return std::shared_ptr<ConnectionBounds>(new ConnectionBounds(connection_bound, pending_upgrade_bound));
+    // The connection bound and both upgrade bounds of the rules.
+    static std::shared_ptr<ConnectionBounds> create(const ConnectionRules& rules) {
+        return std::shared_ptr<ConnectionBounds>(new ConnectionBounds(rules));
     }
 
     // A place for a new connection, or nothing when the bound is reached.
     [[nodiscard]] std::optional<Place> admit();
 
-    // Counts a connection as waiting for its upgrade. When as many as the
-    // bound already wait, the oldest of them stops counting and its close
-    // runs, here, outside the lock; close must not wait for anything.
+    // Counts a connection as waiting for its upgrade, having sent nothing.
+    // When as many as the bound of those already wait, the oldest of them
+    // stops counting and its close runs, here, outside the lock; close must
+    // not wait for anything.
     [[nodiscard]] PendingUpgrade begin_upgrade(std::function<void()> close);
 
 private:
-    ConnectionBounds(std::size_t connection_bound, std::size_t pending_upgrade_bound)
-        : connection_bound_(connection_bound), pending_upgrade_bound_(pending_upgrade_bound) {}
+    // Waiting upgrades of one kind, keyed by arrival, so that the first is
+    // the oldest.
+    using Waiting = std::map<std::uint64_t, std::function<void()>>;
+
+    explicit ConnectionBounds(const ConnectionRules& rules)
+        : connection_bound_(rules.connection_bound),
+          silent_upgrade_bound_(rules.silent_upgrade_bound),
+          begun_upgrade_bound_(rules.begun_upgrade_bound) {}
+
+    // When the bound is reached, takes the oldest out and hands out its
+    // close. The caller holds the mutex.
+    static std::function<void()> make_room(Waiting& waiting, std::size_t bound);
 
     const std::size_t connection_bound_;
-    const std::size_t pending_upgrade_bound_;
+    const std::size_t silent_upgrade_bound_;
+    const std::size_t begun_upgrade_bound_;
     std::mutex mutex_;
     std::size_t open_ = 0;
-    // Keyed by arrival, so the first is the oldest.
-    std::map<std::uint64_t, std::function<void()>> pending_;
-    std::uint64_t next_upgrade_ = 0;
+    Waiting silent_;
+    Waiting begun_;
+    std::uint64_t next_key_ = 0;
 };
 
 }  // namespace tlvn_link::ws

@@ -5,9 +5,8 @@
 namespace tlvn_link::ws {
 
 ConnectionRules standard_rules() {
-    ConnectionRules rules;
-    rules.connection_bound = connection_bound();
-    return rules;
+    // The silent upgrades' share follows from the bound given here.
+    return ConnectionRules{.connection_bound = connection_bound()};
 }
 
 }  // namespace tlvn_link::ws

@@ -11,12 +11,9 @@
 #include <boost/asio/use_awaitable.hpp>
 
 #include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/ws/free_memory.hpp"
 #include "ws_log.hpp"
 #include "use_tuple.hpp"
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -25,23 +22,13 @@ namespace websocket = boost::beast::websocket;
 namespace tlvn_link::ws {
 namespace {
 
-// A queue that held this much leaves freed memory that the allocator keeps
-// for itself unless asked to give it back.
-constexpr std::size_t large_backlog = std::size_t{1} << 20;
-
-void give_back_free_memory() {
-#ifdef __GLIBC__
-    (void)malloc_trim(0);
-#endif
-}
-
 // Ends the consumer side however the task ends, also when the runtime is
 // torn down with the task suspended: no producer may post to an executor whose
 // context is gone. By then the task's own messages are freed too.
 struct ConsumerEnd {
     std::shared_ptr<OutgoingQueue> queue;
     ~ConsumerEnd() {
-        if (queue->consumer_ended() >= large_backlog) give_back_free_memory();
+        if (queue->consumer_ended() >= large_release) give_back_free_memory();
     }
 };
 
@@ -49,11 +36,16 @@ void log_overflow(const std::string& client_id, const Overflow& overflow) {
     if (overflow.cause == Overflow::Cause::own_cap)
         TLVN_WARN(log_target, "client {} disconnected: more than {} bytes waiting to be sent to it", client_id,
                   overflow.bound);
-    else
+    else if (overflow.received == 0)
         TLVN_WARN(log_target,
                   "client {} disconnected: more than {} bytes waiting to be sent to all clients, {} of them to it, "
                   "the most of any",
                   client_id, overflow.bound, overflow.backlog);
+    else
+        TLVN_WARN(log_target,
+                  "client {} disconnected: more than {} bytes being received from or waiting to be sent to all "
+                  "clients, {} of them from it and {} to it, the most of any",
+                  client_id, overflow.bound, overflow.received, overflow.backlog);
 }
 
 // A client that does not read what it asked for: its socket goes, with the

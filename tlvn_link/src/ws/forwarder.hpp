@@ -17,7 +17,8 @@ namespace tlvn_link::ws {
 // queue is closed and drained, closes the socket (when it is still open) and
 // ends with success. The first write or close error ends it with that error.
 // Either way the queue drops whatever is queued later. A queue past its cap
-// (or the one holding most when all queues together pass their bound) gets
+// (or the one whose connection holds most when all together pass their
+// budget's bound, counting what the connections are receiving) gets
 // one warn record naming the client, and the TCP connection is closed at
 // once, which also ends the connection task's read; the forwarder then ends
 // with success. The end of a queue that held much gives freed memory back to

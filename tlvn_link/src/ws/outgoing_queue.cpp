@@ -27,8 +27,9 @@ void QueueBudget::leave(OutgoingQueue* queue) {
 std::shared_ptr<OutgoingQueue> QueueBudget::largest() {
     std::lock_guard lock(members_mutex_);
     OutgoingQueue* found = nullptr;
+    const auto held = [](const OutgoingQueue* member) { return member->backlog() + member->received(); };
     for (OutgoingQueue* member : members_)
-        if (found == nullptr || member->backlog() > found->backlog()) found = member;
+        if (found == nullptr || held(member) > held(found)) found = member;
     // Nothing when it is being destroyed, which gives its bytes back anyway;
     // only the one found is locked, so no last reference ends here.
     return found == nullptr ? nullptr : found->weak_from_this().lock();
@@ -43,7 +44,7 @@ std::shared_ptr<OutgoingQueue> OutgoingQueue::create(std::size_t byte_cap, std::
 OutgoingQueue::~OutgoingQueue() {
     if (!budget_) return;
     budget_->leave(this);
-    budget_->remove(queued_bytes_);
+    budget_->remove(queued_bytes_ + received_bytes_);
 }
 
 Sender OutgoingQueue::make_sender() {
@@ -97,9 +98,13 @@ void OutgoingQueue::overflow(Overflow::Cause cause) {
     {
         std::lock_guard lock(mutex_);
         what.backlog = queued_bytes_;
+        what.received = received_bytes_;
         tell = std::move(overflow_);
         if (!start_dropping(released)) return;
         overflowed_ = true;
+        // The connection lets go of them as it closes.
+        if (budget_) budget_->remove(received_bytes_);
+        received_bytes_ = 0;
     }
     // Freed before the consumer hears of it, so that what it gives back to
     // the system includes these.
@@ -155,6 +160,20 @@ std::size_t OutgoingQueue::consumer_ended() {
     std::lock_guard lock(mutex_);
     (void)start_dropping(released);
     return released_bytes_;
+}
+
+bool OutgoingQueue::hold_received(std::size_t bytes) {
+    std::shared_ptr<OutgoingQueue> largest;
+    {
+        std::lock_guard lock(mutex_);
+        if (overflowed_) return false;
+        const std::size_t before = received_bytes_.exchange(bytes);
+        if (budget_ && bytes > before && budget_->add(bytes - before)) largest = budget_->largest();
+        if (budget_ && bytes < before) budget_->remove(before - bytes);
+    }
+    // This queue itself when it holds most.
+    if (largest) largest->overflow(Overflow::Cause::budget);
+    return largest.get() != this;
 }
 
 bool OutgoingQueue::overflowed() {

@@ -68,6 +68,12 @@ struct AcceptedSocket {
     bool upgrading = true;
 };
 
+// Asked before the connection runs anywhere else.
+bool has_bytes_waiting(AcceptedSocket& accepted) {
+    boost::system::error_code error;
+    return beast::get_lowest_layer(accepted.socket).socket().available(error) > 0 && !error;
+}
+
 // Closes a connection that is still upgrading, on its own executor; one whose
 // request was good by then is left alone. Closing, not cancelling: a read that
 // has completed but not yet been handed on would start the next one unharmed.
@@ -82,11 +88,15 @@ std::function<void()> close_unless_upgraded(const std::shared_ptr<AcceptedSocket
     };
 }
 
+// What a connection that has sent nothing holds for its first bytes.
+constexpr std::size_t first_read_size = 512;
+
 // Read the upgrade request, refuse it or upgrade. One expiry covers the whole
 // upgrade, so a peer that trickles its request or never finishes the
 // handshake loses its connection. The connection counts as pending until its
 // request is found good: the answer then goes out with no further wait on the
-// peer, and a peer that has it is never closed as the oldest.
+// peer, and a peer that has it is never closed as the oldest. Its first
+// bytes move it from the silent upgrades to the begun ones.
 asio::awaitable<void> serve_request(std::shared_ptr<AcceptedSocket> accepted, ConnectionBounds::PendingUpgrade pending,
                                     std::shared_ptr<ClientMap> client_map, ConnectionRules rules,
                                     std::shared_ptr<QueueBudget> budget) {
@@ -94,6 +104,12 @@ asio::awaitable<void> serve_request(std::shared_ptr<AcceptedSocket> accepted, Co
     beast::tcp_stream& stream = socket->next_layer();
     stream.expires_after(rules.upgrade_time_limit);
     beast::flat_buffer buffer;
+    // A peer that goes away, or runs out of time, before it sends a byte gets
+    // nothing.
+    auto [silent_error, first_size] = co_await stream.async_read_some(buffer.prepare(first_read_size), use_tuple);
+    if (silent_error) co_return;
+    buffer.commit(first_size);
+    pending.request_begun();
     http::request_parser<http::string_body> parser;
     auto [error, size] = co_await http::async_read(stream, buffer, parser, use_tuple);
     if (error) {
@@ -171,7 +187,7 @@ namespace {
 // The loop of serve, given the contexts that its connections run on.
 asio::awaitable<void> accept_until_failed(tcp::acceptor acceptor, std::shared_ptr<ClientMap> client_map,
                                           ConnectionRules rules, std::unique_ptr<ConnectionContexts> owned) {
-    const auto bounds = ConnectionBounds::create(rules.connection_bound, rules.pending_upgrade_bound);
+    const auto bounds = ConnectionBounds::create(rules);
     const auto budget = QueueBudget::create(rules.total_queue_byte_bound);
     // Gone first: the connections still running on them go with them, while
     // the bounds and the budget they hold places in are still there.
@@ -212,6 +228,9 @@ asio::awaitable<void> accept_until_failed(tcp::acceptor acceptor, std::shared_pt
         (void)socket.set_option(tcp::no_delay(true), no_delay_error);
         const auto accepted = std::make_shared<AcceptedSocket>(std::move(socket), std::move(*place));
         ConnectionBounds::PendingUpgrade pending = bounds->begin_upgrade(close_unless_upgraded(accepted));
+        // A request that came with the connection has begun, however long
+        // its connection context takes to read it.
+        if (has_bytes_waiting(*accepted)) pending.request_begun();
         const auto executor = accepted->socket.get_executor();
         asio::co_spawn(executor, serve_request(accepted, std::move(pending), client_map, rules, budget),
                        asio::detached);

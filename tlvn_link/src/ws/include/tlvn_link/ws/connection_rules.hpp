@@ -32,15 +32,24 @@ struct ConnectionRules {
     // Bytes waiting for one client, counted as OutgoingQueue counts them;
     // past it the client is disconnected.
     std::size_t queue_byte_cap = default_queue_byte_cap;
-    // The same for all clients together; past it the client with the most
-    // waiting is disconnected.
+    // The same for all clients together, with what their connections hold
+    // of messages being received; past it the client holding the most is
+    // disconnected.
     std::size_t total_queue_byte_bound = std::size_t{256} << 20;
-    // Connections accepted and not yet upgraded; one more closes the oldest,
-    // so that clients that never finish cannot keep the others out.
-    std::size_t pending_upgrade_bound = 64;
     // Connections open at once; one past it is closed as soon as it is
     // accepted, so that files and the simulator always find a descriptor.
     std::size_t connection_bound = 1024;
+    // Connections accepted that have not sent a byte yet; one more closes
+    // the oldest of them, so that connections that never send cannot keep
+    // the others out. They hold no request, so half the connection bound
+    // may wait: under a flood of them a host has tens of milliseconds to
+    // send its request. Follows the connection bound only where that is
+    // given as the rules are made.
+    std::size_t silent_upgrade_bound = connection_bound / 2;
+    // Connections whose request has begun to arrive and is not yet read
+    // whole; one more closes the oldest of them. Each may hold a request's
+    // worth of bytes, so few may.
+    std::size_t begun_upgrade_bound = 64;
     // At most one warn record this often for connections closed at the bound
     // or accepting paused for want of descriptors.
     std::chrono::steady_clock::duration bound_record_interval = std::chrono::seconds(10);

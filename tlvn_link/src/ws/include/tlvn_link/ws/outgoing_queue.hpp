@@ -4,7 +4,8 @@
 // the consumer's notify function, which posts to the forwarder. What waits is
 // capped by bytes, per queue and for all queues of a budget together; a queue
 // past either drops everything queued and every later message, and tells the
-// consumer once.
+// consumer once. What its connection holds of a message it receives counts
+// with the queue against the budget.
 #pragma once
 
 #include <atomic>
@@ -22,9 +23,10 @@ namespace tlvn_link::ws {
 
 class OutgoingQueue;
 
-// What the queues that share it hold together. A push that takes the total
-// past the bound disconnects the queue with the largest backlog, which holds
-// at least as much as the push added.
+// What the queues that share it hold together, with what their connections
+// hold of messages they are receiving. A push or a received piece that takes
+// the total past the bound disconnects the queue whose connection holds the
+// most, which is at least as much as was added.
 class QueueBudget {
 public:
     static std::shared_ptr<QueueBudget> create(std::size_t byte_bound) {
@@ -64,6 +66,8 @@ struct Overflow {
     std::size_t bound;
     // What the queue held when it stopped.
     std::size_t backlog;
+    // What its connection held then of a message it was receiving.
+    std::size_t received = 0;
 };
 
 // One producer handle. Copies share the handle; the queue closes for the
@@ -114,10 +118,20 @@ public:
     // the queue held when it let go of its messages, here or at an overflow.
     std::size_t consumer_ended();
 
+    // What the connection now holds of a message it is receiving, in place
+    // of what it was last said to hold. It counts against the budget, and
+    // with this queue's backlog when the largest is sought, but not against
+    // the queue's own cap. Past the budget's bound the queue holding the
+    // most overflows, and its count is dropped. Returns false once this
+    // queue has overflowed.
+    bool hold_received(std::size_t bytes);
+
     [[nodiscard]] bool overflowed();
     [[nodiscard]] std::size_t byte_cap() const noexcept { return byte_cap_; }
     // Bytes queued or taken and not yet written.
     [[nodiscard]] std::size_t backlog() const noexcept { return queued_bytes_.load(); }
+    // What its connection was last said to hold of a message it receives.
+    [[nodiscard]] std::size_t received() const noexcept { return received_bytes_.load(); }
 
 private:
     OutgoingQueue(std::size_t byte_cap, std::shared_ptr<QueueBudget> budget)
@@ -137,8 +151,9 @@ private:
     std::function<void(const Overflow&)> overflow_;
     const std::size_t byte_cap_;
     const std::shared_ptr<QueueBudget> budget_;
-    // Written under the mutex; read without it to find the largest backlog.
+    // Written under the mutex; read without it to find the largest.
     std::atomic<std::size_t> queued_bytes_ = 0;
+    std::atomic<std::size_t> received_bytes_ = 0;
     std::size_t released_bytes_ = 0;
     std::size_t producers_ = 0;
     bool closed_ = false;

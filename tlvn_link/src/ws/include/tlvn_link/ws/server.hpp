@@ -22,9 +22,10 @@ namespace tlvn_link::ws {
 // server's single-threaded contexts (one per hardware thread, taken in
 // turn), which end with it and the connections on them, under the given rules and
 // within their bounds: a connection past the connection bound is closed at
-// once, one past the pending upgrades closes the oldest of them, and all
-// clients' queues share one budget. Running out of descriptors pauses
-// accepting for a second.
+// once, one past the silent upgrades (or a request begun past the begun
+// ones) closes the oldest of that kind, and all clients' queues, with the
+// messages being received from them, share one budget. Running out of
+// descriptors pauses accepting for a second.
 boost::asio::awaitable<void> serve(boost::asio::ip::tcp::acceptor acceptor, std::shared_ptr<ClientMap> client_map,
                                    ConnectionRules rules);
 
