@@ -201,9 +201,9 @@ usage: ./run.sh <command>
   test      check the C++ formatting against .clang-format, then build and
             run every test: Linux unit and end-to-end tests under
             ASan+UBSan, the threaded and end-to-end tests under TSan, the
-            memory test in a plain build, each fuzz target for a minute, then the Windows cross build, its checks,
-            its main road and its unit tests under wine; a warning of ours
-            fails any of its builds
+            memory test in a plain build, each fuzz target for a minute,
+            then the Windows cross build, its checks, its main road and its
+            unit tests under wine; a warning of ours fails any of its builds
   build     build the Linux debug preset
   windows   cross-build the Windows deliverables and unit tests, run the Windows
             checks, the main road and the unit tests under wine
