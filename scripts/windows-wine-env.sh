@@ -7,7 +7,8 @@
 # TLVN_WINEPREFIX when a calling script prepared one, otherwise creates a
 # throwaway prefix below the work folder; either way exports it as
 # WINEPREFIX and TLVN_WINEPREFIX for the programs started from here. Returns
-# 1 (after printing the log) when the prefix cannot be made.
+# 1 (after printing the log) when the prefix cannot be made. Returns once the
+# new prefix has settled.
 # wine_prefix_end: stops the wineserver of a prefix that wine_prefix_begin
 # created; a prefix of the caller is left to the caller.
 
@@ -49,6 +50,14 @@ wine_prefix_begin() {
     if ! timeout "$WINE_PREFIX_TIMEOUT" "$WINE" wineboot --init >"$log" 2>&1; then
         cat "$log"
         echo "wineboot --init did not finish" >&2
+        unset TLVN_WINEPREFIX
+        return 1
+    fi
+    # wineboot returns while the services, device drivers and menu builder it
+    # started are still setting the new prefix up, before the registry is
+    # saved; the first program would race them. Wait for them to end.
+    if [ -n "$WINESERVER" ] && ! timeout "$WINE_PREFIX_TIMEOUT" "$WINESERVER" -w; then
+        echo "the wineserver of the new prefix did not end" >&2
         unset TLVN_WINEPREFIX
         return 1
     fi
