@@ -67,6 +67,7 @@ TEST_F(LargeAirportMemory, NoBlockOnTheWayToTheFileComesNearTheDocumentsSize) {
     const bool written = airport_writer::generate_airport_file(collector);
     measuring = false;
     ASSERT_TRUE(written);
+    ASSERT_GT(largest_block, 0u) << "the heap is not measured";
 
     const std::uintmax_t document_bytes = std::filesystem::file_size(user_file("ZZLG"));
     ASSERT_GT(document_bytes, 16u * 1024 * 1024);
