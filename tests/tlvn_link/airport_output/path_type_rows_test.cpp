@@ -22,7 +22,7 @@ struct PathTypeRow {
 
 // Types 0 to 4 are used, 3 ends at a parking place; every type above 4 is left out.
 constexpr PathTypeRow rows[] = {
-    {0, true, false}, {1, true, false},  {2, true, false},          {3, true, true},
+    {0, true, false}, {1, true, false},  {2, true, false},           {3, true, true},
     {4, true, false}, {5, false, false}, {0xFFFFFFFF, false, false},
 };
 
