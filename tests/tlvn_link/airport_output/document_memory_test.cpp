@@ -29,9 +29,11 @@ void* operator new(std::size_t bytes) {
     return block;
 }
 
-void operator delete(void* block) noexcept { std::free(block); }
+// Kept out of line: inlined beside a new, free() on its block looks
+// mismatched to the compiler.
+[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
 
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace tlvn_link::airport_output {
 namespace {
