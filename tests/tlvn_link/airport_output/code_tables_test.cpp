@@ -26,9 +26,9 @@ TEST(CodeTables, GateCategory) {
     struct Case {
         std::uint32_t gate_type, category;
     };
-    for (const Case c :
-         {Case{0, 0}, Case{1, 1}, Case{4, 1}, Case{5, 2}, Case{6, 3}, Case{7, 4}, Case{8, 5}, Case{10, 5}, Case{11, 6},
-          Case{12, 0}, Case{13, 0}, Case{14, 1}, Case{15, 5}, Case{16, 0}, Case{0xFFFFFFFF, 0}}) {
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 1}, Case{5, 2}, Case{6, 3}, Case{7, 4},
+                         Case{8, 5}, Case{9, 5}, Case{10, 5}, Case{11, 6}, Case{12, 0}, Case{13, 0}, Case{14, 1},
+                         Case{15, 5}, Case{16, 0}, Case{0xFFFFFFFF, 0}}) {
         EXPECT_EQ(gate_category(c.gate_type), c.category) << c.gate_type;
     }
 }
@@ -38,10 +38,15 @@ TEST(CodeTables, ParkingNameText) {
         std::uint32_t code;
         const char* text;
     };
-    for (const Case c : {Case{0, "NONE"}, Case{1, "PARKING"}, Case{5, "SE_PARKING"}, Case{9, "NW_PARKING"},
-                         Case{10, "GATE"}, Case{11, "DOCK"}, Case{12, "A"}, Case{13, "B"}, Case{37, "Z"},
-                         Case{38, "UNKNOWN"}, Case{0xFFFFFFFF, "UNKNOWN"}}) {
+    for (const Case c : {Case{0, "NONE"}, Case{1, "PARKING"}, Case{2, "N_PARKING"}, Case{3, "NE_PARKING"},
+                         Case{4, "E_PARKING"}, Case{5, "SE_PARKING"}, Case{6, "S_PARKING"}, Case{7, "SW_PARKING"},
+                         Case{8, "W_PARKING"}, Case{9, "NW_PARKING"}, Case{10, "GATE"}, Case{11, "DOCK"}, Case{12, "A"},
+                         Case{13, "B"}, Case{37, "Z"}, Case{38, "UNKNOWN"}, Case{0xFFFFFFFF, "UNKNOWN"}}) {
         EXPECT_EQ(parking_name_text(c.code), c.text) << c.code;
+    }
+    // 12 to 37: the capital letter whose character code is the code + 53.
+    for (std::uint32_t code = 12; code <= 37; ++code) {
+        EXPECT_EQ(parking_name_text(code), std::string(1, static_cast<char>(code + 53))) << code;
     }
 }
 
@@ -51,11 +56,11 @@ TEST(CodeTables, FrequencyType) {
         const char* text;
         std::uint32_t category;
     };
-    for (const Case c :
-         {Case{0, "NONE", 0}, Case{1, "ATIS", 1}, Case{2, "MULTICOM", 7}, Case{3, "UNICOM", 7}, Case{4, "CTAF", 7},
-          Case{5, "GROUND", 3}, Case{6, "TOWER", 4}, Case{7, "CLEARANCE", 2}, Case{8, "APPROACH", 5},
-          Case{9, "DEPARTURE", 5}, Case{10, "CENTER", 6}, Case{11, "FSS", 100}, Case{12, "AWOS", 100},
-          Case{15, "GCO", 100}, Case{16, "UNKNOWN", 100}, Case{0xFFFFFFFF, "UNKNOWN", 100}}) {
+    for (const Case c : {Case{0, "NONE", 0}, Case{1, "ATIS", 1}, Case{2, "MULTICOM", 7}, Case{3, "UNICOM", 7},
+                         Case{4, "CTAF", 7}, Case{5, "GROUND", 3}, Case{6, "TOWER", 4}, Case{7, "CLEARANCE", 2},
+                         Case{8, "APPROACH", 5}, Case{9, "DEPARTURE", 5}, Case{10, "CENTER", 6}, Case{11, "FSS", 100},
+                         Case{12, "AWOS", 100}, Case{13, "ASOS", 100}, Case{14, "CPT", 100}, Case{15, "GCO", 100},
+                         Case{16, "UNKNOWN", 100}, Case{0xFFFFFFFF, "UNKNOWN", 100}}) {
         const FrequencyType t = frequency_type(c.code);
         EXPECT_EQ(t.text, c.text) << c.code;
         EXPECT_EQ(t.category, c.category) << c.code;
@@ -67,8 +72,15 @@ TEST(CodeTables, LegType) {
         std::int32_t code;
         const char* text;
     };
-    for (const Case c : {Case{0, "UNDEFINED"}, Case{1, "AF"}, Case{7, "DF"}, Case{15, "IF"}, Case{18, "TF"},
-                         Case{23, "VR"}, Case{24, "UNKNOWN"}, Case{-1, "UNKNOWN"}}) {
+    for (const Case c : {Case{0, "UNDEFINED"}, Case{1, "AF"},       Case{2, "CA"},
+                         Case{3, "CD"},        Case{4, "CF"},       Case{5, "CI"},
+                         Case{6, "CR"},        Case{7, "DF"},       Case{8, "FA"},
+                         Case{9, "FC"},        Case{10, "FD"},      Case{11, "FM"},
+                         Case{12, "HA"},       Case{13, "HF"},      Case{14, "HM"},
+                         Case{15, "IF"},       Case{16, "PI"},      Case{17, "RF"},
+                         Case{18, "TF"},       Case{19, "VA"},      Case{20, "VD"},
+                         Case{21, "VI"},       Case{22, "VM"},      Case{23, "VR"},
+                         Case{24, "UNKNOWN"},  Case{-1, "UNKNOWN"}, Case{-2147483647 - 1, "UNKNOWN"}}) {
         EXPECT_EQ(leg_type_text(c.code), c.text) << c.code;
     }
 }
@@ -100,8 +112,10 @@ TEST(CodeTables, ApproachType) {
         std::int32_t code;
         const char* text;
     };
-    for (const Case c : {Case{0, "UNDEFINED"}, Case{1, "GPS"}, Case{4, "ILS"}, Case{8, "VORDME"}, Case{10, "RNAV"},
-                         Case{11, "LOCALIZER_BACK_COURSE"}, Case{12, "UNKNOWN"}, Case{-1, "UNKNOWN"}}) {
+    for (const Case c : {Case{0, "UNDEFINED"}, Case{1, "GPS"}, Case{2, "VOR"}, Case{3, "NDB"}, Case{4, "ILS"},
+                         Case{5, "LOCALIZER"}, Case{6, "SDF"}, Case{7, "LDA"}, Case{8, "VORDME"}, Case{9, "NDBDME"},
+                         Case{10, "RNAV"}, Case{11, "LOCALIZER_BACK_COURSE"}, Case{12, "UNKNOWN"}, Case{-1, "UNKNOWN"},
+                         Case{-2147483647 - 1, "UNKNOWN"}}) {
         EXPECT_EQ(approach_type_text(c.code), c.text) << c.code;
     }
 }
