@@ -4,9 +4,12 @@
 # them in place.
 #
 # usage: scripts/format-check.sh [--fix]
+#   FORMAT_ROOT   the git working copy checked (default: this one; the build
+#                 checks' test points it at a scratch repository)
+#   CLANG_FORMAT  the clang-format to run (default: clang-format)
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+ROOT="${FORMAT_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 cd "$ROOT"
 
 FORMAT="${CLANG_FORMAT:-clang-format}"
