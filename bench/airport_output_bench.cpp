@@ -34,13 +34,12 @@
 #include "tlvn_link/json/json.hpp"
 #include "tlvn_link/sim_types/json_collector.hpp"
 #include "path_calculator.hpp"
-#include "tlvn_link/utils/taxi_network.hpp"
+#include "tlvn_link/airport_output/taxi_network.hpp"
 
 namespace {
 
 namespace json = tlvn_link::json;
-namespace paths = tlvn_link::utils;
-namespace taxi_graph = tlvn_link::utils::test;
+namespace taxi_graph = tlvn_link::airport_output::test;
 namespace airport_output = tlvn_link::airport_output;
 namespace sim_types = tlvn_link::sim_types;
 using Clock = std::chrono::steady_clock;
@@ -94,8 +93,9 @@ void BM_TaxiGraphLinear(benchmark::State& state) {
         RunTimer timer(state);
         // The network the airport file writer builds and merges.
         for (auto _ : state) {
-            paths::TaxiNetwork network = paths::build_taxi_network(c.taxi_paths, c.taxi_points, c.gates, c.taxi_names);
-            paths::merge_coincident(network);
+            airport_output::TaxiNetwork network =
+                airport_output::build_taxi_network(c.taxi_paths, c.taxi_points, c.gates, c.taxi_names);
+            airport_output::merge_coincident(network);
             nodes = network.nodes.size();
             benchmark::DoNotOptimize(network.nodes.data());
         }
@@ -128,8 +128,8 @@ BENCHMARK(BM_TaxiGraphPairwise)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMilli
 // writer hands it to its files, without the file writes; its size.
 std::size_t airport_document_bytes(const sim_types::JSONCollector& c) {
     airport_output::Airport airport = airport_output::Airport::from_facility_data(*c.airport);
-    airport.rawTaxiPoints = paths::build_taxi_network(c.taxi_paths, c.taxi_points, c.gates, c.taxi_names);
-    paths::merge_coincident(airport.rawTaxiPoints);
+    airport.rawTaxiPoints = airport_output::build_taxi_network(c.taxi_paths, c.taxi_points, c.gates, c.taxi_names);
+    airport_output::merge_coincident(airport.rawTaxiPoints);
     airport.gates = airport_output::convert_all<airport_output::Gate>(c.gates, airport_output::Gate::from_raw);
     static_cast<airport_output::AirportLists&>(airport) = airport_output::AirportLists::from_collection(c);
     std::size_t bytes = 0;

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (length != 0) std::memcpy(message.get() + data_offset, data + at, length);
         at += length;
 
-        const sc::DataObject object{std::string(kind->name), message.get() + data_offset, length};
+        const sc::DataObject object{std::string(kind->name), message.get() + data_offset, length, 0, kind};
         // An unreadable record ends the load, as in the collector's loop.
         if (!sim_collector::route_facility_record(routing, object)) {
             end_load(routing);

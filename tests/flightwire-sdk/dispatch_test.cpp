@@ -53,6 +53,11 @@ TEST_F(Dispatch, OnlyAFailingResultOtherThanEFailIsABrokenLink) {
     EXPECT_EQ(log_text(), "");
 }
 
+// The kind the dispatch was given for a facility data type, as it names the payload.
+const RecordKindInfo* given(tlvn_link::sim_types::RecordKind kind) {
+    return &tlvn_link::sim_types::record_kind_info(kind);
+}
+
 struct NotificationCase {
     const char* name;
     Bytes raw;
@@ -60,6 +65,7 @@ struct NotificationCase {
 };
 
 const std::vector<NotificationCase>& notification_cases() {
+    using tlvn_link::sim_types::RecordKind;
     static const std::vector<NotificationCase> cases = {
         {"quit", message(3, {}), notification::Quit{}},
         {"end of facility data", message(29, {9}), notification::FacilityDataEnd{9}},
@@ -69,11 +75,13 @@ const std::vector<NotificationCase>& notification_cases() {
         {"user aircraft", object_data(333, 300, patterned(696)), UserCraftObject{"AirplaneData"}},
         {"other definition", object_data(1, 7, patterned(8)), UserCraftObject{"AirplaneData"}},
         {"object data by type", object_data(1, 300, patterned(8), 9), std::nullopt},
-        {"airport", facility_data(0, patterned(124), 77), DataObject{"FacilityData", {}, 0, 77}},
-        {"departure", facility_data(10, patterned(20)), DataObject{"SidData", {}, 0, 1}},
-        {"arrival", facility_data(11, patterned(20)), DataObject{"StarData", {}, 0, 1}},
-        {"pavement", facility_data(23, patterned(12)), DataObject{"PavementData", {}, 0, 1}},
-        {"taxi name", facility_data(17, patterned(32)), DataObject{"NameData", {}, 0, 1}},
+        {"airport", facility_data(0, patterned(124), 77),
+         DataObject{"FacilityData", {}, 0, 77, given(RecordKind::FacilityData)}},
+        {"departure", facility_data(10, patterned(20)), DataObject{"SidData", {}, 0, 1, given(RecordKind::SidData)}},
+        {"arrival", facility_data(11, patterned(20)), DataObject{"StarData", {}, 0, 1, given(RecordKind::StarData)}},
+        {"pavement", facility_data(23, patterned(12)),
+         DataObject{"PavementData", {}, 0, 1, given(RecordKind::PavementData)}},
+        {"taxi name", facility_data(17, patterned(32)), DataObject{"NameData", {}, 0, 1, given(RecordKind::NameData)}},
     };
     return cases;
 }

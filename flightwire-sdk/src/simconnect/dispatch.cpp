@@ -63,7 +63,7 @@ DispatchResult facility_data(const Message& message, const DispatchKinds& kinds)
     }
     return std::optional<Notification>{DataObject{std::string(kind->name), message.at(data_offset),
                                                   message.size_from(data_offset),
-                                                  *message.u32(facility_request_id_offset)}};
+                                                  *message.u32(facility_request_id_offset), kind}};
 }
 
 DispatchResult facility_data_end(const Message& message) {

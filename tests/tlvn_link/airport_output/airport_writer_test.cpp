@@ -32,7 +32,7 @@
 #include "tlvn_link/sim_types/json_collector.hpp"
 #include "tlvn_link/sim_types/json_collector_ai.hpp"
 #include "tlvn_link/state/hand_off.hpp"
-#include "tlvn_link/utils/taxi_network.hpp"
+#include "tlvn_link/airport_output/taxi_network.hpp"
 #include "tlvn_test/death_test_child.hpp"
 #include "harness/read_file.hpp"
 
@@ -187,9 +187,9 @@ TEST_F(WriterFolders, ALargeAirportFileIsItsWholeDocument) {
     std::set<std::string> ids;
     for (const json& point : written.at("rawTaxiPoints")) ids.insert(point.at("guid").get<std::string>());
     const auto network = [&] {
-        auto built = utils::build_taxi_network(collector->taxi_paths, collector->taxi_points, collector->gates,
-                                               collector->taxi_names);
-        utils::merge_coincident(built);
+        auto built =
+            build_taxi_network(collector->taxi_paths, collector->taxi_points, collector->gates, collector->taxi_names);
+        merge_coincident(built);
         return built;
     }();
     EXPECT_EQ(written.at("rawTaxiPoints").size(), network.nodes.size());

@@ -13,7 +13,7 @@
 #include "tlvn_link/airport_output/output_record.hpp"
 #include "tlvn_link/json/json.hpp"
 #include "tlvn_link/sim_types/json_collector.hpp"
-#include "tlvn_link/utils/taxi_network.hpp"
+#include "tlvn_link/airport_output/taxi_network.hpp"
 
 namespace tlvn_link::airport_output {
 namespace {
@@ -23,8 +23,8 @@ TEST(DocumentPieces, ALargeAirportIsHandedOutInPiecesNearTheSizeAsked) {
         tlvn_link::json::read<sim_types::JSONCollector>(sim_standin::generate_airport(3000, "ZZGN").dump());
     ASSERT_TRUE(collector) << collector.error().description;
     Airport airport = Airport::from_facility_data(*collector->airport);
-    airport.rawTaxiPoints = utils::build_taxi_network(collector->taxi_paths, collector->taxi_points, collector->gates,
-                                                      collector->taxi_names);
+    airport.rawTaxiPoints =
+        build_taxi_network(collector->taxi_paths, collector->taxi_points, collector->gates, collector->taxi_names);
 
     constexpr std::size_t piece_bytes = 16 * 1024;
     std::vector<std::string> pieces;

@@ -15,7 +15,7 @@
 #include "tlvn_link/json/json.hpp"
 #include "tlvn_link/logging/log.hpp"
 #include "tlvn_link/state/hand_off.hpp"
-#include "tlvn_link/utils/taxi_network.hpp"
+#include "tlvn_link/airport_output/taxi_network.hpp"
 
 namespace tlvn_link::airport_output::airport_writer {
 namespace {
@@ -28,14 +28,13 @@ const airport_files::OutputKind airport_output{
 
 // The merged taxi network; it holds ids as bytes and names as views into the
 // collector's name list, and its texts are made only as the document is written.
-utils::TaxiNetwork taxi_network(const sim_types::JSONCollector& collector, std::string_view icao) {
-    namespace paths = utils;
+TaxiNetwork taxi_network(const sim_types::JSONCollector& collector, std::string_view icao) {
     const auto start = std::chrono::steady_clock::now();
     const auto since_start = [&] { return elapsed_text(std::chrono::steady_clock::now() - start); };
-    paths::TaxiNetwork network =
-        paths::build_taxi_network(collector.taxi_paths, collector.taxi_points, collector.gates, collector.taxi_names);
+    TaxiNetwork network =
+        build_taxi_network(collector.taxi_paths, collector.taxi_points, collector.gates, collector.taxi_names);
     TLVN_INFO(log_target, "Time to create points from paths: {} for airport: {}\n", since_start(), icao);
-    paths::merge_coincident(network);
+    merge_coincident(network);
     TLVN_INFO(log_target, "Total time to create airport paths: {} for airport: {}\n", since_start(), icao);
     return network;
 }

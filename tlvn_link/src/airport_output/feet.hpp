@@ -5,8 +5,8 @@
 
 namespace tlvn_link::airport_output {
 
-// utils::metres_to_feet in 64-bit arithmetic, clamped to the signed 32-bit
-// range and truncated toward zero; NaN gives 0. A 32-bit value widens exactly.
+// metres_to_feet in double, then clamped to the signed 32-bit range and
+// truncated toward zero; NaN gives 0. A 32-bit value widens exactly.
 [[nodiscard]] std::int32_t to_feet(double metres) noexcept;
 
 }  // namespace tlvn_link::airport_output

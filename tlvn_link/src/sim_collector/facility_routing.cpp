@@ -1,7 +1,6 @@
 #include "tlvn_link/sim_collector/facility_routing.hpp"
 
 #include <array>
-#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -18,9 +17,8 @@ namespace {
 
 using namespace tlvn_link::sim_types;
 
-// Empty when the record was placed or dropped; the reader's error otherwise.
-using Outcome = std::optional<sc::SimConnectError>;
-using Route = Outcome (*)(FacilityRouting&, const sc::DataObject&);
+// Success when the record was placed or dropped; the reader's error otherwise.
+using Route = sc::Result<void> (*)(FacilityRouting&, const sc::DataObject&);
 
 template <class T>
 T* last(std::vector<T>& list) {
@@ -59,34 +57,34 @@ sc::Result<Record> read(const sc::DataObject& object) {
 
 // The records that simply join a list of the collector.
 template <class Record, class Wire, std::vector<Record> JSONCollector::*List>
-Outcome append(FacilityRouting& r, const sc::DataObject& object) {
+sc::Result<void> append(FacilityRouting& r, const sc::DataObject& object) {
     auto record = read<Record, Wire>(object);
     if (!record) return record.error();
     (r.collector.*List).push_back(std::move(record).value());
     return {};
 }
 
-Outcome airport(FacilityRouting& r, const sc::DataObject& object) {
+sc::Result<void> airport(FacilityRouting& r, const sc::DataObject& object) {
     auto header = FacilityData::from_data_object(object);
     if (!header) return header.error();
     r.collector.airport = std::move(header).value();
     return {};
 }
 
-Outcome pavement(FacilityRouting& r, const sc::DataObject& object) {
+sc::Result<void> pavement(FacilityRouting& r, const sc::DataObject& object) {
     auto block = read_block<PavementData, PavementDataWire>(object);
     if (!block) return block.error();
     place_pavement(r.collector, *block);
     return {};
 }
 
-Outcome approach(FacilityRouting& r, const sc::DataObject& object) {
-    auto outcome = append<ApproachData, ApproachDataWire, &JSONCollector::approaches>(r, object);
-    if (!outcome) r.procedure_kind = ProcedureKind::Approach;
-    return outcome;
+sc::Result<void> approach(FacilityRouting& r, const sc::DataObject& object) {
+    auto appended = append<ApproachData, ApproachDataWire, &JSONCollector::approaches>(r, object);
+    if (appended) r.procedure_kind = ProcedureKind::Approach;
+    return appended;
 }
 
-Outcome approach_transition(FacilityRouting& r, const sc::DataObject& object) {
+sc::Result<void> approach_transition(FacilityRouting& r, const sc::DataObject& object) {
     auto record = read<ApproachTransitionData, ApproachTransitionDataWire>(object);
     if (!record) return record.error();
     auto* parent = last(r.collector.approaches);
@@ -96,18 +94,18 @@ Outcome approach_transition(FacilityRouting& r, const sc::DataObject& object) {
 }
 
 template <class Procedure, class Wire, std::vector<Procedure> JSONCollector::*List, ProcedureKind Kind>
-Outcome procedure(FacilityRouting& r, const sc::DataObject& object) {
-    auto outcome = append<Procedure, Wire, List>(r, object);
-    if (!outcome) {
+sc::Result<void> procedure(FacilityRouting& r, const sc::DataObject& object) {
+    auto appended = append<Procedure, Wire, List>(r, object);
+    if (appended) {
         r.procedure_kind = Kind;
         r.transition_kind = TransitionKind::Header;
     }
-    return outcome;
+    return appended;
 }
 
 // Runway and en-route transitions belong to departures and arrivals only.
 template <class Transition, class Wire, std::vector<Transition> ProcedureFields::*List, TransitionKind Kind>
-Outcome transition(FacilityRouting& r, const sc::DataObject& object) {
+sc::Result<void> transition(FacilityRouting& r, const sc::DataObject& object) {
     auto record = read<Transition, Wire>(object);
     if (!record) return record.error();
     r.transition_kind = Kind;
@@ -117,7 +115,7 @@ Outcome transition(FacilityRouting& r, const sc::DataObject& object) {
     return {};
 }
 
-Outcome approach_leg(FacilityRouting& r, const sc::DataObject& object) {
+sc::Result<void> approach_leg(FacilityRouting& r, const sc::DataObject& object) {
     auto record = ApproachLegData::from_data_object(object);
     if (!record) return record.error();
     auto leg = std::move(record).value();
@@ -149,7 +147,7 @@ Outcome approach_leg(FacilityRouting& r, const sc::DataObject& object) {
 
 // Final and missed legs belong to the last approach, whatever their fix.
 template <class Leg, std::vector<Leg> ApproachData::*List>
-Outcome approach_end_leg(FacilityRouting& r, const sc::DataObject& object) {
+sc::Result<void> approach_end_leg(FacilityRouting& r, const sc::DataObject& object) {
     auto record = Leg::from_data_object(object);
     if (!record) return record.error();
     if (r.procedure_kind != ProcedureKind::Approach) return {};
@@ -159,31 +157,31 @@ Outcome approach_end_leg(FacilityRouting& r, const sc::DataObject& object) {
 }
 
 struct RouteRow {
-    std::string_view type_name;
+    RecordKind kind;
     Route route;
 };
 
 constexpr auto routes = std::to_array<RouteRow>({
-    {"FacilityData", airport},
-    {"RunwayData", append<RunwayData, RunwayDataWire, &JSONCollector::runways>},
-    {"PavementData", pavement},
-    {"StartData", append<StartData, StartDataWire, &JSONCollector::starts>},
-    {"FrequencyData", append<FrequencyData, FrequencyDataWire, &JSONCollector::frequencies>},
-    {"GateData", append<GateData, GateDataWire, &JSONCollector::gates>},
-    {"NameData", append<NameData, NameDataWire, &JSONCollector::taxi_names>},
-    {"PathData", append<PathData, PathDataWire, &JSONCollector::taxi_paths>},
-    {"PointData", append<PointData, PointDataWire, &JSONCollector::taxi_points>},
-    {"ApproachData", approach},
-    {"ApproachTransitionData", approach_transition},
-    {"SidData", procedure<SidData, SidDataWire, &JSONCollector::sids, ProcedureKind::Departure>},
-    {"StarData", procedure<StarData, StarDataWire, &JSONCollector::stars, ProcedureKind::Arrival>},
-    {"RunwayTransitionData", transition<RunwayTransitionData, RunwayTransitionDataWire,
-                                        &ProcedureFields::runway_transitions, TransitionKind::Runway>},
-    {"EnrouteTransitionData", transition<EnrouteTransitionData, EnrouteTransitionDataWire,
-                                         &ProcedureFields::enroute_transitions, TransitionKind::Enroute>},
-    {"ApproachLegData", approach_leg},
-    {"FinalApproachLegData", approach_end_leg<FinalApproachLegData, &ApproachData::final_legs>},
-    {"MissedApproachLegData", approach_end_leg<MissedApproachLegData, &ApproachData::missed_legs>},
+    {RecordKind::FacilityData, airport},
+    {RecordKind::RunwayData, append<RunwayData, RunwayDataWire, &JSONCollector::runways>},
+    {RecordKind::PavementData, pavement},
+    {RecordKind::StartData, append<StartData, StartDataWire, &JSONCollector::starts>},
+    {RecordKind::FrequencyData, append<FrequencyData, FrequencyDataWire, &JSONCollector::frequencies>},
+    {RecordKind::GateData, append<GateData, GateDataWire, &JSONCollector::gates>},
+    {RecordKind::NameData, append<NameData, NameDataWire, &JSONCollector::taxi_names>},
+    {RecordKind::PathData, append<PathData, PathDataWire, &JSONCollector::taxi_paths>},
+    {RecordKind::PointData, append<PointData, PointDataWire, &JSONCollector::taxi_points>},
+    {RecordKind::ApproachData, approach},
+    {RecordKind::ApproachTransitionData, approach_transition},
+    {RecordKind::SidData, procedure<SidData, SidDataWire, &JSONCollector::sids, ProcedureKind::Departure>},
+    {RecordKind::StarData, procedure<StarData, StarDataWire, &JSONCollector::stars, ProcedureKind::Arrival>},
+    {RecordKind::RunwayTransitionData, transition<RunwayTransitionData, RunwayTransitionDataWire,
+                                                  &ProcedureFields::runway_transitions, TransitionKind::Runway>},
+    {RecordKind::EnrouteTransitionData, transition<EnrouteTransitionData, EnrouteTransitionDataWire,
+                                                   &ProcedureFields::enroute_transitions, TransitionKind::Enroute>},
+    {RecordKind::ApproachLegData, approach_leg},
+    {RecordKind::FinalApproachLegData, approach_end_leg<FinalApproachLegData, &ApproachData::final_legs>},
+    {RecordKind::MissedApproachLegData, approach_end_leg<MissedApproachLegData, &ApproachData::missed_legs>},
 });
 
 }  // namespace
@@ -203,9 +201,10 @@ void place_pavement(JSONCollector& collector, const PavementData& pavement) {
 
 bool route_facility_record(FacilityRouting& routing, const sc::DataObject& object) {
     for (const auto& row : routes) {
-        if (row.type_name != object.type_name) continue;
-        if (auto error = row.route(routing, object)) {
-            TLVN_WARN(log_target, "Notification(DataObject) Unable to try into {} {}", row.type_name,
+        const sc::RecordKindInfo& kind = record_kind_info(row.kind);
+        if (&kind != object.kind) continue;
+        if (!row.route(routing, object)) {
+            TLVN_WARN(log_target, "Notification(DataObject) Unable to try into {} {}", kind.name,
                       sc::debug_text(object));
             return false;
         }

@@ -1,7 +1,6 @@
 #include "tlvn_link/ws/async_mutex.hpp"
 
 #include <functional>
-#include <memory>
 #include <utility>
 
 #include <boost/asio/as_tuple.hpp>
@@ -12,25 +11,11 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include "tlvn_link/state/wake_timer.hpp"
 #include "use_tuple.hpp"
 namespace asio = boost::asio;
 
 namespace tlvn_link::ws {
-namespace {
-
-using WakeTimer = asio::steady_timer;
-
-// Wakes a waiter on its own executor, never inline in the thread that
-// releases the lock; a waiter that has gone with its context is left alone.
-std::function<void()> waker(const std::shared_ptr<WakeTimer>& timer) {
-    return [executor = timer->get_executor(), weak = std::weak_ptr(timer)] {
-        asio::post(executor, [weak] {
-            if (const auto alive = weak.lock()) alive->cancel();
-        });
-    };
-}
-
-}  // namespace
 
 AsyncMutex::Guard& AsyncMutex::Guard::operator=(Guard&& other) noexcept {
     if (this != &other) {
@@ -52,20 +37,19 @@ bool AsyncMutex::try_lock() noexcept {
 }
 
 asio::awaitable<void> AsyncMutex::wait_for_release() {
-    const auto executor = co_await asio::this_coro::executor;
-    const auto timer = std::make_shared<WakeTimer>(executor, WakeTimer::time_point::max());
+    const state::WakeTimer wake(co_await asio::this_coro::executor);
+    state::Waker waiter = wake.waker();
     // Off the list once the wait has ended, by a wake-up or with the context.
     struct Registered {
         AsyncMutex& mutex;
-        const void* id;
-        ~Registered() { mutex.forget(id); }
+        const void* wait;
+        ~Registered() { mutex.forget(wait); }
     };
-    const Registered registered{*this, timer.get()};
-    AsyncWaiter waiter{timer.get(), waker(timer)};
+    const Registered registered{*this, waiter.wait};
     // The initiation captures plain pointers only: GCC 12 may destroy the
     // temporaries of a co_await expression twice.
     (void)co_await asio::async_initiate<decltype(use_tuple), void(boost::system::error_code)>(
-        [mutex = this, wait = timer.get(), queued = &waiter](auto handler) {
+        [mutex = this, wait = &wake.timer(), queued = &waiter](auto handler) {
             std::unique_lock lock(mutex->state_);
             if (!mutex->locked_) {
                 lock.unlock();
@@ -104,7 +88,7 @@ AsyncMutex::Guard AsyncMutex::lock_blocking() {
 
 void AsyncMutex::forget(const void* waiter) noexcept {
     std::lock_guard lock(state_);
-    std::erase_if(async_waiters_, [waiter](const AsyncWaiter& queued) { return queued.id == waiter; });
+    std::erase_if(async_waiters_, [waiter](const state::Waker& queued) { return queued.wait == waiter; });
 }
 
 void AsyncMutex::unlock() noexcept {

@@ -13,7 +13,7 @@
 #include "read_buffer.hpp"
 #include "tlvn_link/fatal/fail.hpp"
 #include "tlvn_link/logging/log.hpp"
-#include "tlvn_link/utils/uuid.hpp"
+#include "tlvn_link/uuid/uuid.hpp"
 #include "tlvn_link/ws/free_memory.hpp"
 #include "tlvn_link/ws/outgoing_queue.hpp"
 #include "ws_log.hpp"
@@ -82,7 +82,7 @@ asio::awaitable<void> ws_handler(std::shared_ptr<WebSocket> socket, UpgradeReque
 asio::awaitable<void> client_connection(std::shared_ptr<WebSocket> socket, std::shared_ptr<ClientMap> client_map,
                                         ConnectionRules rules, std::shared_ptr<QueueBudget> budget) {
     TLVN_INFO(log_target, "establishing client connection... {}", "WebSocket");
-    const std::string client_id = utils::new_uuid_text();
+    const std::string client_id = uuid::new_uuid_text();
 
     // The socket's two halves: this task reads, the forwarder writes, both on
     // the socket's executor.

@@ -1,16 +1,17 @@
 #include "forwarder.hpp"
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/buffer.hpp>
-#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
 #include "tlvn_link/logging/log.hpp"
+#include "tlvn_link/state/wake_timer.hpp"
 #include "tlvn_link/ws/free_memory.hpp"
 #include "ws_log.hpp"
 #include "use_tuple.hpp"
@@ -23,8 +24,8 @@ namespace tlvn_link::ws {
 namespace {
 
 // Ends the consumer side however the task ends, also when the runtime is
-// torn down with the task suspended: no producer may post to an executor whose
-// context is gone. By then the task's own messages are freed too.
+// torn down with the task suspended: the queue then drops the task's waker.
+// By then the task's own messages are freed too.
 struct ConsumerEnd {
     std::shared_ptr<OutgoingQueue> queue;
     ~ConsumerEnd() {
@@ -52,34 +53,28 @@ void log_overflow(const std::string& client_id, const Overflow& overflow) {
 // write in progress, and the forwarder is woken in case it was waiting. The
 // forwarder may have seen the overflow and ended already; the connection
 // task may still be reading, and the socket goes all the same.
-void disconnect_over_cap(WebSocket& socket, asio::steady_timer* wake, const std::string& client_id,
+void disconnect_over_cap(WebSocket& socket, const std::function<void()>& wake, const std::string& client_id,
                          const Overflow& overflow) {
     log_overflow(client_id, overflow);
     beast::get_lowest_layer(socket).close();
-    if (wake) wake->cancel();
+    wake();
 }
 
 }  // namespace
 
 asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> socket,
                                                    std::shared_ptr<OutgoingQueue> queue, std::string client_id) {
-    // The queue wakes this task by cancelling the timer on the socket's
-    // executor: at once when the message was queued there (a reply of the
-    // connection's own handler), posted from anywhere else. Taking messages and
-    // starting the wait happen on that executor with no suspension in between,
-    // so no wake-up falls into a gap.
-    auto wake = std::make_shared<asio::steady_timer>(socket->get_executor(), asio::steady_timer::time_point::max());
-    queue->set_notify([executor = socket->get_executor(), weak = std::weak_ptr(wake)] {
-        asio::dispatch(executor, [weak] {
-            if (const auto timer = weak.lock()) timer->cancel();
-        });
-    });
+    // The queue wakes this task through the timer on the socket's executor:
+    // at once when the message was queued there (a reply of the connection's
+    // own handler), posted from anywhere else. Taking messages and starting the
+    // wait happen on that executor with no suspension in between, so no
+    // wake-up falls into a gap.
+    const state::WakeTimer wake(socket->get_executor());
+    queue->set_notify(wake.waker().wake);
     queue->set_overflow([executor = socket->get_executor(), weak_socket = std::weak_ptr(socket),
-                         weak_wake = std::weak_ptr(wake), client_id](const Overflow& overflow) {
-        asio::post(executor, [weak_socket, weak_wake, client_id, overflow] {
-            const auto alive = weak_socket.lock();
-            const auto timer = weak_wake.lock();
-            if (alive) disconnect_over_cap(*alive, timer.get(), client_id, overflow);
+                         wake = wake.waker().wake, client_id](const Overflow& overflow) {
+        asio::post(executor, [weak_socket, wake, client_id, overflow] {
+            if (const auto alive = weak_socket.lock()) disconnect_over_cap(*alive, wake, client_id, overflow);
         });
     });
     const ConsumerEnd consumer_end{queue};
@@ -97,7 +92,7 @@ asio::awaitable<boost::system::error_code> forward(std::shared_ptr<WebSocket> so
                     std::tie(error) = co_await socket->async_close(websocket::close_code::normal, use_tuple);
                 co_return error;
             }
-            (void)co_await wake->async_wait(use_tuple);
+            (void)co_await wake.timer().async_wait(use_tuple);
             continue;
         }
         for (; !batch.empty(); batch.pop_front()) {

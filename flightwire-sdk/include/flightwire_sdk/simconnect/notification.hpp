@@ -42,6 +42,9 @@ struct DataObject {
     std::size_t data_size = 0;
     // The request the record answers: its user request id.
     std::uint32_t request_id = 0;
+    // The kind the payload was named by, one of those the dispatch was given;
+    // none for a payload made elsewhere.
+    const RecordKindInfo* kind = nullptr;
 
     // For a facility kind: the payload's type name must occur in the kind's
     // path; a mismatch also writes one line to standard output.

@@ -13,14 +13,14 @@
 #include "tlvn_link/json/field.hpp"
 #include "tlvn_link/json/record.hpp"
 #include "tlvn_link/sim_types/facility_data.hpp"
-#include "tlvn_link/utils/taxi_network.hpp"
+#include "tlvn_link/airport_output/taxi_network.hpp"
 
 namespace tlvn_link::airport_output {
 
 struct Airport : AirportHeader, AirportLists {
     std::vector<Gate> gates;
     // Written as the list of TaxiPoint records.
-    utils::TaxiNetwork rawTaxiPoints;
+    TaxiNetwork rawTaxiPoints;
 
     bool operator==(const Airport&) const = default;
 

@@ -3,14 +3,14 @@
 #pragma once
 
 #include "tlvn_link/json/codec.hpp"
-#include "tlvn_link/utils/taxi_network.hpp"
+#include "tlvn_link/airport_output/taxi_network.hpp"
 
 namespace tlvn_link::json {
 
 template <>
-struct Codec<utils::TaxiNetwork> {
+struct Codec<airport_output::TaxiNetwork> {
     // The survivors in list order; an edge names its far node's id.
-    static void write(Writer& w, const utils::TaxiNetwork& network);
+    static void write(Writer& w, const airport_output::TaxiNetwork& network);
 };
 
 }  // namespace tlvn_link::json

@@ -24,8 +24,9 @@ struct FacilityRouting {
     TransitionKind transition_kind = TransitionKind::Header;
 };
 
-// Places one record. False when the record cannot be read (after its warn
-// record): the loop ends then.
+// Places one record by the kind the binding named it by; one without a kind
+// of this table is dropped with a warn record. False when the record cannot
+// be read (after its warn record): the loop ends then.
 [[nodiscard]] bool route_facility_record(FacilityRouting& routing, const sc::DataObject& object);
 
 // Fills the group of the last runway that pavement_state names, then steps on.

@@ -40,7 +40,10 @@ enum class RecordKind : std::uint8_t {
 
 struct RecordKindRow {
     RecordKind kind;
-    sc::RecordKindInfo info;  // path: "tlvn_link::sim_types::" + snake-case name + "::" + name
+    // path: "tlvn_link::sim_types::" + snake-case name + "::" + name. A fixed
+    // text of the program's output (the type check's line on standard output
+    // and its error), not a namespace of this code.
+    sc::RecordKindInfo info;
 };
 
 using sc::CheckForm;

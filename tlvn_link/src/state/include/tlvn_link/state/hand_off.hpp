@@ -100,15 +100,16 @@ using SharedIdList = std::shared_ptr<Shared<std::vector<std::uint32_t>>>;
 using AiRequestSlot = std::optional<std::uint32_t>;
 using SharedSlotList = std::shared_ptr<Shared<std::vector<AiRequestSlot>>>;
 
-// Each accessor creates its value with the initial content on the first call
-// from any thread and hands out the same block from then on.
-SharedText REQUESTED_AIRPORT_ICAO();     // ""
-SharedText FACILITIES_STATUS();          // "No Data"
-SharedTextList TRAFFIC_AIRPORT_QUEUE();  // empty, room for 500
-SharedSlotList AI_REQUEST_SLOTS();       // empty, room for 250
-SharedIdList AI_OBJECT_REQUESTS();       // empty
-SharedText COMMAND_REQUEST();            // "{}"
-SharedText COMMAND_RESPONSE();           // "{}"
-SharedText OWNSELF_DATA();               // "No Data"
+// Each accessor creates its value on the first call from any thread, with
+// the content its initial_… function in hand_off.cpp gives, and hands out the
+// same block from then on.
+SharedText REQUESTED_AIRPORT_ICAO();
+SharedText FACILITIES_STATUS();
+SharedTextList TRAFFIC_AIRPORT_QUEUE();
+SharedSlotList AI_REQUEST_SLOTS();
+SharedIdList AI_OBJECT_REQUESTS();
+SharedText COMMAND_REQUEST();
+SharedText COMMAND_RESPONSE();
+SharedText OWNSELF_DATA();
 
 }  // namespace tlvn_link::state

@@ -8,11 +8,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <vector>
 
 #include <boost/asio/awaitable.hpp>
+
+#include "tlvn_link/state/waker.hpp"
 
 namespace tlvn_link::state {
 
@@ -36,19 +37,18 @@ public:
     boost::asio::awaitable<void> async_wait(Ready ready, std::chrono::milliseconds poll);
 
 private:
-    struct Waiter;
     struct Forget {
         WakeUp* wake_up;
-        const Waiter* waiter;
-        ~Forget() { wake_up->forget(waiter); }
+        const void* wait;
+        ~Forget() { wake_up->forget(wait); }
     };
     boost::asio::awaitable<void> next_raise(std::uint64_t seen, std::chrono::milliseconds bound);
-    void forget(const Waiter* waiter);
+    void forget(const void* wait);
 
     std::mutex mutex_;
     std::condition_variable raised_;
     std::uint64_t generation_ = 0;
-    std::vector<std::shared_ptr<Waiter>> waiters_;
+    std::vector<Waker> waiters_;
 };
 
 }  // namespace tlvn_link::state

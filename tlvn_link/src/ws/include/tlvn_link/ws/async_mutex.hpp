@@ -6,19 +6,19 @@
 // therefore never owns the lock, so a dedicated thread can always get it even
 // when every pool thread is asleep in some blocking wait.
 //
-// A waiting coroutine waits on a timer of its own executor, which the mutex
-// reaches only through a weak reference: when its context shuts down, the
-// wait ends there with everything else that waits there, also when the
-// waiter woken before it was lost with another context and never passed the
-// lock on.
+// A waiting coroutine waits on a timer of its own executor
+// (state::WakeTimer): when its context shuts down, the wait ends there with
+// everything else that waits there, also when the waiter woken before it was
+// lost with another context and never passed the lock on.
 #pragma once
 
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <mutex>
 
 #include <boost/asio/awaitable.hpp>
+
+#include "tlvn_link/state/waker.hpp"
 
 namespace tlvn_link::ws {
 
@@ -59,11 +59,6 @@ private:
         bool granted = false;
     };
 
-    struct AsyncWaiter {
-        const void* id;              // the waiting coroutine's own timer
-        std::function<void()> wake;  // posts the wake-up to its executor
-    };
-
     boost::asio::awaitable<void> wait_for_release();
     void forget(const void* waiter) noexcept;
     void unlock() noexcept;
@@ -71,7 +66,7 @@ private:
     std::mutex state_;
     bool locked_ = false;
     std::deque<BlockingWaiter*> blocking_waiters_;
-    std::deque<AsyncWaiter> async_waiters_;
+    std::deque<state::Waker> async_waiters_;
 };
 
 }  // namespace tlvn_link::ws

@@ -1,4 +1,4 @@
-#include "tlvn_link/utils/uuid.hpp"
+#include "tlvn_link/uuid/uuid.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ int hex_value(char c) {
 
 TEST(NewUuidText, IsVersion4Rfc4122AsLowerCaseHex) {
     for (int i = 0; i < 200; ++i) {
-        const std::string text = tlvn_link::utils::new_uuid_text();
+        const std::string text = tlvn_link::uuid::new_uuid_text();
         ASSERT_EQ(text.size(), 32u);
         for (const char c : text) ASSERT_GE(hex_value(c), 0) << text;
         EXPECT_EQ(text[12], '4') << text;                         // version nibble
@@ -32,7 +32,7 @@ TEST(NewUuidText, DistinctAcrossThreads) {
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&drawn, t] {
-            for (int i = 0; i < per_thread; ++i) drawn[t].push_back(tlvn_link::utils::new_uuid_text());
+            for (int i = 0; i < per_thread; ++i) drawn[t].push_back(tlvn_link::uuid::new_uuid_text());
         });
     }
     for (auto& w : workers) w.join();

@@ -1,11 +1,11 @@
-#include "tlvn_link/utils/uuid.hpp"
+#include "tlvn_link/uuid/uuid.hpp"
 
 #include <algorithm>
 
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid.hpp>
 
-namespace tlvn_link::utils {
+namespace tlvn_link::uuid {
 
 Uuid new_uuid() {
     // The generator is not safe to share between threads; one per thread
@@ -37,4 +37,4 @@ std::string new_uuid_text() {
     return text;
 }
 
-}  // namespace tlvn_link::utils
+}  // namespace tlvn_link::uuid

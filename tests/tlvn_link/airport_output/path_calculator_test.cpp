@@ -18,7 +18,7 @@
 #include "tlvn_link/logging/testing.hpp"
 #include "harness/temp_folder.hpp"
 
-namespace tlvn_link::utils::test {
+namespace tlvn_link::airport_output::test {
 namespace {
 
 using sim_types::GateData;
@@ -225,4 +225,4 @@ TEST(TaxiGraphDeathTest, IdMissingFromTheTableIsFatal) {
 }
 
 }  // namespace
-}  // namespace tlvn_link::utils::test
+}  // namespace tlvn_link::airport_output::test

@@ -16,10 +16,10 @@
 #include "graph_view.hpp"
 #include "pairwise_merge.hpp"
 #include "path_calculator.hpp"
-#include "tlvn_link/utils/taxi_network.hpp"
-#include "tlvn_link/utils/uuid.hpp"
+#include "tlvn_link/airport_output/taxi_network.hpp"
+#include "tlvn_link/uuid/uuid.hpp"
 
-namespace tlvn_link::utils::test {
+namespace tlvn_link::airport_output::test {
 namespace {
 
 struct Network {
@@ -97,9 +97,9 @@ TEST(MergeEquivalence, LinearMergeGivesThePairwiseGraph) {
         TaxiNetwork network = build_taxi_network(net.paths, net.points, net.gates, net.names);
         merge_coincident(network);
         ASSERT_EQ(view_of(network), linear_view);
-        ASSERT_EQ(std::set<utils::Uuid>(network.ids.begin(), network.ids.end()).size(), network.ids.size());
+        ASSERT_EQ(std::set<uuid::Uuid>(network.ids.begin(), network.ids.end()).size(), network.ids.size());
     }
 }
 
 }  // namespace
-}  // namespace tlvn_link::utils::test
+}  // namespace tlvn_link::airport_output::test

@@ -15,7 +15,7 @@
 #include "tlvn_link/sim_types/path_data.hpp"
 #include "tlvn_link/sim_types/point_data.hpp"
 
-namespace tlvn_link::utils::test {
+namespace tlvn_link::airport_output::test {
 
 struct TaxiGraph {
     std::vector<airport_output::TaxiPoint> nodes;  // filled by the merge, survivors in creation order
@@ -37,4 +37,4 @@ enum class Survivors { copied, moved };
 
 void merge_coincident_taxi_points(TaxiGraph& graph, Survivors survivors = Survivors::copied);
 
-}  // namespace tlvn_link::utils::test
+}  // namespace tlvn_link::airport_output::test

@@ -12,7 +12,7 @@
 #include "tlvn_link/fatal/fail.hpp"
 #include "path_calculator.hpp"
 
-namespace tlvn_link::utils::test::reference {
+namespace tlvn_link::airport_output::test::reference {
 
 inline void pairwise_merge(TaxiGraph& graph) {
     auto& dictionary = graph.taxi_point_dictionary;
@@ -57,4 +57,4 @@ inline void pairwise_merge(TaxiGraph& graph) {
     }
 }
 
-}  // namespace tlvn_link::utils::test::reference
+}  // namespace tlvn_link::airport_output::test::reference

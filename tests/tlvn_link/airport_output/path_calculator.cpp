@@ -9,12 +9,12 @@
 
 #include <fmt/format.h>
 
-#include "tlvn_link/utils/index_table.hpp"
+#include "index_table.hpp"
 #include "tlvn_link/fatal/fail.hpp"
-#include "tlvn_link/utils/taxi_network.hpp"
-#include "tlvn_link/utils/uuid.hpp"
+#include "tlvn_link/airport_output/taxi_network.hpp"
+#include "tlvn_link/uuid/uuid.hpp"
 
-namespace tlvn_link::utils::test {
+namespace tlvn_link::airport_output::test {
 namespace {
 
 struct IdHash {
@@ -28,10 +28,10 @@ struct IdAt {
 
 using IdTable = IndexTable<std::string_view, IdAt, IdHash>;
 
-std::string id_text(const Uuid& id) {
+std::string id_text(const uuid::Uuid& id) {
     std::string text;
     text.reserve(32);
-    append_uuid_text(text, id);
+    uuid::append_uuid_text(text, id);
     return text;
 }
 
@@ -175,4 +175,4 @@ void merge_coincident_taxi_points(TaxiGraph& graph, Survivors hand_over) {
     drop_absorbed(graph, network, listing);
 }
 
-}  // namespace tlvn_link::utils::test
+}  // namespace tlvn_link::airport_output::test

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tlvn_link::utils {
+namespace tlvn_link::uuid {
 
 // The 16 bytes of a random version 4 UUID, for holders of many ids that
 // format them only when they write them.
@@ -20,4 +20,4 @@ void append_uuid_text(std::string& out, const Uuid& id);
 // new_uuid as text.
 std::string new_uuid_text();
 
-}  // namespace tlvn_link::utils
+}  // namespace tlvn_link::uuid

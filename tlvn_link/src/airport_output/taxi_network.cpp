@@ -1,16 +1,16 @@
-#include "tlvn_link/utils/taxi_network.hpp"
+#include "tlvn_link/airport_output/taxi_network.hpp"
 
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
-#include "tlvn_link/utils/index_table.hpp"
+#include "index_table.hpp"
 #include "tlvn_base/log_targets.hpp"
 #include "tlvn_link/logging/log.hpp"
-#include "tlvn_link/utils/metres_to_feet.hpp"
+#include "metres_to_feet.hpp"
 
-namespace tlvn_link::utils {
+namespace tlvn_link::airport_output {
 namespace {
 
 constexpr const char* log_target = tlvn_base::log_targets::taxi_network;
@@ -51,7 +51,7 @@ struct Spot {
 // A new node with the next id and the next edge, which the caller fills.
 void add_node(TaxiNetwork& network, const Spot& spot) {
     const auto index = static_cast<std::uint32_t>(network.nodes.size());
-    network.ids.push_back(new_uuid());
+    network.ids.push_back(uuid::new_uuid());
     network.nodes.push_back({index, spot.point_type, spot.orientation, static_cast<double>(spot.bias_x),
                              static_cast<double>(spot.bias_z), false, index, 1});
 }
@@ -171,4 +171,4 @@ void merge_coincident(TaxiNetwork& network) {
     nodes.resize(kept);
 }
 
-}  // namespace tlvn_link::utils
+}  // namespace tlvn_link::airport_output

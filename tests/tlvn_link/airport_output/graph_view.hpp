@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "path_calculator.hpp"
-#include "tlvn_link/utils/taxi_network.hpp"
+#include "tlvn_link/airport_output/taxi_network.hpp"
 
-namespace tlvn_link::utils::test {
+namespace tlvn_link::airport_output::test {
 
 inline constexpr std::size_t unknown_node = static_cast<std::size_t>(-1);
 
@@ -110,4 +110,4 @@ inline std::vector<NodeView> sorted(std::vector<NodeView> view) {
     return view;
 }
 
-}  // namespace tlvn_link::utils::test
+}  // namespace tlvn_link::airport_output::test

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace tlvn_link::utils {
+namespace tlvn_link::airport_output {
 
 // KeyAt(position) gives the key stored at that position of the caller's array;
 // Hash gives 64 bits for a key.
@@ -61,4 +61,4 @@ private:
     Hash hash_;
 };
 
-}  // namespace tlvn_link::utils
+}  // namespace tlvn_link::airport_output

@@ -1,7 +1,7 @@
 // The taxi-point graph in the form the airport file writer works on: nodes in
 // one list, edges in another, an edge naming its far node by creation index
 // and every id held as its 16 bytes, formatted only when the file is written.
-// The text-keyed graph the tests keep (tests/tlvn_link/utils/path_calculator.hpp)
+// The text-keyed graph the tests keep (tests/tlvn_link/airport_output/path_calculator.hpp)
 // is this one, converted.
 #pragma once
 
@@ -13,9 +13,9 @@
 #include "tlvn_link/sim_types/name_data.hpp"
 #include "tlvn_link/sim_types/path_data.hpp"
 #include "tlvn_link/sim_types/point_data.hpp"
-#include "tlvn_link/utils/uuid.hpp"
+#include "tlvn_link/uuid/uuid.hpp"
 
-namespace tlvn_link::utils {
+namespace tlvn_link::airport_output {
 
 struct TaxiEdge {
     std::string_view name;  // the taxiway name; it lives in the caller's name list
@@ -43,7 +43,7 @@ struct TaxiNode {
 };
 
 struct TaxiNetwork {
-    std::vector<Uuid> ids;        // every node id, in creation order
+    std::vector<uuid::Uuid> ids;  // every node id, in creation order
     std::vector<TaxiNode> nodes;  // creation order; after the merge the survivors only
     std::vector<TaxiEdge> edges;  // each node's edges together, nodes in list order
 
@@ -61,4 +61,4 @@ struct TaxiNetwork {
 // node i to be the i-th created; leaves the survivors in creation order.
 void merge_coincident(TaxiNetwork& network);
 
-}  // namespace tlvn_link::utils
+}  // namespace tlvn_link::airport_output
