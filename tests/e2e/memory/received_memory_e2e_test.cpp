@@ -21,6 +21,7 @@
 
 #include "harness/child_process.hpp"
 #include "harness/log_file.hpp"
+#include "harness/non_reading_client.hpp"
 #include "harness/process_memory.hpp"
 #include "harness/serving.hpp"
 #include "harness/temp_root.hpp"
@@ -56,41 +57,6 @@ public:
 private:
     asio::io_context io_;
     websocket::stream<tcp::socket> ws_{io_};
-};
-
-// A client that upgrades and then only writes: "GetData" after "GetData", a
-// batch at a time, and never reads an answer. A batch that makes no headway
-// for a while fails instead of hanging the test.
-class NonReadingClient {
-public:
-    static constexpr int batch_commands = 1000;
-
-    explicit NonReadingClient(std::uint16_t port) {
-        ws_.next_layer().connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port));
-        ws_.handshake("127.0.0.1:" + std::to_string(port), "/sim_data");
-        for (int i = 0; i < batch_commands; ++i) batch_ += tlvn_test::client_frame(tlvn_test::Opcode::text, "GetData");
-    }
-    // False once the program dropped the connection or the batch stalled.
-    bool send_batch() {
-        std::optional<boost::system::error_code> result;
-        asio::async_write(ws_.next_layer(), asio::buffer(batch_),
-                          [&](boost::system::error_code error, std::size_t) { result = error; });
-        io_.restart();
-        io_.run_for(20s);
-        if (result) return !*result;
-        stalled_ = true;
-        ws_.next_layer().close();
-        io_.restart();
-        io_.run();
-        return false;
-    }
-    [[nodiscard]] bool stalled() const noexcept { return stalled_; }
-
-private:
-    asio::io_context io_;
-    websocket::stream<tcp::socket> ws_{io_};
-    std::string batch_;
-    bool stalled_ = false;
 };
 
 // The program against a simulator stand-in, so that "GetData" is answered
@@ -185,11 +151,14 @@ TEST_F(ReceivedMemory, AClientThatNeverReadsLeavesLittleBehindOnceCutOffAndGone)
     const std::uint64_t start = resident_kib();
     ASSERT_GT(start, 0u);
 
-    auto hog = std::make_unique<NonReadingClient>(port_);
+    // "GetData" after "GetData", a thousand to a write, never an answer read.
+    std::string batch;
+    for (int i = 0; i < 1000; ++i) batch += tlvn_test::client_frame(tlvn_test::Opcode::text, "GetData");
+    auto hog = std::make_unique<tlvn_harness::NonReadingClient>(port_);
     // Bounded, so that a program that never lets go fails instead of hanging.
     constexpr int most_batches = 2'000;
     int batches = 0;
-    while (batches < most_batches && hog->send_batch()) ++batches;
+    while (batches < most_batches && hog->send_frames(batch)) ++batches;
     ASSERT_LT(batches, most_batches) << "the program never cut the client off";
     ASSERT_FALSE(hog->stalled()) << "a batch made no headway after " << batches << " batches";
     // The commands wait in the kernel's buffers far ahead of the program, so
