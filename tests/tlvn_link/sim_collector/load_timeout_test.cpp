@@ -138,8 +138,9 @@ TEST_F(LoadTimeout, AStrayEndLeavesTheLoadInFlightToItsOwnEnd) {
     ASSERT_TRUE(airports()[0].airport.has_value());
     EXPECT_EQ(airports()[0].airport->icao, "ZZXX");
     EXPECT_EQ(airports()[0].runways.size(), 2u);
+    const auto written = airports();
     std::vector<std::int32_t> numbers;
-    for (const auto& runway : airports()[0].runways) numbers.push_back(runway.primary_number);
+    for (const auto& runway : written[0].runways) numbers.push_back(runway.primary_number);
     EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(status(), "FacilitiesDataReady");
     EXPECT_EQ(count(log_text(), unmatched_end(stray)), 1u) << log_text();
