@@ -1,7 +1,8 @@
-// What large texts from clients leave behind in the real program's resident
-// memory, under glibc's allocator as the program ships with it: nothing much
+// What clients leave behind in the real program's resident memory, under
+// glibc's allocator as the program ships with it: large texts nothing much
 // once each has been handled, and nothing much once clients that held
-// unfinished ones have left.
+// unfinished ones have left; a client that never reads, nothing much once it
+// has been cut off at its cap and is gone.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,8 +17,11 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/websocket/stream.hpp>
+#include <sim_standin/server.hpp>
 
 #include "harness/child_process.hpp"
+#include "harness/log_file.hpp"
+#include "harness/non_reading_client.hpp"
 #include "harness/process_memory.hpp"
 #include "harness/serving.hpp"
 #include "harness/temp_root.hpp"
@@ -55,10 +59,15 @@ private:
     websocket::stream<tcp::socket> ws_{io_};
 };
 
+// The program against a simulator stand-in, so that "GetData" is answered
+// with the user aircraft's record rather than a few bytes.
 class ReceivedMemory : public ::testing::Test {
 protected:
     void SetUp() override {
-        port_ = tlvn_harness::start_serving(program_, tlvn_harness::LaunchOptions::in(root_),
+        standin_.start();
+        tlvn_harness::LaunchOptions options = tlvn_harness::LaunchOptions::in(root_);
+        options.simconnect_standin = standin_.address();
+        port_ = tlvn_harness::start_serving(program_, std::move(options),
                                             [&](std::uint16_t port) { root_.write_config(port); });
         ASSERT_NE(port_, 0) << program_->describe();
     }
@@ -85,6 +94,7 @@ protected:
         return true;
     }
 
+    sim_standin::Server standin_;
     tlvn_harness::TempRoot root_;
     std::uint16_t port_ = 0;
     std::optional<tlvn_harness::TlvnLink> program_;
@@ -120,6 +130,50 @@ TEST_F(ReceivedMemory, LargeTextsLeaveLittleBehindOnceHandledAndOnceTheirClients
     idle.clear();
     EXPECT_LE(wait_until_at_most(start + allowed_kib), start + allowed_kib)
         << "KiB resident, after all " << 2 * clients << " clients have left";
+    ASSERT_TRUE(bystander.send_text("ping"));
+    EXPECT_EQ(bystander.receive_text(), "pong");
+}
+
+// The queue of a client that never reads fills up to the cap the program
+// ships with and is freed when the client is cut off; once the client has
+// gone too, the program is back near where it was before the client came.
+TEST_F(ReceivedMemory, AClientThatNeverReadsLeavesLittleBehindOnceCutOffAndGone) {
+    tlvn_harness::BasicWsClient bystander;
+    ASSERT_TRUE(tlvn_harness::connect_registered(bystander, port_));
+    std::optional<std::string> user_data;
+    for (const auto deadline = std::chrono::steady_clock::now() + tlvn_harness::default_wait;
+         user_data.value_or("No Data") == "No Data" && std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(20ms)) {
+        ASSERT_TRUE(bystander.send_text("GetData"));
+        user_data = bystander.receive_text();
+    }
+    ASSERT_NE(user_data.value_or("No Data"), "No Data") << program_->describe();
+    const std::uint64_t start = resident_kib();
+    ASSERT_GT(start, 0u);
+
+    // "GetData" after "GetData", a thousand to a write, never an answer read.
+    std::string batch;
+    for (int i = 0; i < 1000; ++i) batch += tlvn_test::client_frame(tlvn_test::Opcode::text, "GetData");
+    auto hog = std::make_unique<tlvn_harness::NonReadingClient>(port_);
+    // Bounded, so that a program that never lets go fails instead of hanging.
+    constexpr int most_batches = 2'000;
+    int batches = 0;
+    while (batches < most_batches && hog->send_frames(batch)) ++batches;
+    ASSERT_LT(batches, most_batches) << "the program never cut the client off";
+    ASSERT_FALSE(hog->stalled()) << "a batch made no headway after " << batches << " batches";
+    // The commands wait in the kernel's buffers far ahead of the program, so
+    // the queue fills between any two looks: its high-water mark tells.
+    const std::uint64_t peak = tlvn_harness::process_memory_kib(program_->pid(), "VmHWM").value_or(0);
+    EXPECT_GE(peak, start + 32 * 1024) << "KiB resident at most while the client's queue filled, from " << start;
+    hog.reset();
+
+    constexpr std::uint64_t allowed_kib = 8 * 1024;
+    EXPECT_LE(wait_until_at_most(start + allowed_kib), start + allowed_kib)
+        << "KiB resident, after the client was cut off at its cap and has gone; " << peak << " KiB at most before";
+    EXPECT_EQ(tlvn_harness::records_containing(root_.log_path(),
+                                               "disconnected: more than 67108864 bytes waiting to be sent to it")
+                  .size(),
+              1u);
     ASSERT_TRUE(bystander.send_text("ping"));
     EXPECT_EQ(bystander.receive_text(), "pong");
 }

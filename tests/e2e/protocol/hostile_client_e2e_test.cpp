@@ -27,6 +27,7 @@
 
 #include "harness/child_process.hpp"
 #include "harness/log_file.hpp"
+#include "harness/non_reading_client.hpp"
 #include "harness/serving.hpp"
 #include "harness/temp_root.hpp"
 #include "support/ws_client.hpp"
@@ -93,41 +94,7 @@ TEST_F(HostileClient, AReadBackOfAFolderIsNotAnsweredAndTheConnectionStillServes
         warn_records_containing("cannot read airport dump ../Editor/StreamingAirports/DebugAirports/DIR_raw.json"), 1u);
 }
 
-// Writes and never reads. Its receive buffer is the system's default: one
-// much smaller than what the kernel itself spends on each arriving segment
-// overflows, and the kernel then drops the program's segments together with
-// the acknowledgements they carry, so that this client's own writes stall in
-// retransmission backoff for minutes, whatever the program does. A write that
-// makes no headway for a while fails instead of hanging the test.
-class NonReadingClient {
-public:
-    static constexpr auto stalled_write = 20s;
-
-    explicit NonReadingClient(std::uint16_t port) {
-        ws_.next_layer().connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port));
-        ws_.handshake("127.0.0.1:" + std::to_string(port), "/sim_data");
-        ws_.text(true);
-    }
-    // False once the program dropped the connection or a write stalled.
-    bool send(std::string_view text) {
-        std::optional<boost::system::error_code> result;
-        ws_.async_write(asio::buffer(text), [&](boost::system::error_code error, std::size_t) { result = error; });
-        io_.restart();
-        io_.run_for(stalled_write);
-        if (result) return !*result;
-        stalled_ = true;
-        ws_.next_layer().close();
-        io_.restart();
-        io_.run();
-        return false;
-    }
-    [[nodiscard]] bool stalled() const noexcept { return stalled_; }
-
-private:
-    asio::io_context io_;
-    websocket::stream<tcp::socket> ws_{io_};
-    bool stalled_ = false;
-};
+using tlvn_harness::NonReadingClient;
 
 // The user aircraft's data makes each answer to "GetData" large, so that the
 // kernel's buffers, which grow to many megabytes for a client that does not

@@ -2,8 +2,10 @@
 // still, as a host that stops reading would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "console_writer.hpp"
+#include "tlvn_link/logging/log.hpp"
 
 namespace tlvn_link::logging::test {
 namespace {
@@ -40,6 +43,12 @@ struct OutputState {
         std::lock_guard lock(mutex);
         let_go = true;
         changed.notify_all();
+    }
+    // The next call that reaches the output stays there until released.
+    void hold_again() {
+        std::lock_guard lock(mutex);
+        entered = false;
+        let_go = false;
     }
     Texts taken() {
         std::lock_guard lock(mutex);
@@ -105,6 +114,38 @@ TEST(ConsoleWriter, DropsWhatDoesNotFitAndSaysHowManyOnceTheOutputTakesAgain) {
     expected.push_back("Standard output blocked: 5 lines dropped\n");
     expected.push_back("after\n");
     EXPECT_EQ(state->taken(), expected);
+}
+
+// What was written leaves the count of waiting bytes: however much has gone
+// through in the writer's life, a line that queues behind another while the
+// output is busy still fits.
+TEST(ConsoleWriter, AfterManyDrainedLinesALineBehindAWaitingOneIsStillTaken) {
+    auto state = std::make_shared<OutputState>();
+    ConsoleWriter writer(std::make_unique<HeldOutput>(state), console_queue_bytes);
+    const ReleasedAtTheEnd released{*state};
+    state->release();
+
+    const std::string large = std::string(64 * 1024 - 1, 'l') + "\n";
+    constexpr std::size_t drained_lines = 48;  // 3 MiB, three times the bound
+    for (std::size_t n = 0; n < drained_lines; ++n) {
+        ASSERT_TRUE(writer.push_line(large)) << n;
+        ASSERT_TRUE(writer.drain_for(guard)) << n;
+    }
+
+    state->hold_again();
+    ASSERT_TRUE(writer.push_line("being written\n"));
+    state->wait_until_entered();
+    ASSERT_TRUE(writer.push_line("waiting\n"));
+    EXPECT_TRUE(writer.push_line("behind the waiting one\n"));
+    state->release();
+    ASSERT_TRUE(writer.drain_for(guard));
+
+    // Compared apart: the large lines would fill the screen.
+    const Texts taken = state->taken();
+    ASSERT_GE(taken.size(), drained_lines);
+    const auto first_after = taken.begin() + static_cast<std::ptrdiff_t>(drained_lines);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(taken.begin(), first_after, large)), drained_lines);
+    EXPECT_EQ(Texts(first_after, taken.end()), (Texts{"being written\n", "waiting\n", "behind the waiting one\n"}));
 }
 
 spdlog::details::log_msg warn_record(const char* target, int line, std::string_view text) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "collector_fixture.hpp"
 #include "tlvn_link/sim_collector/facility_definitions.hpp"
@@ -112,16 +113,23 @@ TEST_F(LoadTimeout, ARecordWaitingInTheQueueIsNotTakenForSilence) {
     EXPECT_EQ(count(log_text(), "given up"), 0u) << log_text();
 }
 
-// An end for a request that is not in flight, while another load is, is
-// dropped with its record; the load in flight keeps collecting and is
-// written whole when its own end comes.
+// A record and an end for a request that is not in flight, while another
+// load is, are dropped, the end with its log record; the load in flight
+// keeps collecting and is written whole when its own end comes.
 TEST_F(LoadTimeout, AStrayEndLeavesTheLoadInFlightToItsOwnEnd) {
     start_connected();
     const auto load = load_airport_unanswered("ZZXX");
     const std::uint32_t stray = load + 100;
     server_.queue_message(facility_data(Airport, airport_block("ZZXX", "ZZ"), load));
     server_.queue_message(facility_data(Runway, runway_block(1), load));
+    server_.queue_message(facility_data(Runway, runway_block(7), stray));
     server_.queue_message(facility_end(stray));
+    // Taken: dropped, or (wrongly) taken for the end of the load in flight.
+    ASSERT_TRUE(wait_for([&] { return count(log_text(), unmatched_end(stray)) == 1 || !airports().empty(); }));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(airports().empty()) << "written before its own end";
+    EXPECT_FALSE(state::FACILITIES_DATA_READY.test());
+
     server_.queue_message(facility_data(Runway, runway_block(2), load));
     server_.queue_message(facility_end(load));
     ASSERT_TRUE(wait_for([this] { return airports().size() == 1; })) << log_text();
@@ -130,6 +138,11 @@ TEST_F(LoadTimeout, AStrayEndLeavesTheLoadInFlightToItsOwnEnd) {
     ASSERT_TRUE(airports()[0].airport.has_value());
     EXPECT_EQ(airports()[0].airport->icao, "ZZXX");
     EXPECT_EQ(airports()[0].runways.size(), 2u);
+    const auto written = airports();
+    std::vector<std::int32_t> numbers;
+    for (const auto& runway : written[0].runways) numbers.push_back(runway.primary_number);
+    EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(status(), "FacilitiesDataReady");
     EXPECT_EQ(count(log_text(), unmatched_end(stray)), 1u) << log_text();
     EXPECT_EQ(count(log_text(), "[WARN ]"), 1u) << log_text();
 }

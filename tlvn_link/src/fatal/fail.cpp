@@ -1,7 +1,6 @@
 #include "tlvn_link/fatal/fail.hpp"
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -16,10 +15,6 @@ namespace tlvn_link::fatal {
 namespace {
 
 std::atomic<bool> hook_installed{false};
-
-// How long an ending process gives standard output to take its last lines:
-// enough for an output that is read, and a bound for one that is not.
-constexpr std::chrono::milliseconds console_drain_bound{250};
 
 // Set while this thread reports a failure: a failure raised by the report
 // itself (inside logging, say) ends the process without a second record.

@@ -49,10 +49,6 @@ spdlog::level::level_enum to_spdlog(Level level) {
 
 constexpr Level configured_level = Level::Warn;
 
-// What may wait for standard output; a host that stops reading it costs the
-// program no more than this.
-constexpr std::size_t console_queue_bytes = 1024 * 1024;
-
 void queue_stdout_line(std::string_view line) {
     if (ConsoleWriter* console = facility().console.load(std::memory_order_acquire)) (void)console->push_line(line);
 }

@@ -3,6 +3,7 @@
 // then on it becomes exactly one error record and ends the process with -1.
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <source_location>
 #include <string>
@@ -20,6 +21,10 @@ inline constexpr int exit_code_after_hook = -1;
 // A failure that arrived as an exception; its what() is the message.
 [[noreturn]] void fail_with_exception(const std::exception_ptr& error,
                                       std::source_location where = std::source_location::current());
+
+// How long an ending process gives standard output to take its last lines:
+// enough for an output that is read, and a bound for one that is not.
+inline constexpr std::chrono::milliseconds console_drain_bound{250};
 
 // Ends the process with code from any thread: standard output gets a short,
 // bounded time to take what is queued for it (never more, whatever it does),

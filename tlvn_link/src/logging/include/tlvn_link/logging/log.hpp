@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,10 @@ namespace tlvn_link::logging {
 
 // The size the program rolls the log file at: 100 MiB.
 inline constexpr std::uint64_t default_roll_size = 100u * 1024u * 1024u;
+
+// What may wait for standard output; a host that stops reading it costs the
+// program no more than this.
+inline constexpr std::size_t console_queue_bytes = 1024 * 1024;
 
 // How the log file rolls. The program takes the defaults; a test passes its
 // own.
