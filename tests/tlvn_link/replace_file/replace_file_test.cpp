@@ -2,6 +2,7 @@
 // temporary left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -502,6 +503,7 @@ TEST_F(ReplaceFile, AReaderNeverSeesAPartialFile) {
     });
     int reads = 0, partial = 0;
     while (!done.load() || reads == 0) {
+        const auto opened = std::chrono::steady_clock::now();
         std::ifstream in(target_, std::ios::binary);
         if (!in) continue;  // between the old file and the new one on some systems
         const std::string seen{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -510,9 +512,13 @@ TEST_F(ReplaceFile, AReaderNeverSeesAPartialFile) {
 #ifdef _WIN32
         // Windows cannot move a file over one a reader holds open; a reader
         // that lets go between reads, as pollers do, is what the writer's
-        // retries wait out.
+        // retries wait out. It lets go for as long as it held on, so that a
+        // slow read on a busy machine does not hold the file nearly always.
         in.close();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const auto held = std::chrono::steady_clock::now() - opened;
+        std::this_thread::sleep_for(std::max<std::chrono::steady_clock::duration>(held, std::chrono::milliseconds(2)));
+#else
+        (void)opened;
 #endif
     }
     writer.join();
