@@ -21,6 +21,7 @@
 #include "tlvn_link/startup/runtime.hpp"
 #include "tlvn_link/ws/connection_rules.hpp"
 #include "tlvn_link/ws/descriptor_limit.hpp"
+#include "tlvn_link/ws/server.hpp"
 #include "websocket.hpp"
 
 namespace tlvn_link::startup::test {
@@ -73,6 +74,7 @@ TEST(ShippedBounds, EachStandsAtItsDocumentedValue) {
         {"upgrades that have sent nothing yet", connection_bound / 2, rules.silent_upgrade_bound},
         {"upgrades whose request has begun", 64, rules.begun_upgrade_bound},
         {"ms between records of connections closed at the bound", 10'000, ms(rules.bound_record_interval)},
+        {"ms accepting pauses when the process runs short", 1'000, ms(ws::accept_pause)},
         {"bytes waiting for standard output", 1 * mib, logging::console_queue_bytes},
         {"ms the program's end waits for standard output", 250, ms(fatal::console_drain_bound)},
         {"bytes the log file rolls past", 100 * mib, shipped.log_rolls.roll_size},

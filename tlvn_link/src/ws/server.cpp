@@ -202,7 +202,7 @@ asio::awaitable<void> accept_until_failed(tcp::acceptor acceptor, std::shared_pt
             if (const std::size_t times = paused.occurred())
                 TLVN_WARN(log_target, "accepting paused for a second, {} time(s) since the last record: {}", times,
                           error.message());
-            asio::steady_timer pause(acceptor.get_executor(), std::chrono::seconds(1));
+            asio::steady_timer pause(acceptor.get_executor(), accept_pause);
             (void)co_await pause.async_wait(use_tuple);
             continue;
         }

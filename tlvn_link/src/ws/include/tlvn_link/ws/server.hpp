@@ -1,6 +1,7 @@
 // The local WebSocket server: one route, sim_data, on 127.0.0.1.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -12,6 +13,10 @@
 #include "tlvn_link/ws/connection_rules.hpp"
 
 namespace tlvn_link::ws {
+
+// How long accepting pauses when the process runs short of descriptors,
+// buffers or memory.
+inline constexpr std::chrono::seconds accept_pause{1};
 
 // Binds and listens on 127.0.0.1:port (0 picks a free port). A failure is
 // fatal: "error binding to 127.0.0.1:PORT: <system text>".
@@ -25,7 +30,7 @@ namespace tlvn_link::ws {
 // once, one past the silent upgrades (or a request begun past the begun
 // ones) closes the oldest of that kind, and all clients' queues, with the
 // messages being received from them, share one budget. Running out of
-// descriptors pauses accepting for a second.
+// descriptors pauses accepting for accept_pause.
 boost::asio::awaitable<void> serve(boost::asio::ip::tcp::acceptor acceptor, std::shared_ptr<ClientMap> client_map,
                                    ConnectionRules rules);
 
